@@ -1,0 +1,30 @@
+# Common options for every target of the project: warnings, determinism, sanitizers.
+function(thrustercup_target_options target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -ffp-contract=off)
+  if(THRUSTERCUP_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# An engine module: engine/src/<module> sources, public headers under engine/include.
+function(thrustercup_engine_module module)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(engine_${module} STATIC ${ARG_SOURCES})
+  add_library(thrustercup::${module} ALIAS engine_${module})
+  target_include_directories(engine_${module}
+    PUBLIC ${PROJECT_SOURCE_DIR}/engine/include
+    PRIVATE ${PROJECT_SOURCE_DIR}/engine/src)
+  target_link_libraries(engine_${module} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  thrustercup_target_options(engine_${module})
+endfunction()
+
+# A test suite: one executable per module, registered with ctest through gtest discovery.
+function(thrustercup_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  thrustercup_target_options(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

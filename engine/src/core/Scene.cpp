@@ -1,0 +1,252 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------
+// ObjectStore
+
+ObjectStore::~ObjectStore() {
+  // Children before parents, so no transform outlives its parent's bookkeeping.
+  while (!objects_.empty()) objects_.pop_back();
+}
+
+GameObject& ObjectStore::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (parent) object.transform().SetParent(parent, false);
+  return object;
+}
+
+std::vector<GameObject*> ObjectStore::Roots() const {
+  std::vector<GameObject*> roots;
+  for (const auto& object : objects_)
+    if (!object->transform().parent()) roots.push_back(object.get());
+  return roots;
+}
+
+std::unique_ptr<GameObject> ObjectStore::Extract(GameObject& object) {
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+  if (it == objects_.end()) return nullptr;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  objects_.erase(it);
+  return owned;
+}
+
+void ObjectStore::Adopt(std::unique_ptr<GameObject> object) {
+  object->store_ = this;
+  objects_.push_back(std::move(object));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+  DestroyAll();
+  extensions_.clear();
+}
+
+GameObject* Scene::FindWithTag(const std::string& tag) const {
+  for (const auto& object : objects_)
+    if (object->tag == tag && object->activeInHierarchy()) return object.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
+  std::vector<GameObject*> found;
+  for (const auto& object : objects_)
+    if (object->tag == tag && object->activeInHierarchy()) found.push_back(object.get());
+  return found;
+}
+
+GameObject* Scene::Find(const std::string& objectName) const {
+  for (const auto& object : objects_)
+    if (object->name == objectName && object->activeInHierarchy()) return object.get();
+  return nullptr;
+}
+
+void Scene::Register(Component& component) {
+  if (dynamic_cast<Transform*>(&component)) return;
+  component.sceneIndex_ = behaviours_.size();
+  behaviours_.push_back(&component);
+}
+
+void Scene::Unregister(Component& component) {
+  if (component.sceneIndex_ < behaviours_.size() && behaviours_[component.sceneIndex_] == &component) {
+    behaviours_[component.sceneIndex_] = nullptr;
+    needsCompaction_ = true;
+  }
+  component.sceneIndex_ = SIZE_MAX;
+  for (auto* list : {&pendingStarts_, &startingBatch_})
+    for (Component*& pending : *list)
+      if (pending == &component) pending = nullptr;
+}
+
+void Scene::QueueStart(Component& component) {
+  component.startQueued_ = true;
+  pendingStarts_.push_back(&component);
+}
+
+void Scene::Wake(Component& component) {
+  if (!component.awoken_) {
+    component.awoken_ = true;
+    component.Awake();
+  }
+  if (!component.owner_->activeInHierarchy()) return;  // its Awake deactivated it
+  if (component.enabled_ && !component.enabledCalled_) {
+    component.enabledCalled_ = true;
+    component.OnEnable();
+  }
+  if (component.enabledCalled_ && !component.started_ && !component.startQueued_) QueueStart(component);
+}
+
+void Scene::Sleep(Component& component) {
+  if (component.enabledCalled_) {
+    component.enabledCalled_ = false;
+    component.OnDisable();
+  }
+  if (Engine* engine = Engine::Current()) engine->routines().StopAllOf(component.Id());
+}
+
+void Scene::Activate() {
+  live_ = true;
+  // Objects created by these Awakes are woken as they are made.
+  const size_t count = objects_.size();
+  for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject& object = *objects_[i];
+    if (!object.activeInHierarchy()) continue;
+    for (size_t c = 0; c < object.components_.size() && object.activeInHierarchy(); ++c)
+      Wake(*object.components_[c]);
+  }
+}
+
+void Scene::RunPendingStarts() {
+  // Starts queued by these Starts run in the next frame, as objects spawned now act from then on.
+  startingBatch_.clear();
+  startingBatch_.swap(pendingStarts_);
+  for (size_t i = 0; i < startingBatch_.size(); ++i) {
+    Component* component = startingBatch_[i];  // nulled by Unregister if destroyed meanwhile
+    if (!component) continue;
+    component->startQueued_ = false;
+    if (!component->enabledCalled_ || component->started_) continue;
+    component->started_ = true;
+    component->Start();
+  }
+  startingBatch_.clear();
+}
+
+template <typename Fn>
+void Scene::ForEachRunning(Fn&& fn) {
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* component = behaviours_[i];
+    if (component && component->enabledCalled_ && component->started_) fn(*component);
+  }
+}
+
+void Scene::RunFixedUpdates() { ForEachRunning([](Component& c) { c.FixedUpdate(); }); }
+void Scene::RunUpdates() { ForEachRunning([](Component& c) { c.Update(); }); }
+void Scene::RunLateUpdates() { ForEachRunning([](Component& c) { c.LateUpdate(); }); }
+void Scene::RunOverlays() { ForEachRunning([](Component& c) { c.OnOverlay(); }); }
+
+void Scene::QueueDestroy(GameObject& object) {
+  if (object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.push_back(object.Id());
+}
+
+void Scene::QueueDestroy(Component& component) {
+  if (dynamic_cast<Transform*>(&component)) {
+    LogError("Destroy: a Transform cannot be destroyed on its own; destroy its game object instead");
+    return;
+  }
+  destroyQueue_.push_back(component.Id());
+}
+
+size_t Scene::FlushDestroys() {
+  size_t removed = 0;
+  // OnDestroy may queue more destroys; they are handled in this same flush.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Object* target = Object::Find(destroyQueue_[i]);
+    if (auto* object = dynamic_cast<GameObject*>(target)) {
+      DestroyNow(*object);
+      ++removed;
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+      DestroyComponentNow(*component);
+    }
+  }
+  destroyQueue_.clear();
+  Compact();
+  return removed;
+}
+
+void Scene::DestroyComponentNow(Component& component) {
+  if (component.enabledCalled_) {
+    component.enabledCalled_ = false;
+    component.OnDisable();
+  }
+  if (component.awoken_) component.OnDestroy();
+  Unregister(component);
+  component.owner_->RemoveComponent(component);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+  if (live_ && object.activeInHierarchy()) object.HierarchyDeactivated();
+  // The whole subtree, parents before children.
+  std::vector<GameObject*> subtree{&object};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->gameObject());
+  for (GameObject* member : subtree)
+    for (auto& component : member->components_) {
+      if (component->awoken_ && component.get() != member->transform_) component->OnDestroy();
+      Unregister(*component);
+    }
+  object.transform().SetParent(nullptr, true);
+  std::vector<std::unique_ptr<GameObject>> doomed;
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) doomed.push_back(Extract(**it));
+  doomed.clear();  // children first: they are last in `subtree`
+}
+
+void Scene::Compact() {
+  if (!needsCompaction_) return;
+  std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->sceneIndex_ = i;
+  needsCompaction_ = false;
+}
+
+void Scene::DestroyAll() {
+  for (GameObject* root : Roots()) DestroyNow(*root);
+  destroyQueue_.clear();
+  Compact();
+}
+
+void Scene::MoveSurvivorsTo(Scene& next) {
+  for (GameObject* root : Roots()) {
+    if (!root->survivesLoad_) continue;
+    std::vector<GameObject*> subtree{root};
+    for (size_t i = 0; i < subtree.size(); ++i)
+      for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->gameObject());
+    for (GameObject* member : subtree) {
+      for (auto& component : member->components_) Unregister(*component);
+      next.Adopt(Extract(*member));
+      for (auto& component : member->components_) {
+        next.Register(*component);
+        if (component->startQueued_) next.pendingStarts_.push_back(component.get());
+      }
+    }
+  }
+  Compact();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Template
+
+Template::Template(std::string name) : root_(&CreateObject(std::move(name))) {}
+
+}  // namespace engine
