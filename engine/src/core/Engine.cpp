@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Overlay.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -82,6 +83,9 @@ void Engine::Tick(double realSeconds) {
   RunHooks(FramePhase::Animation);
   scene().RunLateUpdates();
   RunHooks(FramePhase::Render);
+  Overlay::Clear();
+  scene().RunOverlays();
+  RunHooks(FramePhase::Present);
   scene().FlushDestroys();
   scenes_.ApplyPendingLoad();
   RunHooks(FramePhase::EndOfFrame);

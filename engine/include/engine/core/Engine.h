@@ -24,8 +24,9 @@ enum class FramePhase {
   PhysicsStep,   ///< 2. after every FixedUpdate pass: step the world, deliver contacts
   AfterUpdate,   ///< 3. after Update: UI pointer dispatch
   Animation,     ///< 4. after routines: tweens and delayed calls
-  Render,        ///< 6. after LateUpdate: 3D view, UI, overlay
-  EndOfFrame,    ///< 7. after destroys and scene loads: audio rendering, trace flushing
+  Render,        ///< 6. after LateUpdate: 3D view and UI; then every OnOverlay runs
+  Present,       ///< 6. after OnOverlay: draw the overlay shapes, show or capture the frame
+  EndOfFrame,    ///< 7. after destroys and scene loads: audio rendering
 };
 
 /// A module's engine-wide state (tweens, input, audio). Made on first use with the engine.

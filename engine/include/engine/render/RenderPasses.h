@@ -1,0 +1,28 @@
+// Draw passes that modules add to a frame (UI, particles): the renderer runs them after the 3D view,
+// in ascending order, with its GL context current and the viewport set to the whole view.
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+enum RenderOrder : int { kRenderParticles = 100, kRenderUi = 200 };
+
+struct ViewSize {
+  int width = 0;   ///< pixels
+  int height = 0;  ///< pixels
+};
+
+class RenderPasses {
+ public:
+  /// Adds a pass; returns an id for Remove. Passes of equal order run in the order they were added.
+  static int Add(int order, std::function<void(const ViewSize&)> draw);
+  static void Remove(int id);
+  /// Runs every pass (the renderer calls it; never from a pass).
+  static void RunAll(const ViewSize& view);
+  /// True once a GL context exists (windowed or offscreen); headless runs draw nothing.
+  static bool HasGraphics();
+  static void SetHasGraphics(bool hasGraphics);
+};
+
+}  // namespace engine
