@@ -1,11 +1,15 @@
-// The UI pass drawn for real into an offscreen GL context (EGL surfaceless, software rendering):
-// colours land where their images are, text leaves ink inside its label, fills and group opacity
-// show in the pixels.
+// The UI pass drawn for real by the renderer into an offscreen target (EGL surfaceless, software
+// rendering): colours land where their images are, text leaves ink inside its label, fills and group
+// opacity show in the pixels, and the overlay covers the interface.
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "OffscreenGl.h"
 #include "UiFixture.h"
-#include "engine/render/RenderPasses.h"
+#include "engine/core/Overlay.h"
+#include "engine/render/Offscreen.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
@@ -16,36 +20,51 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;
 const glm::vec4 kBackground{0.1f, 0.1f, 0.1f, 1};
 
+/// Draws a rectangle on the immediate-mode overlay every frame.
+class OverlayBox final : public Behaviour<OverlayBox> {
+ public:
+  glm::vec2 position{0}, size{0};
+  glm::vec4 color{0};
+  void OnOverlay() override { Overlay::FillRect(position, size, color); }
+};
+
 class RenderTest : public UiFixture {
  protected:
-  RenderTest() : gl(kWidth, kHeight) {}
   void SetUp() override {
-    if (!gl.ok()) GTEST_SKIP() << "no offscreen GL here: " << gl.error();
-    RenderPasses::SetHasGraphics(true);
+    if (!OffscreenTarget::IsAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+    std::string error;
+    target = OffscreenTarget::Create(kWidth, kHeight, &error);
+    ASSERT_TRUE(target) << error;
+    engine.Service<RenderSystem>();
+    // With no camera the renderer clears to the horizon colour: one flat background.
+    RenderSettings::Current().skyHorizonColor = glm::vec3(kBackground);
   }
-  void TearDown() override { RenderPasses::SetHasGraphics(false); }
+  void TearDown() override { target.reset(); }
 
   void Render() {
-    Frames(1);  // layout and button tints settle as in a real frame
-    gl.Clear(kBackground);
-    RenderPasses::RunAll(ViewSize{kWidth, kHeight});
-    gl.ReadBack();
+    Frames(1);  // one real frame: update, the UI pass, the overlay
+    pixels = target->ReadPixels();
+  }
+  glm::ivec4 At(int x, int y) const {
+    const size_t i = (size_t(y) * kWidth + size_t(x)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
   }
   /// True when the pixel is within `tolerance` (0..255 per channel) of an RGB colour.
   bool Near(const glm::ivec2& at, const glm::vec3& rgb, int tolerance = 3) const {
-    const glm::ivec4 p = gl.At(at.x, at.y);
+    const glm::ivec4 p = At(at.x, at.y);
     const glm::ivec3 want = glm::ivec3(rgb * 255.0f + 0.5f);
     return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
            std::abs(p.b - want.b) <= tolerance;
   }
   std::string Describe(const glm::ivec2& at) const {
-    const glm::ivec4 p = gl.At(at.x, at.y);
+    const glm::ivec4 p = At(at.x, at.y);
     return "(" + std::to_string(at.x) + "," + std::to_string(at.y) + ") = " + std::to_string(p.r) + " " +
            std::to_string(p.g) + " " + std::to_string(p.b);
   }
   static glm::ivec2 Px(const glm::vec2& p) { return glm::ivec2(p); }
 
-  OffscreenGl gl;
+  std::unique_ptr<OffscreenTarget> target;
+  std::vector<uint8_t> pixels;
 };
 
 TEST_F(RenderTest, ImageColourAppearsAtItsPlaceOnly) {
@@ -77,7 +96,7 @@ TEST_F(RenderTest, LabelLeavesTextPixelsInsideItsRectangle) {
       if (r.Contains(glm::vec2(x, y) + 0.5f))
         ink += yellow;
       else
-        stray += gl.At(x, y) != gl.At(0, 0);
+        stray += At(x, y) != At(0, 0);
     }
   EXPECT_GT(ink, 500) << "text pixels inside the label";
   EXPECT_EQ(stray, 0) << "nothing drawn outside the label";
@@ -120,6 +139,38 @@ TEST_F(RenderTest, HiddenCanvasDrawsNothing) {
   canvas->SetActive(false);
   Render();
   EXPECT_TRUE(Near({kWidth / 2, kHeight / 2}, glm::vec3(kBackground)));
+}
+
+TEST_F(RenderTest, RadialQuarterFillFromTheTopCoversTheTopRightQuadrant) {
+  GameObject& ring = Panel("ring", {0, 0}, {400, 400});
+  Image& image = *ring.GetComponent<Image>();
+  image.color = {1, 0.5f, 0, 1};
+  image.type = Image::Type::Filled;
+  image.fillMethod = Image::FillMethod::Radial360;
+  image.fillOrigin = Image::FillOrigin::Top;
+  image.fillClockwise = true;
+  image.fillAmount = 0.25f;
+  Render();
+  const UiRect r = ring.GetComponent<RectTransform>()->ScreenRect();
+  const glm::vec2 c = r.center(), q = r.size * 0.25f;
+  const glm::vec3 orange{1, 0.5f, 0}, back{kBackground};
+  EXPECT_TRUE(Near(Px(c + glm::vec2(q.x, -q.y)), orange, 4)) << "top right " << Describe(Px(c + glm::vec2(q.x, -q.y)));
+  EXPECT_TRUE(Near(Px(c + glm::vec2(-q.x, -q.y)), back)) << "top left " << Describe(Px(c + glm::vec2(-q.x, -q.y)));
+  EXPECT_TRUE(Near(Px(c + glm::vec2(q.x, q.y)), back)) << "bottom right " << Describe(Px(c + glm::vec2(q.x, q.y)));
+  EXPECT_TRUE(Near(Px(c + glm::vec2(-q.x, q.y)), back)) << "bottom left";
+}
+
+TEST_F(RenderTest, OverlayRectangleCoversTheInterfaceAtItsOpacity) {
+  GameObject& red = Panel("red", {0, 0}, {1080, 1920});
+  red.GetComponent<Image>()->color = {1, 0, 0, 1};
+  engine.scene().CreateObject("Fade").AddComponent<OverlayBox>([](OverlayBox& box) {
+    box.position = {0, 0};
+    box.size = {kWidth / 2.0f, float(kHeight)};
+    box.color = {0, 0, 0, 0.5f};
+  });
+  Render();
+  EXPECT_TRUE(Near({kWidth / 4, kHeight / 2}, {0.5f, 0, 0}, 4)) << Describe({kWidth / 4, kHeight / 2});
+  EXPECT_TRUE(Near({kWidth * 3 / 4, kHeight / 2}, {1, 0, 0})) << "outside the overlay rectangle";
 }
 
 }  // namespace
