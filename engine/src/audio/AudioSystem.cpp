@@ -9,11 +9,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioOptions.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Options.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ struct AudioSystem::Impl {
     ALuint buffer;
   };
 
+  bool opened = false;
   Output output = Output::None;
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
@@ -75,6 +77,7 @@ struct AudioSystem::Impl {
   std::vector<ALuint> spareSources;
   std::vector<Buffer> buffers;
   std::vector<Weak<AudioListener>> listeners;
+  Weak<Transform> listenerOverride;
   int nextVoiceId = 1;
   bool sourceLimitLogged = false;
 
@@ -101,7 +104,8 @@ struct AudioSystem::Impl {
   void Apply(Voice& voice, const AudioSource& owner);
   static float EffectivePitch(const AudioSource& owner);
   static bool Playing(const Voice& voice);
-  void UpdateListener();
+  const Transform* ChooseListener(Scene& scene) const;
+  void UpdateListener(Scene& scene);
   void Render(int64_t frames);
   void PurgeBuffers();
 };
@@ -185,26 +189,43 @@ void AudioSystem::Impl::Close() {
 }
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
-  std::string choice = Options::Get("audio", "auto");
-  if (choice != "auto" && choice != "none" && choice != "loopback" && choice != "device") {
-    LogWarning("audio: unknown --audio \"", choice, "\"; choosing the output automatically");
-    choice = "auto";
-  }
-  const bool capture = Options::Has("audio-out");
-  if (choice == "none") {
-    LogInfo("audio: output off (--audio none); sounds are silent");
-  } else if (choice == "device" || (choice == "auto" && !capture && !Options::Has("headless"))) {
-    if (!impl_->OpenDevice()) {
-      if (choice == "auto" && impl_->OpenLoopback())
-        LogInfo("audio: no sound device; mixing on the frame clock without output");
-      else
-        LogWarning("audio: no sound device could be opened; sounds are silent");
-    }
-  } else if (!impl_->OpenLoopback()) {
-    LogWarning("audio: the loopback mixer could not be opened; sounds are silent");
-  }
-  if (capture) StartCapture(Options::Get("audio-out"));
   hookId_ = engine_.AddHook(FramePhase::EndOfFrame, [this] { Update(engine_.time().unscaledDeltaTime); });
+}
+
+void AudioSystem::Open(const AudioOptions& options) {
+  Impl& impl = *impl_;
+  impl.Close();
+  impl.opened = true;
+  impl.rendered = 0;
+  impl.carry = 0;
+  const bool capture = !options.wavPath.empty();
+  const bool frameClock = options.headless || capture;
+  switch (options.output) {
+    case AudioOutputChoice::None:
+      LogInfo("audio: output off; sounds are silent");
+      break;
+    case AudioOutputChoice::Auto:
+    case AudioOutputChoice::Device:
+      if (!frameClock) {
+        if (impl.OpenDevice()) break;
+        if (options.output == AudioOutputChoice::Auto && impl.OpenLoopback()) {
+          LogInfo("audio: no sound device; mixing on the frame clock without output");
+        } else {
+          LogWarning("audio: no sound device could be opened; sounds are silent");
+        }
+        break;
+      }
+      [[fallthrough]];
+    case AudioOutputChoice::Loopback:
+      if (!impl.OpenLoopback()) LogWarning("audio: the frame-clock mixer could not be opened; sounds are silent");
+      break;
+  }
+  if (capture) StartCapture(options.wavPath);
+}
+
+void AudioSystem::EnsureOpen() const {
+  // Asking what the output is counts as using it: the answer must be the one the game will get.
+  if (!impl_->opened) const_cast<AudioSystem*>(this)->Open(AudioOptions::FromCommandLine());
 }
 
 AudioSystem::~AudioSystem() {
@@ -212,13 +233,20 @@ AudioSystem::~AudioSystem() {
   impl_->Close();
 }
 
-AudioSystem::Output AudioSystem::output() const { return impl_->output; }
-int AudioSystem::sampleRate() const { return impl_->output == Output::None ? 0 : impl_->rate; }
+AudioSystem::Output AudioSystem::output() const {
+  EnsureOpen();
+  return impl_->output;
+}
+int AudioSystem::sampleRate() const { return output() == Output::None ? 0 : impl_->rate; }
 int64_t AudioSystem::renderedFrames() const { return impl_->rendered; }
 const std::vector<float>& AudioSystem::lastBlock() const { return impl_->block; }
-bool AudioSystem::capturing() const { return impl_->capture.isOpen(); }
+bool AudioSystem::capturing() const {
+  EnsureOpen();
+  return impl_->capture.isOpen();
+}
 
 bool AudioSystem::StartCapture(const std::string& path) {
+  EnsureOpen();
   if (impl_->output != Output::Loopback) {
     LogWarning("audio: cannot capture to \"", path, "\" without the loopback mixer");
     return false;
@@ -321,6 +349,7 @@ void AudioSystem::Impl::Apply(Voice& voice, const AudioSource& owner) {
 
 int AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<AudioClip> clip, bool oneShot, float volumeScale,
                             int reuseId) {
+  EnsureOpen();
   Impl& impl = *impl_;
   Impl::Voice* voice = nullptr;
   if (!oneShot && reuseId != 0) {
@@ -405,6 +434,12 @@ void AudioSystem::AddListener(AudioListener& listener) {
   impl_->listeners.emplace_back(listener);
 }
 
+void AudioSystem::SetListenerTransform(Transform* listener) {
+  impl_->listenerOverride = listener ? Weak<Transform>(*listener) : Weak<Transform>();
+}
+
+const Transform* AudioSystem::CurrentListener() const { return impl_->ChooseListener(engine_.scene()); }
+
 void AudioSystem::RemoveListener(AudioListener& listener) {
   std::erase_if(impl_->listeners, [&](const Weak<AudioListener>& weak) {
     AudioListener* alive = weak.Get();
@@ -415,16 +450,23 @@ void AudioSystem::RemoveListener(AudioListener& listener) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void AudioSystem::Impl::UpdateListener() {
-  glm::vec3 position(0), forward(0, 0, 1), up(0, 1, 0);
+const Transform* AudioSystem::Impl::ChooseListener(Scene& scene) const {
+  if (const Transform* chosen = listenerOverride.Get()) return chosen;
   for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
-    if (AudioListener* listener = it->Get(); listener && listener->isActiveAndEnabled()) {
-      const Transform& transform = listener->transform();
-      position = transform.position();
-      forward = transform.forward();
-      up = transform.up();
-      break;
-    }
+    if (const AudioListener* listener = it->Get(); listener && listener->isActiveAndEnabled())
+      return &listener->transform();
+  // The camera module is not ours to know; its object carries the conventional tag.
+  const GameObject* camera = scene.FindWithTag(AudioSystem::kMainCameraTag);
+  return camera ? &camera->transform() : nullptr;
+}
+
+void AudioSystem::Impl::UpdateListener(Scene& scene) {
+  glm::vec3 position(0), forward(0, 0, 1), up(0, 1, 0);
+  if (const Transform* transform = ChooseListener(scene)) {
+    position = transform->position();
+    forward = transform->forward();
+    up = transform->up();
+  }
   ALfloat at[3], alPosition[3], alUp[3];
   ToAl(position, alPosition);
   ToAl(forward, at);
@@ -461,9 +503,10 @@ void AudioSystem::Impl::Render(int64_t frames) {
 }
 
 void AudioSystem::Update(double seconds) {
+  EnsureOpen();
   Impl& impl = *impl_;
   seconds = std::max(0.0, seconds);
-  if (impl.context) impl.UpdateListener();
+  if (impl.context) impl.UpdateListener(engine_.scene());
   std::erase_if(impl.voices, [&](Impl::Voice& voice) {
     const AudioSource* owner = voice.owner.Get();
     const bool finishedOneShot = voice.oneShot && !Impl::Playing(voice);

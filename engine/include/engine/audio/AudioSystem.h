@@ -13,11 +13,17 @@ namespace engine {
 class AudioClip;
 class AudioListener;
 class AudioSource;
+class Transform;
+struct AudioOptions;
 
-/// Made on first use with `Engine::Get().Service<AudioSystem>()`. Choosing the output:
-/// - `--audio none|loopback|device` forces one (tests, troubleshooting);
-/// - headless runs (`--headless`) and captures (`--audio-out FILE.wav`) use the loopback mixer;
-/// - otherwise the default sound device, falling back to the loopback mixer when it won't open.
+/// Made on first use with `Engine::Get().Service<AudioSystem>()`; the output opens with StartAudio
+/// (AudioOptions.h), or on first use from the command line. Choosing the output:
+/// - headless runs and captures (a wave path) use the loopback mixer;
+/// - otherwise the default sound device, falling back to the loopback mixer when it won't open;
+/// - AudioOutputChoice forces one (tests, troubleshooting).
+///
+/// Sounds are heard from, in this order: the transform given to SetListenerTransform, the most
+/// recently enabled AudioListener, the first active object tagged "MainCamera", the world origin.
 ///
 /// The loopback mixer is rendered by the frame loop at FramePhase::EndOfFrame: exactly the samples
 /// of the frame's unscaled delta time (800 a frame at 60 fps), so audio keeps pace with the virtual
@@ -35,11 +41,19 @@ class AudioSystem final : public EngineService {
   /// Channels of the loopback mixer and of captures (stereo, left first).
   static constexpr int kChannels = 2;
 
+  /// The tag of the object heard from when nothing else is set.
+  static constexpr const char* kMainCameraTag = "MainCamera";
+
   explicit AudioSystem(Engine& engine);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
+  /// Closes the current output, if any (its sounds stop), and opens the one `options` choose.
+  /// Logs one line when it falls back or opens nothing. StartAudio calls it.
+  void Open(const AudioOptions& options);
+
+  /// What is open now (opening it from the command line if nothing has yet).
   Output output() const;
   /// Output sample rate in frames per second (0 with no output).
   int sampleRate() const;
@@ -55,6 +69,12 @@ class AudioSystem final : public EngineService {
   /// Completes the wave file's header and closes it (also done when the system goes).
   void StopCapture();
   bool capturing() const;
+
+  /// Hears from `listener` (usually the camera's transform) until it is destroyed or replaced;
+  /// nullptr goes back to the AudioListener or the "MainCamera" object.
+  void SetListenerTransform(Transform* listener);
+  /// The transform sounds are heard from this frame, or nullptr for the world origin.
+  const Transform* CurrentListener() const;
 
   // Used by AudioSource and AudioListener.
 
@@ -76,6 +96,8 @@ class AudioSystem final : public EngineService {
   void Update(double seconds);
 
  private:
+  void EnsureOpen() const;
+
   struct Impl;
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
