@@ -238,6 +238,38 @@ TEST_F(AudioSourceSpatial, GainFallsWithDistanceBeyondMinDistance) {
   EXPECT_NEAR(far, near / 16, near / 16 * 0.05);  // gain 1/4 at 4 m
 }
 
+// Without a camera component of our own, the ears follow whatever the game points them at.
+TEST_F(AudioSourceSpatial, ListenerIsTheSetTransformThenAListenerThenTheMainCamera) {
+  EXPECT_EQ(audio().CurrentListener(), nullptr);  // the world origin
+  GameObject& camera = CreateObject("camera");
+  camera.tag = AudioSystem::kMainCameraTag;
+  camera.transform().SetPosition({10, 0, 0});
+  EXPECT_EQ(audio().CurrentListener(), &camera.transform());
+  const Heard fromCamera = HearAt({15, 0, 0});
+  EXPECT_GT(fromCamera.right, fromCamera.left * 4);
+
+  GameObject& ears = CreateObject("ears");
+  ears.AddComponent<AudioListener>();
+  ears.transform().SetPosition({20, 0, 0});
+  EXPECT_EQ(audio().CurrentListener(), &ears.transform());
+  const Heard fromEars = HearAt({15, 0, 0});
+  EXPECT_GT(fromEars.left, fromEars.right * 4);
+
+  GameObject& rig = CreateObject("rig");
+  audio().SetListenerTransform(&rig.transform());
+  EXPECT_EQ(audio().CurrentListener(), &rig.transform());
+  Destroy(rig);
+  engine_->RunFrames(1);
+  EXPECT_EQ(audio().CurrentListener(), &ears.transform());  // a destroyed override lets go
+  Destroy(ears);
+  engine_->RunFrames(1);
+  EXPECT_EQ(audio().CurrentListener(), &camera.transform());
+  audio().SetListenerTransform(&camera.transform());
+  audio().SetListenerTransform(nullptr);
+  camera.SetActive(false);
+  EXPECT_EQ(audio().CurrentListener(), nullptr);
+}
+
 TEST_F(AudioSourceSpatial, FlatSourcesIgnorePosition) {
   CreateObject("camera").AddComponent<AudioListener>();
   AudioSource& source = MakeSource(Sine(440, 1), {50, 0, 0}, false);

@@ -10,6 +10,7 @@
 #include "AudioTestScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioOptions.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 
@@ -249,6 +250,67 @@ TEST(AudioOutputChoice, NoDeviceNeverStopsTheGameAndLogsOneLine) {
     EXPECT_LE(lines, std::string(choice) == "bogus" ? 2 : 1) << log;
   }
   Options::Clear();
+}
+
+AudioOptions Start(bool headless, std::string wavPath = "", AudioOutputChoice output = AudioOutputChoice::Auto) {
+  AudioOptions options;
+  options.headless = headless;
+  options.wavPath = std::move(wavPath);
+  options.output = output;
+  return options;
+}
+
+TEST(AudioStart, OptionsChooseTheOutput) {
+  const std::string wav = TempPath("start.wav");
+  struct Case {
+    AudioOptions options;
+    AudioSystem::Output expected;
+    bool capturing;
+  };
+  const Case cases[] = {
+      {Start(true), AudioSystem::Output::Loopback, false},
+      {Start(true, "", AudioOutputChoice::Device), AudioSystem::Output::Loopback, false},
+      {Start(false, wav), AudioSystem::Output::Loopback, true},  // a capture never goes to a card
+      {Start(false, "", AudioOutputChoice::Loopback), AudioSystem::Output::Loopback, false},
+      {Start(true, wav, AudioOutputChoice::None), AudioSystem::Output::None, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(wav);
+    Options::Clear();
+    Options::Set("audio", "none");  // explicit options win over the command line
+    {
+      Engine engine;
+      AudioSystem& audio = StartAudio(c.options);
+      EXPECT_EQ(audio.output(), c.expected) << c.options.wavPath << int(c.options.output);
+      EXPECT_EQ(audio.capturing(), c.capturing);
+      engine.RunFrames(2);
+      EXPECT_EQ(audio.renderedFrames(), c.expected == AudioSystem::Output::Loopback ? 1600 : 0);
+    }
+    EXPECT_EQ(std::filesystem::exists(wav), c.capturing);
+  }
+  std::filesystem::remove(wav);
+  Options::Clear();
+}
+
+TEST(AudioStart, ReopeningStopsWhatPlayedAndStartsTheClockAgain) {
+  Options::Clear();
+  Engine engine;
+  AudioSystem& audio = StartAudio(Start(true), engine);
+  AudioSource& source = CreateObject("sound").AddComponent<AudioSource>([](AudioSource& s) {
+    s.clip = Sine(440, 1);
+    s.spatial = false;
+  });
+  engine.RunFrames(3);
+  ASSERT_TRUE(source.isPlaying());
+  EXPECT_EQ(&StartAudio(Start(true), engine), &audio);
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_EQ(audio.renderedFrames(), 0);
+  source.Play();
+  engine.RunFrames(1);
+  EXPECT_TRUE(source.isPlaying());
+  float peak = 0;
+  for (float sample : audio.lastBlock()) peak = std::max(peak, std::abs(sample));
+  EXPECT_GT(peak, 0.1f);
 }
 
 }  // namespace
