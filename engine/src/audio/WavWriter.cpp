@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 constexpr int kHeaderBytes = 44;
 constexpr int kBitsPerSample = 16;
+// The header's sizes are 32-bit and the RIFF size counts the 36 header bytes after it.
+constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
 
 void Put32(unsigned char* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = (unsigned char)((value >> (8 * i)) & 0xFF);
@@ -49,6 +51,7 @@ bool WavWriter::Open(const std::string& path, int sampleRate, int channels) {
     return false;
   }
   path_ = path;
+  failed_ = false;
   channels_ = channels;
   frames_ = 0;
   unsigned char header[kHeaderBytes];
@@ -60,14 +63,27 @@ bool WavWriter::Open(const std::string& path, int sampleRate, int channels) {
 
 void WavWriter::Write(const float* interleaved, int64_t frames) {
   if (!file_ || frames <= 0) return;
-  std::vector<unsigned char> bytes(size_t(frames) * size_t(channels_) * 2);
+  const size_t frameBytes = size_t(channels_) * 2;
+  const uint64_t room = (kMaxDataBytes - uint64_t(frames_) * frameBytes) / frameBytes;
+  const bool full = uint64_t(frames) > room;
+  if (full) frames = int64_t(room);
+  std::vector<unsigned char> bytes(size_t(frames) * frameBytes);
   for (size_t i = 0; i < size_t(frames) * size_t(channels_); ++i) {
-    const float clipped = std::clamp(interleaved[i], -1.0f, 1.0f);
-    const auto sample = int16_t(std::lround(clipped * 32767.0f));
+    const float value = std::isfinite(interleaved[i]) ? interleaved[i] : 0.0f;
+    const auto sample = int16_t(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
     Put16(&bytes[2 * i], uint16_t(sample));
   }
-  std::fwrite(bytes.data(), 1, bytes.size(), file_);
-  frames_ += frames;
+  // Count whole frames only, so the header never claims a half-written one.
+  const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  frames_ += int64_t(written / frameBytes);
+  if (written < bytes.size()) {
+    LogError("audio: could not write to \"", path_, "\" (disk full?); the capture ends here");
+    failed_ = true;
+    Close();
+  } else if (full) {
+    LogWarning("audio: \"", path_, "\" reached the wave format's 4 GiB limit; the capture ends here");
+    Close();
+  }
 }
 
 void WavWriter::Close() {
@@ -77,8 +93,10 @@ void WavWriter::Close() {
   MakeHeader(header, sampleRate_, channels_, dataBytes);
   std::fseek(file_, 0, SEEK_SET);
   std::fwrite(header, 1, kHeaderBytes, file_);
-  if (std::fclose(file_) != 0) LogError("audio: error finishing \"", path_, "\"");
+  const bool closed = std::fclose(file_) == 0;
+  if (!closed && !failed_) LogError("audio: error finishing \"", path_, "\"");
   file_ = nullptr;
+  failed_ = false;
 }
 
 }  // namespace engine

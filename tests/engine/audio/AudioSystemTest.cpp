@@ -139,6 +139,21 @@ TEST(AudioCaptureFile, UnwritablePathIsLoggedAndTheGameGoesOn) {
 
 using AudioFrameClock = AudioScene;
 
+TEST_F(AudioFrameClock, AFullDiskEndsTheCaptureWithOneLineAndTheGameGoesOn) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ASSERT_TRUE(audio().StartCapture("/dev/full"));  // opens fine; every write fails
+  MakeSource(Sine(440, 1)).Play();
+  BeginLogCapture();
+  engine_->RunFrames(30);
+  const std::string log = EndLogCapture();
+  EXPECT_FALSE(audio().capturing());
+  EXPECT_EQ(audio().renderedFrames(), 30 * 800);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("/dev/full"), std::string::npos);
+}
+
+
+
 TEST_F(AudioFrameClock, RendersExactlyTheFramesTimeCarryingTheRemainder) {
   struct Case {
     double frameSeconds;
