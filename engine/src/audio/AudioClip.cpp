@@ -12,7 +12,8 @@ std::atomic<uint64_t> nextSerial{1};
 void Validate(const std::string& name, int channels, int sampleRate, size_t sampleCount) {
   if (channels != 1 && channels != 2)
     throw std::invalid_argument("AudioClip \"" + name + "\": channels must be 1 or 2");
-  if (sampleRate <= 0) throw std::invalid_argument("AudioClip \"" + name + "\": sample rate must be positive");
+  if (sampleRate <= 0)
+    throw std::invalid_argument("AudioClip \"" + name + "\": sample rate must be positive");
   if (sampleCount % size_t(channels) != 0)
     throw std::invalid_argument("AudioClip \"" + name + "\": sample count is not a whole number of frames");
 }
@@ -26,8 +27,8 @@ AudioClip::AudioClip(std::string name, SampleFormat format, int channels, int sa
       frames_(int64_t(sampleCount / size_t(channels))),
       serial_(nextSerial++) {}
 
-std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<int16_t> interleaved, int channels,
-                                                int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<int16_t> interleaved,
+                                                int channels, int sampleRate) {
   Validate(name, channels, sampleRate, interleaved.size());
   std::shared_ptr<AudioClip> clip(
       new AudioClip(std::move(name), SampleFormat::Pcm16, channels, sampleRate, interleaved.size()));
@@ -35,8 +36,8 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<in
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<float> interleaved, int channels,
-                                                int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<float> interleaved,
+                                                int channels, int sampleRate) {
   Validate(name, channels, sampleRate, interleaved.size());
   std::shared_ptr<AudioClip> clip(
       new AudioClip(std::move(name), SampleFormat::Float32, channels, sampleRate, interleaved.size()));

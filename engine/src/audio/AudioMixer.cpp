@@ -17,7 +17,9 @@ bool PathMatches(const std::string& path, const std::string& subPath) {
   return path.compare(start, subPath.size(), subPath) == 0 && path[start - 1] == '/';
 }
 
-float ToDecibels(float gain) { return gain <= 0 ? kSilentDecibels : std::max(kSilentDecibels, 20 * std::log10(gain)); }
+float ToDecibels(float gain) {
+  return gain <= 0 ? kSilentDecibels : std::max(kSilentDecibels, 20 * std::log10(gain));
+}
 float FromDecibels(float decibels) {
   if (decibels <= kSilentDecibels) return 0;
   return std::pow(10.0f, std::min(decibels, kMaxDecibels) / 20);
@@ -28,11 +30,13 @@ AudioMixer::AudioMixer(std::string name) : name_(std::move(name)) {
   groups_.push_back(std::make_shared<AudioMixerGroup>("Master", nullptr));
 }
 
-std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(const std::string& name, const std::string& parentPath) {
+std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(const std::string& name,
+                                                      const std::string& parentPath) {
   if (name.empty() || name.find('/') != std::string::npos)
     throw std::invalid_argument("AudioMixer " + name_ + ": bad group name \"" + name + "\"");
   std::shared_ptr<AudioMixerGroup> parent = FindGroup(parentPath);
-  if (!parent) throw std::invalid_argument("AudioMixer " + name_ + ": no parent group \"" + parentPath + "\"");
+  if (!parent)
+    throw std::invalid_argument("AudioMixer " + name_ + ": no parent group \"" + parentPath + "\"");
   const std::string path = parent->path() + "/" + name;
   if (std::any_of(groups_.begin(), groups_.end(), [&](const auto& g) { return g->path() == path; }))
     throw std::invalid_argument("AudioMixer " + name_ + ": group \"" + path + "\" exists");
@@ -40,7 +44,8 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(const std::string& name, c
   return groups_.back();
 }
 
-std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(const std::string& subPath) const {
+std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(
+    const std::string& subPath) const {
   std::vector<std::shared_ptr<AudioMixerGroup>> found;
   for (const auto& group : groups_)
     if (PathMatches(group->path(), subPath)) found.push_back(group);
@@ -53,18 +58,29 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::FindGroup(const std::string& subPat
   return nullptr;
 }
 
-void AudioMixer::ExposeParameter(const std::string& parameter, AudioMixerGroup& group, MixerProperty property) {
+void AudioMixer::ExposeParameter(const std::string& parameter, AudioMixerGroup& group,
+                                 MixerProperty property) {
   if (std::none_of(groups_.begin(), groups_.end(), [&](const auto& g) { return g.get() == &group; }))
-    throw std::invalid_argument("AudioMixer " + name_ + ": group \"" + group.path() + "\" is not in this mixer");
+    throw std::invalid_argument("AudioMixer " + name_ + ": group \"" + group.path() +
+                                "\" is not in this mixer");
   Exposed exposed{parameter, &group, property, 0};
   switch (property) {
-    case MixerProperty::Volume: exposed.defaultValue = group.volume; break;
-    case MixerProperty::VolumeDecibels: exposed.defaultValue = ToDecibels(group.volume); break;
-    case MixerProperty::Pitch: exposed.defaultValue = group.pitch; break;
+    case MixerProperty::Volume:
+      exposed.defaultValue = group.volume;
+      break;
+    case MixerProperty::VolumeDecibels:
+      exposed.defaultValue = ToDecibels(group.volume);
+      break;
+    case MixerProperty::Pitch:
+      exposed.defaultValue = group.pitch;
+      break;
   }
-  auto it = std::find_if(exposed_.begin(), exposed_.end(), [&](const Exposed& e) { return e.name == parameter; });
-  if (it != exposed_.end()) *it = exposed;
-  else exposed_.push_back(exposed);
+  auto it =
+      std::find_if(exposed_.begin(), exposed_.end(), [&](const Exposed& e) { return e.name == parameter; });
+  if (it != exposed_.end())
+    *it = exposed;
+  else
+    exposed_.push_back(exposed);
 }
 
 const AudioMixer::Exposed* AudioMixer::FindExposed(const std::string& parameter) const {
@@ -79,9 +95,15 @@ bool AudioMixer::SetFloat(const std::string& parameter, float value) {
   // NaN would poison every source of the group; treat it as silence/stillness rather than spread it.
   if (std::isnan(value)) value = exposed->property == MixerProperty::VolumeDecibels ? kSilentDecibels : 0;
   switch (exposed->property) {
-    case MixerProperty::Volume: exposed->group->volume = std::max(0.0f, value); break;
-    case MixerProperty::VolumeDecibels: exposed->group->volume = FromDecibels(value); break;
-    case MixerProperty::Pitch: exposed->group->pitch = std::max(0.0f, value); break;
+    case MixerProperty::Volume:
+      exposed->group->volume = std::max(0.0f, value);
+      break;
+    case MixerProperty::VolumeDecibels:
+      exposed->group->volume = FromDecibels(value);
+      break;
+    case MixerProperty::Pitch:
+      exposed->group->pitch = std::max(0.0f, value);
+      break;
   }
   return true;
 }
@@ -90,9 +112,15 @@ bool AudioMixer::GetFloat(const std::string& parameter, float& value) const {
   const Exposed* exposed = FindExposed(parameter);
   if (!exposed) return false;
   switch (exposed->property) {
-    case MixerProperty::Volume: value = exposed->group->volume; break;
-    case MixerProperty::VolumeDecibels: value = ToDecibels(exposed->group->volume); break;
-    case MixerProperty::Pitch: value = exposed->group->pitch; break;
+    case MixerProperty::Volume:
+      value = exposed->group->volume;
+      break;
+    case MixerProperty::VolumeDecibels:
+      value = ToDecibels(exposed->group->volume);
+      break;
+    case MixerProperty::Pitch:
+      value = exposed->group->pitch;
+      break;
   }
   return true;
 }

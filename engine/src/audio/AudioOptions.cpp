@@ -12,10 +12,14 @@ AudioOptions AudioOptions::FromCommandLine() {
   options.headless = Options::Has("headless");
   options.wavPath = Options::Get("audio-out");
   const std::string choice = Options::Get("audio", "auto");
-  if (choice == "none") options.output = AudioOutputChoice::None;
-  else if (choice == "loopback") options.output = AudioOutputChoice::Loopback;
-  else if (choice == "device") options.output = AudioOutputChoice::Device;
-  else if (choice != "auto") LogWarning("audio: unknown --audio \"", choice, "\"; choosing the output automatically");
+  if (choice == "none")
+    options.output = AudioOutputChoice::None;
+  else if (choice == "loopback")
+    options.output = AudioOutputChoice::Loopback;
+  else if (choice == "device")
+    options.output = AudioOutputChoice::Device;
+  else if (choice != "auto")
+    LogWarning("audio: unknown --audio \"", choice, "\"; choosing the output automatically");
   return options;
 }
 

@@ -13,8 +13,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -135,7 +135,8 @@ bool AudioSystem::Impl::OpenLoopback() {
       reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto formatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
       alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-  renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  renderSamples =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!openLoopback || !formatSupported || !renderSamples) return false;
   device = openLoopback(nullptr);
   if (!device) return false;
@@ -148,9 +149,17 @@ bool AudioSystem::Impl::OpenLoopback() {
   // Plain stereo panning: head-related filtering would make captures depend on the data files
   // installed. No output limiter: its look-ahead delays everything by a millisecond, so a sound
   // stopped in one frame would still be heard at the start of the next. Overloads clip instead.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, type,
-                               ALC_FREQUENCY, kLoopbackRate, ALC_HRTF_SOFT, ALC_FALSE,
-                               ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               type,
+                               ALC_FREQUENCY,
+                               kLoopbackRate,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,
+                               0};
   context = alcCreateContext(device, attributes);
   if (!context || !alcMakeContextCurrent(context)) {
     Close();
@@ -217,7 +226,8 @@ void AudioSystem::Open(const AudioOptions& options) {
       }
       [[fallthrough]];
     case AudioOutputChoice::Loopback:
-      if (!impl.OpenLoopback()) LogWarning("audio: the frame-clock mixer could not be opened; sounds are silent");
+      if (!impl.OpenLoopback())
+        LogWarning("audio: the frame-clock mixer could not be opened; sounds are silent");
       break;
   }
   if (capture) StartCapture(options.wavPath);
@@ -347,8 +357,8 @@ void AudioSystem::Impl::Apply(Voice& voice, const AudioSource& owner) {
   }
 }
 
-int AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<AudioClip> clip, bool oneShot, float volumeScale,
-                            int reuseId) {
+int AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<AudioClip> clip, bool oneShot,
+                            float volumeScale, int reuseId) {
   EnsureOpen();
   Impl& impl = *impl_;
   Impl::Voice* voice = nullptr;
@@ -535,8 +545,10 @@ void AudioSystem::Update(double seconds) {
     // Frame deltas add up to a hair under the clip's length; within half a sample counts as the end.
     const double halfSample = 0.5 / voice.clip->frequency();
     if (voice.timedPosition < length - halfSample) continue;
-    if (!voice.oneShot && owner->loop && length > 0) voice.timedPosition = std::fmod(voice.timedPosition, length);
-    else voice.timedPlaying = false;
+    if (!voice.oneShot && owner->loop && length > 0)
+      voice.timedPosition = std::fmod(voice.timedPosition, length);
+    else
+      voice.timedPlaying = false;
   }
 }
 

@@ -33,7 +33,9 @@ class Noise {
   uint64_t state_;
 };
 
-size_t FrameCount(float seconds) { return size_t(std::max(1.0, std::round(std::max(0.0f, seconds) * kRate))); }
+size_t FrameCount(float seconds) {
+  return size_t(std::max(1.0, std::round(std::max(0.0f, seconds) * kRate)));
+}
 
 std::shared_ptr<AudioClip> Finish(const char* name, std::vector<double>& samples, bool fadeOut) {
   if (fadeOut) {
@@ -108,7 +110,8 @@ std::shared_ptr<AudioClip> SoundSynth::Thud(uint64_t seed, float seconds) {
     const double frequency = 45 + (startHz - 45) * std::exp(-t / 0.05);
     phase += kTwoPi * frequency / kRate;
     const double attack = std::min(1.0, t / 0.001);
-    samples[i] = attack * (std::sin(phase) * std::exp(-t / decay) + 0.3 * noise.Signed() * std::exp(-t / 0.004));
+    samples[i] =
+        attack * (std::sin(phase) * std::exp(-t / decay) + 0.3 * noise.Signed() * std::exp(-t / 0.004));
   }
   return Finish("Thud", samples, true);
 }
@@ -131,7 +134,8 @@ std::shared_ptr<AudioClip> SoundSynth::EngineLoop(uint64_t seed, float fundament
   for (size_t i = 0; i < frames; ++i) {
     const double cyclePos = double(i) / double(frames);  // 0..1 over the loop
     double value = 0;
-    for (int h = 0; h < kHarmonics; ++h) value += amplitude[h] * std::sin(kTwoPi * cycles * (h + 1) * cyclePos + phase[h]);
+    for (int h = 0; h < kHarmonics; ++h)
+      value += amplitude[h] * std::sin(kTwoPi * cycles * (h + 1) * cyclePos + phase[h]);
     samples[i] = value * (1 + 0.25 * std::sin(kTwoPi * throbCycles * cyclePos + throbPhase));
   }
   return Finish("EngineLoop", samples, false);
@@ -143,7 +147,8 @@ std::shared_ptr<AudioClip> SoundSynth::UiClick(uint64_t seed) {
   const double toneHz = 2000 * (1 + 0.05 * noise.Signed());
   for (size_t i = 0; i < samples.size(); ++i) {
     const double t = double(i) / kRate;
-    samples[i] = std::sin(kTwoPi * toneHz * t) * std::exp(-t / 0.006) + 0.5 * noise.Signed() * std::exp(-t / 0.0008);
+    samples[i] =
+        std::sin(kTwoPi * toneHz * t) * std::exp(-t / 0.006) + 0.5 * noise.Signed() * std::exp(-t / 0.0008);
   }
   return Finish("UiClick", samples, true);
 }

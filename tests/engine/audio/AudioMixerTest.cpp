@@ -1,8 +1,8 @@
-#include "engine/audio/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "engine/audio/AudioMixer.h"
 
 namespace engine {
 namespace {

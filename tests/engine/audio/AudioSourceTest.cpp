@@ -1,10 +1,9 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include "AudioTestScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 
 namespace engine::test {
@@ -39,7 +38,8 @@ TEST_F(AudioSourceRouting, GroupVolumeScalesTheSourceAndMultipliesIntoParents) {
   struct Case {
     float master, group, expectedGain;
   };
-  for (const Case c : {Case{1, 1, 1}, Case{1, 0, 0}, Case{0, 1, 0}, Case{0.5f, 1, 0.5f}, Case{0.5f, 0.5f, 0.25f}}) {
+  for (const Case c :
+       {Case{1, 1, 1}, Case{1, 0, 0}, Case{0, 1, 0}, Case{0.5f, 1, 0.5f}, Case{0.5f, 0.5f, 0.25f}}) {
     mixer->master()->volume = c.master;
     player->volume = c.group;
     const Heard heard = PlayTone(player);
@@ -154,7 +154,8 @@ TEST_F(AudioSourcePlayback, NothingHappensWithoutAClipOrOutsideAScene) {
   EXPECT_FALSE(source.isPlaying());
 
   Template prefab("Sound");
-  AudioSource& templated = prefab.root().AddComponent<AudioSource>([](AudioSource& s) { s.clip = Sine(440, 1); });
+  AudioSource& templated =
+      prefab.root().AddComponent<AudioSource>([](AudioSource& s) { s.clip = Sine(440, 1); });
   templated.Play();
   EXPECT_FALSE(templated.isPlaying());
   EXPECT_EQ(Listen(1).peak, 0.0f);

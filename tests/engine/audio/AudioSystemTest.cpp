@@ -1,5 +1,3 @@
-#include "engine/audio/AudioSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioOptions.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 
@@ -31,7 +30,9 @@ WavFile ReadWav(const std::string& path) {
   WavFile wav;
   wav.fileSize = bytes.size();
   if (bytes.size() < 44) return wav;
-  auto u32 = [&](size_t at) { return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24); };
+  auto u32 = [&](size_t at) {
+    return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+  };
   auto u16 = [&](size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); };
   auto tag = [&](size_t at) { return std::string(reinterpret_cast<const char*>(&bytes[at]), 4); };
   wav.riff = tag(0);
@@ -152,8 +153,6 @@ TEST_F(AudioFrameClock, AFullDiskEndsTheCaptureWithOneLineAndTheGameGoesOn) {
   EXPECT_NE(log.find("/dev/full"), std::string::npos);
 }
 
-
-
 TEST_F(AudioFrameClock, RendersExactlyTheFramesTimeCarryingTheRemainder) {
   struct Case {
     double frameSeconds;
@@ -258,7 +257,14 @@ TEST(AudioOutputChoice, NoDeviceNeverStopsTheGameAndLogsOneLine) {
       GameObject& object = CreateObject("sound");
       AudioSource& source = object.AddComponent<AudioSource>([](AudioSource& s) { s.clip = Sine(440, 0.2); });
       EXPECT_NO_THROW(engine.RunFrames(20));
-      EXPECT_FALSE(source.isPlaying()) << choice;
+      // A machine with a sound card plays on it, in real time; only the others are checked here.
+      const AudioSystem::Output output = engine.Service<AudioSystem>().output();
+      if (output != AudioSystem::Output::Device) {
+        EXPECT_FALSE(source.isPlaying()) << choice;  // the 0.2 s clip ended on the frame clock
+        if (std::string(choice) == "device") {
+          EXPECT_EQ(output, AudioSystem::Output::None);
+        }
+      }
     }
     const std::string log = EndLogCapture();
     const auto lines = std::count(log.begin(), log.end(), '\n');
@@ -267,7 +273,8 @@ TEST(AudioOutputChoice, NoDeviceNeverStopsTheGameAndLogsOneLine) {
   Options::Clear();
 }
 
-AudioOptions Start(bool headless, std::string wavPath = "", AudioOutputChoice output = AudioOutputChoice::Auto) {
+AudioOptions Start(bool headless, std::string wavPath = "",
+                   AudioOutputChoice output = AudioOutputChoice::Auto) {
   AudioOptions options;
   options.headless = headless;
   options.wavPath = std::move(wavPath);

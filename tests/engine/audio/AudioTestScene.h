@@ -20,7 +20,8 @@ namespace engine::test {
 inline std::shared_ptr<AudioClip> Sine(double hz, double seconds, float amplitude = 0.5f) {
   std::vector<float> samples(size_t(seconds * AudioSystem::kLoopbackRate));
   for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = amplitude * float(std::sin(2 * std::numbers::pi * hz * double(i) / AudioSystem::kLoopbackRate));
+    samples[i] =
+        amplitude * float(std::sin(2 * std::numbers::pi * hz * double(i) / AudioSystem::kLoopbackRate));
   return AudioClip::FromFloat("sine", std::move(samples), 1, AudioSystem::kLoopbackRate);
 }
 
@@ -51,7 +52,8 @@ class AudioScene : public ::testing::Test {
 
   AudioSystem& audio() { return engine_->Service<AudioSystem>(); }
 
-  AudioSource& MakeSource(std::shared_ptr<AudioClip> clip, glm::vec3 position = {0, 0, 0}, bool spatial = false) {
+  AudioSource& MakeSource(std::shared_ptr<AudioClip> clip, glm::vec3 position = {0, 0, 0},
+                          bool spatial = false) {
     GameObject& object = CreateObject("source");
     sources_.emplace_back(object);
     object.transform().SetPosition(position);

@@ -1,9 +1,9 @@
-#include "engine/audio/SoundSynth.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+
+#include "engine/audio/SoundSynth.h"
 
 namespace engine {
 namespace {

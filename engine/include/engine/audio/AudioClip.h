@@ -18,8 +18,8 @@ class AudioClip {
   /// `interleaved` holds `channels` samples per frame (1 = mono, 2 = stereo, left first) at
   /// `sampleRate` frames per second (usually 48000 or 44100). Throws std::invalid_argument for
   /// other channel counts, a rate <= 0, or a sample count that is not a whole number of frames.
-  static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<int16_t> interleaved, int channels,
-                                              int sampleRate);
+  static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<int16_t> interleaved,
+                                              int channels, int sampleRate);
   /// Float samples in [-1, 1]; values outside are clipped when played.
   static std::shared_ptr<AudioClip> FromFloat(std::string name, std::vector<float> interleaved, int channels,
                                               int sampleRate);
@@ -34,7 +34,7 @@ class AudioClip {
   float length() const { return float(double(frames_) / sampleRate_); }
   SampleFormat format() const { return format_; }
 
-  const std::vector<int16_t>& pcm16() const { return pcm16_; }  ///< empty unless format() is Pcm16
+  const std::vector<int16_t>& pcm16() const { return pcm16_; }   ///< empty unless format() is Pcm16
   const std::vector<float>& pcmFloat() const { return float_; }  ///< empty unless format() is Float32
   /// Sample `frame` of `channel` as a float in [-1, 1], whatever the storage format.
   float SampleAt(int64_t frame, int channel = 0) const;

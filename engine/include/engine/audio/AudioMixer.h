@@ -36,7 +36,8 @@ class AudioMixer {
   /// Adds a group under the group at `parentPath` (a full path or anything FindGroup accepts).
   /// Throws std::invalid_argument for an empty name, a name containing '/', an unknown parent or
   /// a sibling of the same name.
-  std::shared_ptr<AudioMixerGroup> AddGroup(const std::string& name, const std::string& parentPath = "Master");
+  std::shared_ptr<AudioMixerGroup> AddGroup(const std::string& name,
+                                            const std::string& parentPath = "Master");
 
   /// Groups whose full path is `subPath` or ends with "/" + `subPath`: "Player", "Master/Player"
   /// and "Master" all work. In the order the groups were added; empty when nothing matches.
@@ -44,9 +45,9 @@ class AudioMixer {
   /// The first of FindMatchingGroups, or nullptr.
   std::shared_ptr<AudioMixerGroup> FindGroup(const std::string& subPath) const;
 
-  /// Exposes `property` of `group` (throws std::invalid_argument if it is not a group of this mixer) as the float parameter `parameter`.
-  /// Re-exposing a name points it at the new target. The group's current value becomes the
-  /// parameter's default, which ClearFloat restores.
+  /// Exposes `property` of `group` (throws std::invalid_argument if it is not a group of this mixer) as the
+  /// float parameter `parameter`. Re-exposing a name points it at the new target. The group's current value
+  /// becomes the parameter's default, which ClearFloat restores.
   void ExposeParameter(const std::string& parameter, AudioMixerGroup& group, MixerProperty property);
   /// Sets an exposed parameter, writing through to its group at once. Negative volumes and
   /// pitches are clamped to 0. False, and nothing changes, for a name that is not exposed.
