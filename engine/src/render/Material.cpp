@@ -7,8 +7,8 @@ void Material::SetColor(const std::string& property, const glm::vec4& color) {
     color_ = color;
     return;
   }
-  for (auto& [name, value] : others_)
-    if (name == property) {
+  for (auto& [key, value] : others_)
+    if (key == property) {
       value = color;
       return;
     }
@@ -17,8 +17,8 @@ void Material::SetColor(const std::string& property, const glm::vec4& color) {
 
 glm::vec4 Material::GetColor(const std::string& property) const {
   if (property == kColor) return color_;
-  for (const auto& [name, value] : others_)
-    if (name == property) return value;
+  for (const auto& [key, value] : others_)
+    if (key == property) return value;
   return glm::vec4(0);
 }
 

@@ -7,14 +7,13 @@
 
 #include <cstdio>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 #include "RenderContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/platform/Input.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -38,27 +37,6 @@ double SecondsSinceProcessStart() {
   clock_gettime(CLOCK_BOOTTIME, &now);
   const double started = std::stod(field) / double(sysconf(_SC_CLK_TCK));
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - started;
-}
-
-std::optional<Key> MapKey(SDL_Keycode code) {
-  switch (code) {
-    case SDLK_a: return Key::A;
-    case SDLK_d: return Key::D;
-    case SDLK_f: return Key::F;
-    case SDLK_g: return Key::G;
-    case SDLK_s: return Key::S;
-    case SDLK_w: return Key::W;
-    case SDLK_x: return Key::X;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return std::nullopt;
-  }
 }
 
 class WindowContext final : public RenderContext {
@@ -92,18 +70,15 @@ class WindowContext final : public RenderContext {
     SDL_GL_GetDrawableSize(window, &w, &h);
     return {w, h};
   }
-  // Window coordinates (what SDL reports for the mouse) to drawable pixels.
-  glm::vec2 ToPixels(float x, float y) const {
+  // Drawable pixels per window unit (what SDL reports the mouse in); above 1 on high-DPI screens.
+  float PixelsPerPoint() const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    const ViewSize d = DrawableSize();
-    return {ww > 0 ? x * float(d.width) / float(ww) : x, wh > 0 ? y * float(d.height) / float(wh) : y};
+    return ww > 0 ? float(DrawableSize().width) / float(ww) : 1.0f;
   }
   void UpdateScreen() const {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
     const ViewSize d = DrawableSize();
-    Screen::SetSize(d.width, d.height, ww > 0 ? float(d.width) / float(ww) : 1.0f);
+    Screen::SetSize(d.width, d.height, PixelsPerPoint());
   }
   void Open() { Attach(); }
 };
@@ -127,7 +102,6 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     LogError("window: SDL could not start: ", SDL_GetError());
     return 1;
   }
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touch is handled as touch, not twice
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -151,8 +125,6 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
       engine.Service<RenderSystem>();
       LogInfo("window: ", options.width, "x", options.height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-      SDL_FingerID finger = 0;
-      bool fingerDown = false;
       Uint64 last = SDL_GetPerformanceCounter();
       const double frequency = double(SDL_GetPerformanceFrequency());
       bool first = true;
@@ -160,52 +132,11 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
       while (running && !engine.quitRequested()) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-          switch (event.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-              if (event.key.repeat) break;
-              if (auto key = MapKey(event.key.keysym.sym)) {
-                if (event.type == SDL_KEYDOWN) Input::PushKeyDown(*key);
-                else Input::PushKeyUp(*key);
-              }
-              if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
-              break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-              if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-              if (event.type == SDL_MOUSEBUTTONDOWN) Input::PushPointerDown(view.ToPixels(float(event.button.x), float(event.button.y)));
-              else Input::PushPointerUp(view.ToPixels(float(event.button.x), float(event.button.y)));
-              break;
-            case SDL_MOUSEMOTION:
-              if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-              Input::PushPointerMove(view.ToPixels(float(event.motion.x), float(event.motion.y)));
-              break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-              // The first finger down is the pointer until it lifts; others are ignored.
-              const ViewSize d = view.DrawableSize();
-              const glm::vec2 p(event.tfinger.x * float(d.width), event.tfinger.y * float(d.height));
-              if (event.type == SDL_FINGERDOWN && !fingerDown) {
-                fingerDown = true;
-                finger = event.tfinger.fingerId;
-                Input::PushPointerDown(p);
-              } else if (fingerDown && event.tfinger.fingerId == finger) {
-                if (event.type == SDL_FINGERMOTION) {
-                  Input::PushPointerMove(p);
-                } else if (event.type == SDL_FINGERUP) {
-                  fingerDown = false;
-                  Input::PushPointerUp(p);
-                }
-              }
-              break;
-            }
-            case SDL_WINDOWEVENT:
-              if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.UpdateScreen();
-              break;
-            default: break;
-          }
+          if (event.type == SDL_QUIT) running = false;
+          if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
+          if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.UpdateScreen();
+          // Touch arrives as SDL's synthesised mouse events, so one feed serves mouse and finger.
+          FeedSdlEvent(event, view.PixelsPerPoint());
         }
         if (!running) break;
         const Uint64 now = SDL_GetPerformanceCounter();
