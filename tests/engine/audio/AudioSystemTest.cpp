@@ -4,6 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "AudioTestScene.h"
 #include "engine/audio/AudioListener.h"
@@ -52,8 +55,10 @@ WavFile ReadWav(const std::string& path) {
   return wav;
 }
 
+// Per process, so suites running side by side (other checkouts, parallel ctest) never share a file.
 std::string TempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string("thrustercup_") + name)).string();
+  const std::string file = "thrustercup_" + std::to_string(::getpid()) + "_" + name;
+  return (std::filesystem::temp_directory_path() / file).string();
 }
 
 class AudioCapture : public AudioScene {
