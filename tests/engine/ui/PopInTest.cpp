@@ -19,24 +19,10 @@ class PopInTest : public UiFixture {
   static float ScaleOf(const GameObject& object) { return object.transform().localScale().x; }
 };
 
-TEST_F(PopInTest, CurvesStartAtZeroEndAtOneAndSwingPastTheEnd) {
-  for (const PopInCurve curve : {PopInCurve::OutBack, PopInCurve::OutElastic}) {
-    PopIn popIn;
-    popIn.curve = curve;
-    EXPECT_FLOAT_EQ(popIn.Evaluate(0), 0) << int(curve);
-    EXPECT_NEAR(popIn.Evaluate(1), 1, 1e-5f) << int(curve);
-    float peak = 0;
-    for (int i = 1; i < 100; ++i) peak = std::max(peak, popIn.Evaluate(float(i) / 100));
-    EXPECT_GT(peak, 1.05f) << "overshoot of curve " << int(curve);
-    EXPECT_LT(peak, 1.5f) << int(curve);
-  }
-}
-
 TEST_F(PopInTest, HiddenObjectAppearsAtZeroAndGrowsToFullSizeOnce) {
   GameObject& badge = Hidden();
   int completions = 0;
-  PopIn& popIn = PopIn::Play(badge, PopInCurve::OutBack, 0.5f);
-  popIn.onComplete = [&] { ++completions; };
+  PopIn(badge, Ease::OutBack, 0.5f).OnComplete([&] { ++completions; });
   EXPECT_TRUE(badge.activeInHierarchy());
   EXPECT_EQ(ScaleOf(badge), 0);
   float peak = 0;
@@ -46,13 +32,12 @@ TEST_F(PopInTest, HiddenObjectAppearsAtZeroAndGrowsToFullSizeOnce) {
   }
   EXPECT_GT(peak, 1.02f) << "out-back overshoots before settling";
   EXPECT_EQ(badge.transform().localScale(), glm::vec3(1));
-  EXPECT_FALSE(popIn.playing());
   EXPECT_EQ(completions, 1);
 }
 
 TEST_F(PopInTest, ElasticPopInSpringsAroundFullSize) {
   GameObject& badge = Hidden();
-  PopIn::Play(badge, PopInCurve::OutElastic, 1.0f);
+  PopIn(badge, Ease::OutElastic, 1.0f);
   int crossings = 0;
   float last = 0;
   for (int frame = 0; frame < 70; ++frame) {
@@ -68,8 +53,8 @@ TEST_F(PopInTest, ElasticPopInSpringsAroundFullSize) {
 TEST_F(PopInTest, RealTimePopInRunsWhileGameTimeIsFrozen) {
   GameObject& menu = Hidden();
   GameObject& countdown = Panel("countdown", {0, 300}, {200, 200});
-  PopIn::Play(menu, PopInCurve::OutBack, 0.25f);
-  PopIn::Play(countdown, PopInCurve::OutBack, 0.25f).unscaledTime = true;
+  PopIn(menu, Ease::OutBack, 0.25f);
+  PopIn(countdown, Ease::OutBack, 0.25f).SetRealTime();
   Time::SetTimeScale(0);
   Frames(30);
   EXPECT_EQ(ScaleOf(menu), 0) << "game-time pop-in waits";
@@ -79,14 +64,15 @@ TEST_F(PopInTest, RealTimePopInRunsWhileGameTimeIsFrozen) {
 
 TEST_F(PopInTest, DelayHoldsZeroAndReplayRestartsFromZero) {
   GameObject& badge = Hidden();
-  PopIn::Play(badge, PopInCurve::OutBack, 0.2f).delay = 0.25f;
+  int completions = 0;
+  PopIn(badge, Ease::OutBack, 0.2f).SetDelay(0.25f).OnComplete([&] { ++completions; });
   Frames(10);
   EXPECT_EQ(ScaleOf(badge), 0);
-  Frames(20);
-  EXPECT_EQ(ScaleOf(badge), 1);
-  PopIn::Play(badge);
+  PopIn(badge);
   EXPECT_EQ(ScaleOf(badge), 0);
-  EXPECT_EQ(badge.GetComponents<PopIn>().size(), 1u) << "one pop-in per object";
+  Frames(30);
+  EXPECT_EQ(ScaleOf(badge), 1);
+  EXPECT_EQ(completions, 0) << "the replaced pop-in was killed, not completed";
 }
 
 }  // namespace

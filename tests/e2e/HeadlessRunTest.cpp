@@ -1,0 +1,89 @@
+// Runs thrustercup --headless as a player or QA script would and reads what it traced.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::vector<nlohmann::json> trace;
+  std::string rawTrace;
+};
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("thrustercup-e2e-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  RunResult Launch(const std::string& arguments, const std::string& traceName = "trace.jsonl") {
+    const fs::path tracePath = dir_ / traceName;
+    const std::string command = std::string(THRUSTERCUP_BIN) + " --headless --data-dir " + (dir_ / "data").string() +
+                                " --trace " + tracePath.string() + " " + arguments + " 2>" +
+                                (dir_ / "stderr.txt").string();
+    RunResult run;
+    run.exitCode = WEXITSTATUS(std::system(command.c_str()));
+    std::ifstream in(tracePath);
+    std::string line;
+    while (std::getline(in, line)) {
+      run.rawTrace += line + "\n";
+      run.trace.push_back(nlohmann::json::parse(line));
+    }
+    return run;
+  }
+
+  static std::vector<nlohmann::json> Events(const RunResult& run, const std::string& name) {
+    std::vector<nlohmann::json> found;
+    for (const auto& line : run.trace)
+      if (line["ev"] == name) found.push_back(line);
+    return found;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(HeadlessRun, EveryLineCarriesFrameTimesAndEventFirst) {
+  const RunResult run = Launch("--frames 120 --seed 3");
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_FALSE(run.trace.empty());
+  std::istringstream lines(run.rawTrace);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto frame = line.find("{\"frame\":"), t = line.find(",\"t\":"), rt = line.find(",\"rt\":"),
+               ev = line.find(",\"ev\":");
+    EXPECT_TRUE(frame == 0 && frame < t && t < rt && rt < ev) << line;
+  }
+  EXPECT_FALSE(Events(run, "scene_loaded").empty());
+  const auto end = Events(run, "run_end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_EQ(end[0]["frames"], 120);
+}
+
+TEST_F(HeadlessRun, SameSeedSameTrace) {
+  const RunResult first = Launch("--frames 300 --seed 42", "first.jsonl");
+  const RunResult second = Launch("--frames 300 --seed 42", "second.jsonl");
+  ASSERT_EQ(first.exitCode, 0);
+  EXPECT_EQ(first.rawTrace, second.rawTrace);
+}
+
+TEST_F(HeadlessRun, UnknownArgumentIsRefused) {
+  const RunResult run = Launch("--frames 1 stray");
+  EXPECT_EQ(run.exitCode, 2);
+}
+
+}  // namespace
