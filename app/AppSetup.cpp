@@ -1,5 +1,6 @@
 #include "AppSetup.h"
 
+#include "demo/PhysicsDemo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -39,8 +40,8 @@ bool ApplyCommonOptions() {
 }
 
 std::string RegisterContent(engine::Engine& engine) {
-  (void)engine;
-  return "";
+  RegisterPhysicsDemo(engine.scenes());
+  return "PhysicsDemo";
 }
 
 }  // namespace app
