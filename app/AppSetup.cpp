@@ -1,5 +1,6 @@
 #include "AppSetup.h"
 
+#include "demo/PhysicsDemo.h"
 #include "engine/audio/AudioOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -43,8 +44,8 @@ bool ApplyCommonOptions() {
 }
 
 std::string RegisterContent(engine::Engine& engine) {
-  (void)engine;
-  return "";
+  RegisterPhysicsDemo(engine.scenes());
+  return "PhysicsDemo";
 }
 
 }  // namespace app

@@ -1,0 +1,39 @@
+#include "engine/physics/CharacterJoint.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+CharacterJoint::CharacterJoint() = default;
+
+CharacterJoint::CharacterJoint(const CharacterJoint& other)
+    : Behaviour<CharacterJoint>(other),
+      connectedBody(other.connectedBody),
+      anchor(other.anchor),
+      axis(other.axis),
+      swingLimit1(other.swingLimit1),
+      swingLimit2(other.swingLimit2),
+      twistLimit(other.twistLimit) {}
+
+CharacterJoint::~CharacterJoint() {
+  if (world_) world_->Remove(*this);
+}
+
+void CharacterJoint::OnEnable() {
+  Scene* scene = gameObject().scene();
+  if (!scene || !Engine::Current()) return;
+  Engine::Get().Service<PhysicsSystem>();
+  scene->Extension<PhysicsWorld>().Add(*this);
+}
+
+void CharacterJoint::OnDisable() {
+  if (world_) world_->Remove(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/physics/BoxCollider.h"
+
+#include "PhysicsInternal.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Collider::Collider() = default;
+Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) {}
+
+Collider::~Collider() {
+  // A component always gets OnDisable before it goes; this only guards against a missed one.
+  if (world_) world_->Remove(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return attached_.Get(); }
+
+void Collider::SetTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+  if (world_) world_->MarkDirty(*this);
+}
+
+void Collider::OnEnable() {
+  Scene* scene = gameObject().scene();
+  if (!scene || !Engine::Current()) return;
+  Engine::Get().Service<PhysicsSystem>();
+  scene->Extension<PhysicsWorld>().Add(*this);
+}
+
+void Collider::OnDisable() {
+  if (world_) world_->Remove(*this);
+}
+
+void BoxCollider::SetSize(const glm::vec3& size) {
+  size_ = size;
+  ShapeChanged();
+}
+
+void BoxCollider::SetCenter(const glm::vec3& center) {
+  center_ = center;
+  ShapeChanged();
+}
+
+glm::vec3 BoxCollider::HalfExtents(const glm::vec3& scale) const {
+  // Bullet cannot collide a box of zero thickness; a millimetre stands in for a flat one.
+  return glm::max(glm::abs(size_ * scale) * 0.5f, glm::vec3(0.0005f));
+}
+
+}  // namespace engine
