@@ -1,6 +1,7 @@
 #include "AppSetup.h"
 
 #include "demo/PhysicsDemo.h"
+#include "demo/RenderDemo.h"
 #include "engine/audio/AudioOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,8 +19,13 @@ const char* Usage() {
 
 Usage: thrustercup [options]
 
+  (no mode option)      play in a window: resizable, vsync; Escape or closing it quits
+  --window WxH          window or screenshot size in pixels (default 540x960, portrait)
   --headless            run without a window on the virtual clock (1/60 s a frame)
-  --frames N            headless or screenshot: number of frames to run (headless default 3600)
+  --screenshot FILE.png draw frames offscreen on the virtual clock (no display or GPU needed)
+                        and write the last one to FILE.png
+  --frames N            headless or screenshot: number of frames to run (headless default 3600,
+                        screenshot default 60)
   --seed N              seed of the game's random numbers (default: from the clock; logged)
   --data-dir DIR        folder for settings, SDK storage and caches (default: per-user data folder)
   --trace FILE          write the run trace (JSON Lines) to FILE
@@ -27,7 +33,7 @@ Usage: thrustercup [options]
   --audio-out FILE.wav  write the game's sound to FILE.wav (16-bit stereo, 48 kHz, on the frame clock)
   --dev                 development build: enables the development keys
   --platform NAME       android, ios or desktop (default: detected)
-  --scene NAME          start with this registered scene instead of the default
+  --scene NAME          start with this registered scene instead of the default (e.g. RenderDemo)
   --help                this text
 )";
 }
@@ -45,7 +51,9 @@ bool ApplyCommonOptions() {
 
 std::string RegisterContent(engine::Engine& engine) {
   RegisterPhysicsDemo(engine.scenes());
-  return "PhysicsDemo";
+  RegisterRenderDemo(engine);
+  // The demo opens the game until the game's own scenes exist.
+  return kRenderDemoScene;
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
-// thrustercup: plays the game in a window, or runs it headless on the virtual clock.
+// thrustercup: plays the game in a window, runs it headless on the virtual clock, or takes a screenshot.
 #include <cstdio>
 
 #include "AppSetup.h"
 #include "HeadlessRun.h"
+#include "ScreenshotRun.h"
+#include "WindowRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Options.h"
@@ -22,5 +24,7 @@ int main(int argc, char** argv) {
   const std::string startScene = engine::Options::Get("scene", app::RegisterContent(engine));
   engine.scenes().Load(startScene);
   engine.scenes().ApplyPendingLoad();
-  return app::RunHeadless(engine);
+  if (engine::Options::Has("screenshot")) return app::RunScreenshot(engine);
+  if (engine::Options::Has("headless")) return app::RunHeadless(engine);
+  return app::RunWindow(engine);
 }

@@ -1,5 +1,6 @@
 #include "RenderContext.h"
 
+#include "BillboardPipeline.h"
 #include "ForwardPipeline.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
@@ -18,6 +19,11 @@ RenderContext::~RenderContext() {
 
 RenderContext* RenderContext::Active() { return active; }
 
+BillboardPipeline& RenderContext::billboards() {
+  if (!billboards_) billboards_ = std::make_unique<BillboardPipeline>();
+  return *billboards_;
+}
+
 void RenderContext::Attach() {
   pipeline_ = std::make_unique<ForwardPipeline>();
   active = this;
@@ -26,6 +32,7 @@ void RenderContext::Attach() {
 }
 
 void RenderContext::Detach() {
+  billboards_.reset();
   pipeline_.reset();
   if (active == this) {
     active = nullptr;

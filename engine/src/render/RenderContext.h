@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class BillboardPipeline;
 class ForwardPipeline;
 
 /// At most one is active: the renderer's frame hooks draw into it. Subclasses make their context
@@ -25,6 +26,8 @@ class RenderContext {
   virtual void Present() = 0;
 
   ForwardPipeline& pipeline() { return *pipeline_; }
+  /// Made on first use, so contexts that draw no billboards compile no extra program.
+  BillboardPipeline& billboards();
 
  protected:
   void Attach();
@@ -32,6 +35,7 @@ class RenderContext {
 
  private:
   std::unique_ptr<ForwardPipeline> pipeline_;
+  std::unique_ptr<BillboardPipeline> billboards_;
 };
 
 }  // namespace engine

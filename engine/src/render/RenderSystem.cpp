@@ -1,9 +1,20 @@
 #include "engine/render/RenderSystem.h"
 
 #include "ForwardPipeline.h"
+#include <time.h>
+#include <unistd.h>
+
+#include <epoxy/gl.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "RenderContext.h"
+#include "engine/core/Log.h"
 #include "engine/core/Overlay.h"
 #include "engine/render/RenderPasses.h"
+#include "engine/render/Window.h"
 
 namespace engine {
 
@@ -12,7 +23,34 @@ RenderView currentView;
 RenderStats lastStats;
 ViewSize frameSize;
 bool frameOpen = false;
+double firstPresentSeconds = -1;
+
+// Seconds since this process started, from the kernel's start time (10 ms resolution), so the
+// figure includes loading and static initialisation before main.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // Field 22 (start time) counted from field 3 (state), which follows the command name.
+  for (int i = 3; i <= 22 && fields >> field; ++i) {}
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double started = std::stod(field) / double(sysconf(_SC_CLK_TCK));
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - started;
+}
+
+void NoteFirstPresent() {
+  if (firstPresentSeconds >= 0) return;
+  glFinish();  // count the frame as shown only once the GPU has drawn it
+  firstPresentSeconds = SecondsSinceProcessStart();
+  LogInfo("render: first frame presented ", firstPresentSeconds, " s after process start");
+}
 }  // namespace
+
+double SecondsToFirstPresent() { return firstPresentSeconds; }
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   renderHook_ = engine_.AddHook(FramePhase::Render, [] {
@@ -29,6 +67,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
     frameOpen = false;
     context->pipeline().DrawOverlay(frameSize, Overlay::Rects());
     context->Present();
+    NoteFirstPresent();
   });
 }
 

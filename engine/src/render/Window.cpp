@@ -2,12 +2,8 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "RenderContext.h"
 #include "engine/core/Engine.h"
@@ -19,25 +15,6 @@
 namespace engine {
 
 namespace {
-
-double firstPresentSeconds = -1;
-
-// Seconds since this process started, from the kernel's start time (10 ms resolution), so the
-// figure includes loading and static initialisation before main.
-double SecondsSinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  // Field 22 (start time) counted from field 3 (state), which follows the command name.
-  for (int i = 3; i <= 22 && fields >> field; ++i) {}
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  const double started = std::stod(field) / double(sysconf(_SC_CLK_TCK));
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - started;
-}
 
 class WindowContext final : public RenderContext {
  public:
@@ -57,13 +34,7 @@ class WindowContext final : public RenderContext {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return DrawableSize();
   }
-  void Present() override {
-    SDL_GL_SwapWindow(window);
-    if (firstPresentSeconds < 0) {
-      firstPresentSeconds = SecondsSinceProcessStart();
-      LogInfo("window: first frame presented ", firstPresentSeconds, " s after process start");
-    }
-  }
+  void Present() override { SDL_GL_SwapWindow(window); }
 
   ViewSize DrawableSize() const {
     int w = 0, h = 0;
@@ -94,8 +65,6 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   height = h;
   return true;
 }
-
-double SecondsToFirstPresent() { return firstPresentSeconds; }
 
 int RunWindowed(Engine& engine, const WindowOptions& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -23,7 +23,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height);
 /// Returns the process exit code (non-zero when no window or context could be made).
 int RunWindowed(Engine& engine, const WindowOptions& options = {});
 
-/// Seconds from process start to the first presented frame of RunWindowed (negative before it).
+/// Seconds from process start to the first frame presented in a window or finished offscreen,
+/// shader compilation included (negative before it). Logged once when it happens.
 double SecondsToFirstPresent();
 
 }  // namespace engine

@@ -1,0 +1,18 @@
+// Window mode: the game in a resizable SDL window with vsync, until it is closed or Escape is pressed.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// Opens the window ("--window WxH", portrait 540x960 by default) and plays on the real clock.
+/// Returns the process exit code.
+int RunWindow(engine::Engine& engine);
+
+/// Reads "--window WxH" into width and height (left alone without the option); false, logged,
+/// when the option is malformed.
+bool WindowSizeFromOptions(int& width, int& height);
+
+}  // namespace app
