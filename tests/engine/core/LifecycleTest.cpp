@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+
+namespace engine::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Lifecycle : public CoreFixture {};
+
+TEST_F(Lifecycle, FirstFrameRunsInTheEngineOrder) {
+  scene().CreateObject("a").AddComponent<Recorder>([&](Recorder& r) { r.log = &log; });
+  EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable"}));  // at creation, with fields set first
+  Frames(1);
+  EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, SceneBuiltObjectsWakeInCreationOrderAfterTheBuilder) {
+  engine.scenes().Register("Built", [&](Scene& s) {
+    s.CreateObject("one").AddComponent<Recorder>([&](Recorder& r) { r.log = &log, r.label = "one"; });
+    EXPECT_TRUE(log.empty()) << "no lifecycle call while the builder fills the scene";
+    s.CreateObject("two").AddComponent<Recorder>([&](Recorder& r) { r.log = &log, r.label = "two"; });
+  });
+  engine.scenes().Load("Built");
+  Frames(2);  // the load lands at the end of the first frame
+  EXPECT_EQ(log, (Log{"one:Awake", "one:OnEnable", "two:Awake", "two:OnEnable", "one:Start", "two:Start",
+                      "one:FixedUpdate", "two:FixedUpdate", "one:Update", "two:Update", "one:LateUpdate",
+                      "two:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesWhenActivatedAndSleepsWhenDeactivated) {
+  GameObject& parent = scene().CreateObject("parent");
+  parent.SetActive(false);
+  GameObject& child = scene().CreateObject("child", &parent.transform());
+  child.AddComponent<Recorder>([&](Recorder& r) { r.log = &log; });
+  Frames(1);
+  EXPECT_TRUE(log.empty());
+  parent.SetActive(true);
+  EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable"}));
+  log.clear();
+  parent.SetActive(false);
+  Frames(1);
+  EXPECT_EQ(log, (Log{"r:OnDisable"})) << "Start waits while the object is inactive";
+}
+
+TEST_F(Lifecycle, DisabledComponentSkipsUpdatesButKeepsItsObject) {
+  auto& recorder = scene().CreateObject("a").AddComponent<Recorder>([&](Recorder& r) { r.log = &log; });
+  Frames(1);
+  log.clear();
+  recorder.SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(log, (Log{"r:OnDisable"}));
+  recorder.SetEnabled(true);
+  EXPECT_EQ(log, (Log{"r:OnDisable", "r:OnEnable"}));
+}
+
+TEST_F(Lifecycle, ComponentsSpawnedDuringUpdateActFromTheNextFrame) {
+  struct Spawner : Behaviour<Spawner> {
+    Log* log = nullptr;
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      CreateObject("spawned").AddComponent<Recorder>([this](Recorder& r) { r.log = log; });
+    }
+  };
+  scene().CreateObject("spawner").AddComponent<Spawner>([&](Spawner& s) { s.log = &log; });
+  Frames(1);
+  EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable"})) << "no LateUpdate before its Start";
+  Frames(1);
+  EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+  struct SelfDestroyer : Behaviour<SelfDestroyer> {
+    void Update() override { Destroy(gameObject()); }
+  };
+  GameObject& object = scene().CreateObject("doomed");
+  object.AddComponent<Recorder>([&](Recorder& r) { r.log = &log; });
+  object.AddComponent<SelfDestroyer>();
+  GameObject& child = scene().CreateObject("child", &object.transform());
+  child.AddComponent<Recorder>([&](Recorder& r) { r.log = &log, r.label = "child"; });
+  Ref<GameObject> ref(object), childRef(child);
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef) << "children go with their parent";
+  // Everything of the frame ran, then the subtree was disabled and destroyed.
+  const Log tail(log.end() - 4, log.end());
+  EXPECT_EQ(tail, (Log{"r:OnDisable", "child:OnDisable", "r:OnDestroy", "child:OnDestroy"}));
+  EXPECT_TRUE(scene().objects().empty());
+}
+
+TEST_F(Lifecycle, DestroyWithDelayUsesGameTime) {
+  GameObject& object = scene().CreateObject("later");
+  Ref<GameObject> ref(object);
+  Destroy(object, 0.5f);
+  Frames(29);
+  EXPECT_TRUE(ref);
+  Frames(2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, FixedStepsFollowScaledTime) {
+  struct StepCounter : Behaviour<StepCounter> {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+  };
+  auto& counter = scene().CreateObject("c").AddComponent<StepCounter>();
+  Frames(1);  // Start
+  counter.steps = 0;
+  Frames(60);
+  EXPECT_EQ(counter.steps, 60) << "exactly one physics step per virtual 1/60 s frame";
+  Time::SetTimeScale(0);
+  Frames(30);
+  EXPECT_EQ(counter.steps, 60);
+  Time::SetTimeScale(0.5f);
+  Frames(60);
+  EXPECT_EQ(counter.steps, 90);
+}
+
+}  // namespace
+}  // namespace engine::testing
