@@ -1,5 +1,7 @@
 #include "sdk/ZarvekConfig.h"
 
+#include "engine/platform/Options.h"
+
 // The preset attribution key is build configuration (THRUSTERCUP_ATTRIBUTION_API_KEY).
 #ifndef THRUSTERCUP_ATTRIBUTION_API_KEY
 #define THRUSTERCUP_ATTRIBUTION_API_KEY ""
@@ -7,6 +9,7 @@
 
 namespace sdk {
 
-ZarvekConfig::ZarvekConfig() : attributionApiKey(THRUSTERCUP_ATTRIBUTION_API_KEY) {}
+ZarvekConfig::ZarvekConfig()
+    : attributionApiKey(engine::Options::Get("attribution-key", THRUSTERCUP_ATTRIBUTION_API_KEY)) {}
 
 }  // namespace sdk
