@@ -1,17 +1,27 @@
 // thrustercup: plays the game in a window, or runs it headless on the virtual clock.
 #include <cstdio>
 
+#include "AppSetup.h"
+#include "HeadlessRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Options.h"
 
 int main(int argc, char** argv) {
   const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help"});
+  if (engine::Options::Has("help")) {
+    std::fputs(app::Usage(), stdout);
+    return 0;
+  }
   if (!unknown.empty()) {
     engine::LogError("unknown argument \"", unknown.front(), "\"; try --help");
     return 2;
   }
+  const bool headless = engine::Options::Has("headless");
   engine::Engine engine;
-  engine.RunFrames(int(engine::Options::GetInt("frames", 60)));
-  return 0;
+  if (!app::ApplyCommonOptions()) return 2;
+  const std::string startScene = engine::Options::Get("scene", app::RegisterContent(engine));
+  engine.scenes().Load(startScene);
+  engine.scenes().ApplyPendingLoad();
+  return app::RunHeadless(engine);
 }

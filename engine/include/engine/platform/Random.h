@@ -5,16 +5,21 @@
 
 namespace engine {
 
+/// xoshiro256** seeded through splitmix64, with our own mappings to ranges, so a seed gives the same
+/// numbers on every standard library. Main thread only. Before any seeding the seed is 0.
 class Random {
  public:
-  /// Reseeds the generator ("--seed N", tests).
+  /// Seeds from the "seed" option (--seed N), else from the clock, and logs the seed once, so a run
+  /// can be replayed. The application calls it once at start-up.
+  static void InitFromOptions();
+  /// Reseeds the generator ("--seed N", tests). Does not log.
   static void InitState(uint64_t seed);
   static uint64_t seed();
   /// Uniform integer in [min, max); returns min when max <= min.
   static int Range(int min, int max);
-  /// Uniform float in [min, max], both ends included.
+  /// Uniform float in [min, max], both ends included (the ends swap when max < min).
   static float Range(float min, float max);
-  /// Uniform float in [0, 1].
+  /// Uniform float in [0, 1], both ends included (steps of 1 / (2^24 - 1)).
   static float value();
 };
 

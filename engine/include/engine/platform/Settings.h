@@ -5,6 +5,8 @@
 
 namespace engine {
 
+/// Main thread only. The file is loaded on first use and again whenever the data folder changes.
+/// A missing, empty or corrupt file reads as all defaults with one log line; the next save replaces it.
 class Settings {
  public:
   /// The stored value, or `fallback` when the key is absent.
@@ -12,9 +14,12 @@ class Settings {
   /// Stores the value and saves the file atomically at once, so another process sees it next start.
   static void SetInt(const std::string& key, int value);
   static bool HasKey(const std::string& key);
+  /// Removes the key and saves at once (nothing is written when the key was absent).
   static void DeleteKey(const std::string& key);
   /// Forgets the values in memory; the next read loads the file again (tests, data-folder changes).
   static void Reload();
+  /// The settings file: DataFolder::Path() + "settings.json".
+  static std::string FilePath();
 };
 
 }  // namespace engine
