@@ -3,6 +3,7 @@
 
 #include "AppSetup.h"
 #include "HeadlessRun.h"
+#include "boot/SdkBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Options.h"
@@ -17,11 +18,13 @@ int main(int argc, char** argv) {
     engine::LogError("unknown argument \"", unknown.front(), "\"; try --help");
     return 2;
   }
-  const bool headless = engine::Options::Has("headless");
+  [[maybe_unused]] const bool headless = engine::Options::Has("headless");
   engine::Engine engine;
   if (!app::ApplyCommonOptions()) return 2;
   const std::string startScene = engine::Options::Get("scene", app::RegisterContent(engine));
   engine.scenes().Load(startScene);
   engine.scenes().ApplyPendingLoad();
+  // The publisher SDK's object survives every later scene load.
+  boot::SdkBoot::Start();
   return app::RunHeadless(engine);
 }

@@ -8,8 +8,11 @@
 #include "boot/ZarvekApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/DataFolder.h"
 #include "sdk/Zarvek.h"
 #include "sdk/mediation/TestNetwork.h"
+#include "sdk/native/CrashHandler.h"
+#include "sdk/native/NativePlatform.h"
 
 namespace boot {
 
@@ -94,18 +97,12 @@ sdk::SdkPlatform SdkBoot::Complete(sdk::SdkPlatform platform) {
 }
 
 sdk::SdkPlatform SdkBoot::MakePlatform() {
-  sdk::SdkPlatform platform;
-  // INTEGRATION: game/sdk/native provides the real ports (HTTP over libcurl, the data-folder file
-  // store, the events library with its outbox, the native calls, crash reports, device information).
-  // When it lands, take them here and keep the Complete() call:
-  //   platform = sdk::native::MakePlatform();
-  // Until then the SDK runs offline on the stand-ins of Complete().
-  return Complete(std::move(platform));
+  return Complete(sdk::native::NativePlatform::Make(BootSettings::AppVersion()));
 }
 
 void SdkBoot::InitCrashReporting() {
-  // INTEGRATION: install game/sdk/native's crash handler here (it writes a report with the signal
-  // and a backtrace to the data folder; the SDK's start-up sends and removes them).
+  if (!sdk::native::CrashHandler::Install(engine::DataFolder::Path()))
+    engine::LogWarning("boot: the crash handler could not be installed; crashes will go unreported");
 }
 
 void SdkBoot::Start() {
