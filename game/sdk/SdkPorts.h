@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "sdk/AnalyticsRecord.h"
+#include "sdk/mediation/MediationSdk.h"
 
 namespace sdk {
-
-class MediationSdk;
 
 struct HttpResult {
   bool ok = false;   ///< an answer with a 2xx status arrived

@@ -2,7 +2,6 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Options.h"
-#include "sdk/mediation/MediationSdk.h"
 #include "sdk/native/CrashReportFolder.h"
 #include "sdk/native/DataFolderFiles.h"
 #include "sdk/native/DesktopDevice.h"
@@ -23,7 +22,7 @@ std::string NativePlatform::CollectorBase() {
 SdkPlatform NativePlatform::Make(const std::string& appVersion) {
   const std::string folder = engine::DataFolder::Path();
   SdkPlatform platform;
-  platform.http = std::make_unique<NetHttpClient>();
+  platform.http = std::make_unique<NetHttpClient>(engine::Options::Has("headless"));
   platform.files = std::make_unique<DataFolderFiles>();
   EventsLibrary::Settings events;
   events.outboxPath = folder + kOutboxName;
