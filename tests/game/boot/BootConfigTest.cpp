@@ -87,6 +87,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigAccessTest,
                                            ClampCase{"Absent", R"({})", 3, 3},
                                            ClampCase{"Limits", R"({"level_retry_no_thanks_delay":0,"rate_us_android_delay":100})", 0, 100},
                                            ClampCase{"WrongType", R"({"level_retry_no_thanks_delay":"7"})", 3, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
