@@ -70,7 +70,7 @@ void EventsLibrary::TrackFull(const AnalyticsRecord& record) {
 
 // One write of a whole line: a crash in between leaves at most this line torn, never an earlier one.
 bool EventsLibrary::Append(const std::string& line) {
-  const int fd = open(settings_.outboxPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = open(settings_.outboxPath.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   std::string text = line;
   if (!checkedTail_) {
