@@ -212,9 +212,16 @@ TEST_F(AppRunTest, RecordsReachTheCollectorAndLeaveTheOutbox) {
   ASSERT_GE(events.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 3),
             (std::vector<std::string>{"config_loaded", "app_start", "language"}));
-  // What is still in the outbox is what came after the last answered batch.
-  const std::vector<Json> outbox = ReadJsonLines(DataFile("zarvek_events.jsonl"));
-  EXPECT_EQ(outbox.size() + events.size(), Trace("analytics").size());
+  // The outbox keeps what no answer acknowledged: the newest records, in order. A batch still in
+  // flight when the run ended was received but stays too, so it goes again next launch.
+  std::vector<std::string> traced;
+  for (const Json& record : Trace("analytics")) traced.push_back(record["event"]);
+  std::vector<std::string> kept;
+  for (const Json& record : ReadJsonLines(DataFile("zarvek_events.jsonl"))) kept.push_back(record["event"]);
+  ASSERT_LE(kept.size(), traced.size());
+  EXPECT_EQ(kept, std::vector<std::string>(traced.end() - long(kept.size()), traced.end()));
+  EXPECT_GE(kept.size() + events.size(), traced.size());
+  EXPECT_EQ(events, std::vector<std::string>(traced.begin(), traced.begin() + long(events.size())));
 }
 
 }  // namespace
