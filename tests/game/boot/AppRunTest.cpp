@@ -149,6 +149,20 @@ TEST_F(AppRunTest, OfflineFirstLaunchTakesTheEmbeddedConfigurationAndReachesDone
   const std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find(boot::BootSettings::AnalyticsGameSecret()), std::string::npos);
   EXPECT_EQ(text.find(boot::BootSettings::AnalyticsGameKey()), std::string::npos);
+  std::ifstream logFile(folder_ / "log.txt");
+  const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("Success from embedded."), std::string::npos);
+  EXPECT_EQ(log.find(boot::BootSettings::AnalyticsGameSecret()), std::string::npos);
+  EXPECT_EQ(log.find(boot::BootSettings::AnalyticsGameKey()), std::string::npos);
+}
+
+TEST_F(AppRunTest, ACrashReportLeftByTheLastRunIsSentAndRemoved) {
+  const std::string report = DataFile("crash_001700000000_42.txt");
+  std::ofstream(report) << "signal 11 SIGSEGV\nbacktrace:\n./thrustercup(+0x1234)\n";
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(AnalyticsExtras("crash_report"),
+            std::vector<std::string>{"signal 11 SIGSEGV\nbacktrace:\n./thrustercup(+0x1234)\n"});
+  EXPECT_FALSE(std::filesystem::exists(report));
 }
 
 TEST_F(AppRunTest, LanguageOptionAndInstallationIdCarryOverLaunches) {
