@@ -1,5 +1,6 @@
 #include "AppSetup.h"
 
+#include "engine/audio/AudioOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -22,6 +23,7 @@ Usage: thrustercup [options]
   --data-dir DIR        folder for settings, SDK storage and caches (default: per-user data folder)
   --trace FILE          write the run trace (JSON Lines) to FILE
   --input-script FILE   feed timed pointer and key events from FILE (JSON Lines, by frame)
+  --audio-out FILE.wav  write the game's sound to FILE.wav (16-bit stereo, 48 kHz, on the frame clock)
   --dev                 development build: enables the development keys
   --platform NAME       android, ios or desktop (default: detected)
   --scene NAME          start with this registered scene instead of the default
@@ -50,6 +52,8 @@ bool ApplyCommonOptions() {
   if (Options::Has("data-dir")) engine::DataFolder::SetPath(Options::Get("data-dir"));
   if (Options::Has("trace") && !engine::trace::Open(Options::Get("trace"))) return false;
   engine::Random::InitFromOptions();
+  // Never fails the start: without an output the game is silent and says so once.
+  engine::StartAudio(engine::AudioOptions::FromCommandLine());
   // Both log what they could not understand; a mistyped option must not start a different game.
   return engine::Input::InitFromOptions() && engine::Platform::InitFromOptions();
 }

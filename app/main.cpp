@@ -18,7 +18,6 @@ int main(int argc, char** argv) {
     engine::LogError("unknown argument \"", unknown.front(), "\"; try --help");
     return 2;
   }
-  [[maybe_unused]] const bool headless = engine::Options::Has("headless");
   engine::Engine engine;
   if (!app::ApplyCommonOptions()) return 2;
   const std::string startScene = engine::Options::Get("scene", app::RegisterContent(engine));

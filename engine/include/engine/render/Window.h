@@ -1,0 +1,29 @@
+// The desktop window: an SDL2 window with a GL 3.3 core context that runs the engine until closed.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct WindowOptions {
+  std::string title = "thrustercup";
+  int width = 540;   ///< window size in screen units (the drawable may be larger on high-DPI screens)
+  int height = 960;
+  bool vsync = true;
+};
+
+/// Parses "WxH" (e.g. "540x960") into width and height; false and nothing changed if malformed.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+/// Opens the window and ticks `engine` with the real time between frames until the window is
+/// closed, Escape is pressed or the engine is asked to quit. Mouse and first-finger touch feed
+/// Input's pointer in drawable pixels from the top-left; Screen follows the drawable size.
+/// Returns the process exit code (non-zero when no window or context could be made).
+int RunWindowed(Engine& engine, const WindowOptions& options = {});
+
+/// Seconds from process start to the first presented frame of RunWindowed (negative before it).
+double SecondsToFirstPresent();
+
+}  // namespace engine

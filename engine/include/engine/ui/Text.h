@@ -1,0 +1,32 @@
+// A text widget: a UTF-8 string laid out in its rectangle with one of nine alignments.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text final : public GraphicOf<Text> {
+ public:
+  std::string text;                ///< UTF-8; '\n' breaks lines
+  float fontSize = 48;             ///< canvas units (reference pixels) per em
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wrap = true;                ///< break lines at spaces to fit the rectangle's width
+  float lineSpacing = 1;           ///< multiplies the font's line height
+
+  void Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const glm::vec4& color) const override;
+
+  /// Width and height the text takes at its font size, canvas units, unwrapped.
+  glm::vec2 PreferredSize() const;
+  /// The pixel size glyphs are rasterised at for a canvas scale factor.
+  int PixelSize(float canvasScale) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,522 @@
+#include "ForwardPipeline.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+namespace {
+
+// Per-instance model matrix (four columns) and colour follow the mesh's position and normal.
+constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kColor = 6;
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec3 uFogRange;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  // A touch of sky light from above keeps faces turned from the sun apart from each other.
+  float hemi = 0.5 + 0.5 * n.y;
+  vec3 lit = vColor.rgb * (uAmbient * (0.8 + 0.2 * hemi) + uLightColor * diffuse);
+  float fog = clamp((distance(vWorld, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0) * uFogRange.z;
+  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vNdc = corner * 2.0 - 1.0;
+  gl_Position = vec4(vNdc, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 direction = normalize(far.xyz / far.w - uEye);
+  float e = direction.y;
+  vec3 color = e >= 0.0 ? mix(uHorizon, uTop, pow(e, 0.6)) : mix(uHorizon, uGround, min(-e * 6.0, 1.0));
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* kBlobVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreRadius;
+layout(location = 2) in vec4 aNormalAlpha;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vAlpha;
+void main() {
+  vec3 n = normalize(aNormalAlpha.xyz);
+  vec3 t = normalize(cross(n, abs(n.z) < 0.99 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0)));
+  vec3 b = cross(n, t);
+  vec3 world = aCentreRadius.xyz + n * 0.02 + (t * aCorner.x + b * aCorner.y) * aCentreRadius.w;
+  vCorner = aCorner;
+  vAlpha = aNormalAlpha.w;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kBlobFragment = R"(
+in vec2 vCorner;
+in float vAlpha;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float d = length(vCorner);
+  float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, d));
+  fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+// Frustum planes (xyz inward normal, w offset) of a clip matrix whose depth range is [-1, 1].
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+  const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  std::array<glm::vec4, 6> planes{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (auto& p : planes) p /= glm::length(glm::vec3(p));
+  return planes;
+}
+
+bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+  for (const auto& p : planes)
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+Bounds TransformBounds(const Bounds& local, const glm::mat4& model) {
+  const glm::vec3 centre = glm::vec3(model * glm::vec4(local.center(), 1.0f));
+  const glm::vec3 half = local.size() * 0.5f;
+  const glm::mat3 m(model);
+  const glm::vec3 extent = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+  return {centre - extent, centre + extent};
+}
+
+// The first hit of a downward ray with a mesh's convex solid (its box cut by its clip planes).
+// Returns false on a miss or when the ray starts inside; `t` is in world units along the ray.
+bool ProbeSolid(const glm::vec3& origin, const glm::vec3& direction, const glm::mat4& model, const Mesh& mesh, float& t,
+                glm::vec3& worldNormal) {
+  const glm::mat4 inverse = glm::inverse(model);
+  const glm::vec3 o = glm::vec3(inverse * glm::vec4(origin, 1.0f));
+  const glm::vec3 d = glm::mat3(inverse) * direction;  // not normalised, so t is the same in both spaces
+  float tNear = -1e30f, tFar = 1e30f;
+  glm::vec3 normal(0, 1, 0);
+  const Bounds& box = mesh.bounds();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(d[axis]) < 1e-12f) {
+      if (o[axis] < box.min[axis] || o[axis] > box.max[axis]) return false;
+      continue;
+    }
+    float t0 = (box.min[axis] - o[axis]) / d[axis];
+    float t1 = (box.max[axis] - o[axis]) / d[axis];
+    glm::vec3 n(0);
+    n[axis] = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      n[axis] = 1;
+    }
+    if (t0 > tNear) {
+      tNear = t0;
+      normal = n;
+    }
+    tFar = std::min(tFar, t1);
+  }
+  for (const glm::vec4& plane : mesh.clipPlanes()) {
+    const glm::vec3 n(plane);
+    const float along = glm::dot(n, d);
+    const float offset = plane.w - glm::dot(n, o);
+    if (std::abs(along) < 1e-12f) {
+      if (offset < 0) return false;
+      continue;
+    }
+    const float at = offset / along;
+    if (along < 0) {
+      if (at > tNear) {
+        tNear = at;
+        normal = n;
+      }
+    } else {
+      tFar = std::min(tFar, at);
+    }
+  }
+  if (tNear > tFar || tNear < 0) return false;
+  t = tNear;
+  worldNormal = glm::normalize(glm::transpose(glm::mat3(inverse)) * normal);
+  return true;
+}
+
+}  // namespace
+
+ForwardPipeline::ForwardPipeline()
+    : lit_("lit", kLitVertex, kLitFragment), sky_("sky", kSkyVertex, kSkyFragment), blob_("blob", kBlobVertex, kBlobFragment) {
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceBuffer_);
+
+  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glGenVertexArrays(1, &blobVao_);
+  glGenBuffers(1, &blobQuad_);
+  glGenBuffers(1, &blobInstances_);
+  glBindVertexArray(blobVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, blobQuad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, blobInstances_);
+  for (GLuint i = 0; i < 2; ++i) {
+    glEnableVertexAttribArray(1 + i);
+    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Blob), reinterpret_cast<void*>(i * sizeof(glm::vec4)));
+    glVertexAttribDivisor(1 + i, 1);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+ForwardPipeline::~ForwardPipeline() {
+  for (auto& [id, gpu] : meshes_) {
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vertices);
+    glDeleteBuffers(1, &gpu.indices);
+  }
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteVertexArrays(1, &blobVao_);
+  glDeleteBuffers(1, &blobQuad_);
+  glDeleteBuffers(1, &blobInstances_);
+}
+
+ForwardPipeline::GpuMesh& ForwardPipeline::Upload(const std::shared_ptr<const Mesh>& mesh) {
+  auto found = meshes_.find(mesh->id());
+  if (found != meshes_.end()) return found->second;
+  GpuMesh& gpu = meshes_[mesh->id()];
+  gpu.source = mesh;
+  gpu.indexCount = GLsizei(mesh->indices().size());
+  glGenVertexArrays(1, &gpu.vao);
+  glGenBuffers(1, &gpu.vertices);
+  glGenBuffers(1, &gpu.indices);
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices().size() * sizeof(Mesh::Vertex)), mesh->vertices().data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                        reinterpret_cast<void*>(offsetof(Mesh::Vertex, position)));
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                        reinterpret_cast<void*>(offsetof(Mesh::Vertex, normal)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(uint32_t)), mesh->indices().data(),
+               GL_STATIC_DRAW);
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(kModel + i);
+    glVertexAttribDivisor(kModel + i, 1);
+  }
+  glBindVertexArray(0);
+  return gpu;
+}
+
+void ForwardPipeline::ResetStateForPasses(const ViewSize& size) {
+  glViewport(0, 0, size.width, size.height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderStats& stats) {
+  stats = {};
+  view = {};
+  view.width = size.width;
+  view.height = size.height;
+  RenderSettings& settings = RenderSettings::Current();
+  glViewport(0, 0, size.width, size.height);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+
+  Camera* camera = Camera::main();
+  if (!camera || size.width <= 0 || size.height <= 0) {
+    glClearColor(settings.skyHorizonColor.r, settings.skyHorizonColor.g, settings.skyHorizonColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ResetStateForPasses(size);
+    return;
+  }
+  const float aspect = float(size.width) / float(size.height);
+  view.view = camera->worldToCameraMatrix();
+  view.projection = camera->ProjectionMatrix(aspect);
+  view.cameraPosition = camera->transform().position();
+  const glm::mat4 viewProjection = view.projection * view.view;
+  const glm::vec3 eye = view.cameraPosition;
+
+  glClear(GL_DEPTH_BUFFER_BIT);
+  DrawSky(settings, viewProjection, eye);
+
+  // Gather: one batch per mesh, culled by bounding sphere; transparent colours drawn after.
+  for (auto& [id, batch] : batches_) {
+    batch.opaque.clear();
+    batch.transparent.clear();
+  }
+  placed_.clear();
+  const auto planes = FrustumPlanes(viewProjection);
+  for (const MeshRenderer* renderer : MeshRenderer::Active()) {
+    const auto& mesh = renderer->mesh();
+    if (!mesh || mesh->indices().empty()) continue;
+    const glm::mat4 model = renderer->transform().localToWorldMatrix();
+    const Bounds bounds = TransformBounds(mesh->bounds(), model);
+    placed_.push_back({renderer, mesh.get(), model, bounds});
+    const glm::vec4 color = renderer->drawColor();
+    if (color.a <= 0.0f) continue;
+    if (!SphereVisible(planes, bounds.center(), glm::length(bounds.size()) * 0.5f)) {
+      ++stats.culledRenderers;
+      continue;
+    }
+    Batch& batch = batches_[mesh->id()];
+    if (!batch.gpu) batch.gpu = &Upload(mesh);
+    (color.a < 1.0f ? batch.transparent : batch.opaque).push_back({model, color});
+    ++stats.drawnRenderers;
+  }
+  frameInstances_.clear();
+  opaqueRanges_.clear();
+  transparentRanges_.clear();
+  for (auto& [id, batch] : batches_)
+    if (!batch.opaque.empty()) {
+      opaqueRanges_.push_back({batch.gpu, frameInstances_.size(), batch.opaque.size()});
+      frameInstances_.insert(frameInstances_.end(), batch.opaque.begin(), batch.opaque.end());
+    }
+  for (auto& [id, batch] : batches_)
+    if (!batch.transparent.empty()) {
+      transparentRanges_.push_back({batch.gpu, frameInstances_.size(), batch.transparent.size()});
+      frameInstances_.insert(frameInstances_.end(), batch.transparent.begin(), batch.transparent.end());
+    }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frameInstances_.size() * sizeof(Instance)), frameInstances_.data(),
+               GL_STREAM_DRAW);
+
+  SetLitUniforms(settings, viewProjection, eye);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Faces are wound counter-clockwise seen from outside in our left-handed world, which is
+  // clockwise on the screen.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  DrawBatches(viewProjection, false, stats);
+
+  CollectBlobs(settings, eye);
+  stats.blobShadows = int(blobs_.size());
+  DrawBlobs(viewProjection);
+
+  if (!transparentRanges_.empty()) {
+    lit_.Use();
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(viewProjection, true, stats);
+    glDepthMask(GL_TRUE);
+  }
+  ResetStateForPasses(size);
+
+  // Meshes nobody holds any more give their GPU buffers back now and then.
+  if (++framesSincePurge_ >= 300) {
+    framesSincePurge_ = 0;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (it->second.source.expired()) {
+        batches_.erase(it->first);
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vertices);
+        glDeleteBuffers(1, &it->second.indices);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+void ForwardPipeline::DrawSky(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  sky_.Use();
+  const glm::mat4 inverse = glm::inverse(viewProjection);
+  glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, &inverse[0][0]);
+  glUniform3fv(sky_.Uniform("uEye"), 1, &eye[0]);
+  glUniform3fv(sky_.Uniform("uTop"), 1, &settings.skyTopColor[0]);
+  glUniform3fv(sky_.Uniform("uHorizon"), 1, &settings.skyHorizonColor[0]);
+  glUniform3fv(sky_.Uniform("uGround"), 1, &settings.skyGroundColor[0]);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void ForwardPipeline::SetLitUniforms(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye) {
+  lit_.Use();
+  glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+  const glm::vec3 light = glm::length(settings.lightDirection) > 0 ? glm::normalize(settings.lightDirection) : glm::vec3(0, -1, 0);
+  glUniform3fv(lit_.Uniform("uLightDirection"), 1, &light[0]);
+  const glm::vec3 lightColor = settings.lightColor * settings.lightIntensity;
+  glUniform3fv(lit_.Uniform("uLightColor"), 1, &lightColor[0]);
+  glUniform3fv(lit_.Uniform("uAmbient"), 1, &settings.ambientColor[0]);
+  glUniform3fv(lit_.Uniform("uEye"), 1, &eye[0]);
+  glUniform3fv(lit_.Uniform("uFogColor"), 1, &settings.fogColor[0]);
+  const float span = std::max(settings.fogEnd - settings.fogStart, 1e-3f);
+  glUniform3f(lit_.Uniform("uFogRange"), settings.fogStart, 1.0f / span, settings.fog ? 1.0f : 0.0f);
+}
+
+void ForwardPipeline::DrawBatches(const glm::mat4&, bool transparent, RenderStats& stats) {
+  for (const Range& range : transparent ? transparentRanges_ : opaqueRanges_) {
+    glBindVertexArray(range.gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = range.start * sizeof(Instance);
+    for (GLuint i = 0; i < 4; ++i)
+      glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, range.gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(range.count));
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+}
+
+void ForwardPipeline::CollectBlobs(const RenderSettings& settings, const glm::vec3& eye) {
+  blobs_.clear();
+  const auto& casters = BlobShadow::Active();
+  if (casters.empty()) return;
+  casterParts_.clear();
+  std::vector<std::pair<const BlobShadow*, std::vector<MeshRenderer*>>> parts;
+  for (const BlobShadow* caster : casters) {
+    parts.emplace_back(caster, caster->gameObject().GetComponentsInChildren<MeshRenderer>());
+    for (MeshRenderer* part : parts.back().second) casterParts_.insert(part);
+  }
+  const float fogSpan = std::max(settings.fogEnd - settings.fogStart, 1e-3f);
+  for (const auto& [caster, renderers] : parts) {
+    Bounds bounds;
+    bool any = false;
+    for (const MeshRenderer* part : renderers) {
+      if (!part->isActiveAndEnabled() || !part->mesh()) continue;
+      const Bounds b = part->worldBounds();
+      if (!any) bounds = b;
+      else bounds.Encapsulate(b);
+      any = true;
+    }
+    if (!any) {
+      const glm::vec3 p = caster->transform().position();
+      bounds = {p, p};
+    }
+    const glm::vec3 origin(bounds.center().x, bounds.center().y, bounds.center().z);
+    const glm::vec3 down(0, -1, 0);
+    float best = 1e30f;
+    glm::vec3 bestNormal(0, 1, 0);
+    for (const Placed& ground : placed_) {
+      if (casterParts_.count(ground.renderer)) continue;
+      const Bounds& gb = ground.bounds;
+      if (origin.x < gb.min.x || origin.x > gb.max.x || origin.z < gb.min.z || origin.z > gb.max.z || gb.min.y > origin.y)
+        continue;
+      float t;
+      glm::vec3 normal;
+      if (ProbeSolid(origin, down, ground.model, *ground.mesh, t, normal) && t < best) {
+        best = t;
+        bestNormal = normal;
+      }
+    }
+    if (best == 1e30f || bestNormal.y <= 0.1f) continue;
+    const glm::vec3 hit = origin + down * best;
+    const float height = std::max(bounds.min.y - hit.y, 0.0f);
+    const float fade = 1.0f - height / std::max(caster->maxDistance, 1e-3f);
+    if (fade <= 0) continue;
+    float alpha = caster->opacity * fade;
+    if (settings.fog) alpha *= 1.0f - std::clamp((glm::distance(hit, eye) - settings.fogStart) / fogSpan, 0.0f, 1.0f);
+    float radius = caster->radius > 0 ? caster->radius : 0.55f * std::max(bounds.size().x, bounds.size().z);
+    radius = std::max(radius, 0.05f) * (1.0f + 0.35f * (1.0f - fade));
+    blobs_.push_back({glm::vec4(hit, radius), glm::vec4(bestNormal, alpha)});
+  }
+}
+
+void ForwardPipeline::DrawBlobs(const glm::mat4& viewProjection) {
+  if (blobs_.empty()) return;
+  blob_.Use();
+  glUniformMatrix4fv(blob_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+  glBindBuffer(GL_ARRAY_BUFFER, blobInstances_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(blobs_.size() * sizeof(Blob)), blobs_.data(), GL_STREAM_DRAW);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  glBindVertexArray(blobVao_);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(blobs_.size()));
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+}
+
+void ForwardPipeline::DrawOverlay(const ViewSize& size, const std::vector<OverlayRect>& rects) {
+  if (rects.empty()) return;
+  ResetStateForPasses(size);
+  for (const OverlayRect& rect : rects) overlay_.Add(rect.position, rect.size, rect.color);
+  overlay_.Flush(size.width, size.height);
+}
+
+}  // namespace engine

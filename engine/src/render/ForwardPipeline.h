@@ -1,0 +1,94 @@
+// The GL side of a frame: sky, instanced lit meshes, blob shadows and the overlay rectangles.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "ShaderProgram.h"
+#include "engine/core/Overlay.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/RenderPasses.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+class MeshRenderer;
+class RenderSettings;
+
+/// Lives as long as its context; every method needs that context current.
+class ForwardPipeline {
+ public:
+  ForwardPipeline();
+  ~ForwardPipeline();
+
+  /// Draws the 3D view of Camera::main() with the active scene's settings into the bound
+  /// framebuffer, fills `view` with the camera used, then leaves the state the passes expect.
+  void DrawScene(const ViewSize& size, RenderView& view, RenderStats& stats);
+  /// Draws the overlay rectangles on top of everything.
+  void DrawOverlay(const ViewSize& size, const std::vector<OverlayRect>& rects);
+  /// Sets the documented state for passes: blending on, depth and culling off, full viewport.
+  static void ResetStateForPasses(const ViewSize& size);
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+    std::weak_ptr<const Mesh> source;
+  };
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+  };
+  struct Batch {
+    GpuMesh* gpu = nullptr;
+    std::vector<Instance> opaque;
+    std::vector<Instance> transparent;
+  };
+  struct Placed {  // a renderer this frame, kept for the shadow probes
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    glm::mat4 model;
+    Bounds bounds;
+  };
+  struct Blob {
+    glm::vec4 centreRadius;
+    glm::vec4 normalAlpha;
+  };
+
+  GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+  void DrawSky(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye);
+  void DrawBatches(const glm::mat4& viewProjection, bool transparent, RenderStats& stats);
+  void CollectBlobs(const RenderSettings& settings, const glm::vec3& eye);
+  void DrawBlobs(const glm::mat4& viewProjection);
+  void SetLitUniforms(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye);
+
+  ShaderProgram lit_;
+  ShaderProgram sky_;
+  ShaderProgram blob_;
+  GLuint emptyVao_ = 0;
+  GLuint instanceBuffer_ = 0;
+  GLuint blobVao_ = 0, blobQuad_ = 0, blobInstances_ = 0;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::unordered_map<uint64_t, Batch> batches_;
+  std::vector<Instance> frameInstances_;
+  struct Range {
+    GpuMesh* gpu;
+    size_t start;
+    size_t count;
+  };
+  std::vector<Range> opaqueRanges_, transparentRanges_;
+  std::vector<Placed> placed_;
+  std::unordered_set<const MeshRenderer*> casterParts_;
+  std::vector<Blob> blobs_;
+  QuadBatch overlay_;
+  int framesSincePurge_ = 0;
+};
+
+}  // namespace engine

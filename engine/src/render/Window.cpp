@@ -1,0 +1,154 @@
+#include "engine/render/Window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "RenderContext.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+namespace {
+
+double firstPresentSeconds = -1;
+
+// Seconds since this process started, from the kernel's start time (10 ms resolution), so the
+// figure includes loading and static initialisation before main.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // Field 22 (start time) counted from field 3 (state), which follows the command name.
+  for (int i = 3; i <= 22 && fields >> field; ++i) {}
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double started = std::stod(field) / double(sysconf(_SC_CLK_TCK));
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - started;
+}
+
+class WindowContext final : public RenderContext {
+ public:
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+
+  ~WindowContext() override {
+    if (context) {
+      SDL_GL_MakeCurrent(window, context);
+      Detach();
+      SDL_GL_DeleteContext(context);
+    }
+    if (window) SDL_DestroyWindow(window);
+  }
+
+  ViewSize BeginFrame() override {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return DrawableSize();
+  }
+  void Present() override {
+    SDL_GL_SwapWindow(window);
+    if (firstPresentSeconds < 0) {
+      firstPresentSeconds = SecondsSinceProcessStart();
+      LogInfo("window: first frame presented ", firstPresentSeconds, " s after process start");
+    }
+  }
+
+  ViewSize DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {w, h};
+  }
+  // Drawable pixels per window unit (what SDL reports the mouse in); above 1 on high-DPI screens.
+  float PixelsPerPoint() const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    return ww > 0 ? float(DrawableSize().width) / float(ww) : 1.0f;
+  }
+  void UpdateScreen() const {
+    const ViewSize d = DrawableSize();
+    Screen::SetSize(d.width, d.height, PixelsPerPoint());
+  }
+  void Open() { Attach(); }
+};
+
+}  // namespace
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+double SecondsToFirstPresent() { return firstPresentSeconds; }
+
+int RunWindowed(Engine& engine, const WindowOptions& options) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogError("window: SDL could not start: ", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  int status = 0;
+  {
+    WindowContext view;
+    view.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (view.window) view.context = SDL_GL_CreateContext(view.window);
+    if (!view.window || !view.context) {
+      LogError("window: no window with a GL 3.3 core context: ", SDL_GetError());
+      status = 1;
+    } else {
+      SDL_GL_MakeCurrent(view.window, view.context);
+      if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+      if (!options.vsync) SDL_GL_SetSwapInterval(0);
+      view.UpdateScreen();
+      view.Open();
+      engine.Service<RenderSystem>();
+      LogInfo("window: ", options.width, "x", options.height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+      Uint64 last = SDL_GetPerformanceCounter();
+      const double frequency = double(SDL_GetPerformanceFrequency());
+      bool first = true;
+      bool running = true;
+      while (running && !engine.quitRequested()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+          if (event.type == SDL_QUIT) running = false;
+          if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
+          if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.UpdateScreen();
+          // Touch arrives as SDL's synthesised mouse events, so one feed serves mouse and finger.
+          FeedSdlEvent(event, view.PixelsPerPoint());
+        }
+        if (!running) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds = first ? 1.0 / 60.0 : double(now - last) / frequency;
+        last = now;
+        first = false;
+        engine.Tick(seconds);
+      }
+    }
+  }
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace engine

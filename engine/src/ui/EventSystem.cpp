@@ -1,0 +1,127 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+bool IsPassive(const Component& c) {
+  return dynamic_cast<const Transform*>(&c) || dynamic_cast<const RectTransform*>(&c) ||
+         dynamic_cast<const Graphic*>(&c) || dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const Canvas*>(&c);
+}
+
+bool IsRaycastTarget(const UiNode& node, const glm::vec2& position) {
+  if (!node.blocksRaycasts || !node.windowRect.Contains(position)) return false;
+  for (const auto* graphic : node.object->GetComponents<Graphic>())
+    if (graphic->raycastTarget && graphic->enabled()) return true;
+  return false;
+}
+
+template <typename Hook>
+void Send(GameObject* target, Hook&& hook) {
+  if (!target) return;
+  // A handler may add or remove components; collect references first and skip the ones that went.
+  std::vector<Ref<Component>> receivers;
+  for (const auto& c : target->components())
+    if (!IsPassive(*c)) receivers.emplace_back(c.get());
+  for (auto& receiver : receivers)
+    if (Component* c = receiver.Get(); c && c->isActiveAndEnabled()) hook(*c);
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Engine& engine) : engine_(engine) {
+  hook_ = engine_.AddHook(FramePhase::AfterUpdate, [this] { Process(); });
+}
+
+EventSystem::~EventSystem() { engine_.RemoveHook(hook_); }
+
+EventSystem& EventSystem::Get() { return Engine::Get().Service<EventSystem>(); }
+
+std::vector<GameObject*> EventSystem::RaycastAll(const glm::vec2& position) const {
+  std::vector<GameObject*> hits;
+  const auto canvases = Canvas::RootsOf(engine_.scene());
+  std::vector<UiNode> nodes;
+  for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+    nodes.clear();
+    (*canvas)->Walk(nodes);
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
+      if (IsRaycastTarget(*node, position)) hits.push_back(node->object);
+  }
+  return hits;
+}
+
+GameObject* EventSystem::Raycast(const glm::vec2& position) const {
+  const auto canvases = Canvas::RootsOf(engine_.scene());
+  std::vector<UiNode> nodes;
+  for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+    nodes.clear();
+    (*canvas)->Walk(nodes);
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
+      if (IsRaycastTarget(*node, position)) return node->object;
+  }
+  return nullptr;
+}
+
+bool EventSystem::IsPointerOverUi() const { return Raycast(Input::mousePosition()) != nullptr; }
+
+GameObject* EventSystem::EventTargetFor(GameObject& hit) {
+  for (Transform* t = &hit.transform(); t; t = t->parent()) {
+    GameObject& object = t->gameObject();
+    for (const auto& c : object.components())
+      if (!IsPassive(*c)) return &object;
+  }
+  return &hit;
+}
+
+Button* EventSystem::ButtonFor(GameObject& hit) { return hit.GetComponentInParent<Button>(); }
+
+void EventSystem::Process() {
+  const glm::vec2 position = Input::mousePosition();
+  if (Input::GetMouseButtonDown(0)) {
+    if (Button* previous = pressedButton_.Get()) previous->pressed_ = false;
+    pressTarget_ = nullptr;
+    pressedButton_ = nullptr;
+    pressPosition_ = lastPosition_ = position;
+    if (GameObject* hit = Raycast(position)) {
+      pressTarget_ = EventTargetFor(*hit);
+      if (Button* button = ButtonFor(*hit); button && button->IsInteractable()) {
+        pressedButton_ = button;
+        button->pressed_ = true;
+      }
+      PointerEventData event{position, {0, 0}, position, 0};
+      Send(pressTarget_.Get(), [&](Component& c) { c.OnPointerDown(event); });
+    }
+  } else if (Input::GetMouseButton(0) && position != lastPosition_) {
+    PointerEventData event{position, position - lastPosition_, pressPosition_, 0};
+    lastPosition_ = position;
+    Send(pressTarget_.Get(), [&](Component& c) { c.OnDrag(event); });
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    PointerEventData event{position, position - lastPosition_, pressPosition_, 0};
+    GameObject* target = pressTarget_.Get();
+    Button* pressed = pressedButton_.Get();
+    pressTarget_ = nullptr;
+    pressedButton_ = nullptr;
+    if (pressed) pressed->pressed_ = false;
+    Send(target, [&](Component& c) { c.OnPointerUp(event); });
+    if (pressed && pressed->IsInteractable()) {
+      GameObject* hit = Raycast(position);
+      if (hit && ButtonFor(*hit) == pressed) pressed->Click();
+    }
+  }
+}
+
+bool IsPointerOverUi() { return EventSystem::Get().IsPointerOverUi(); }
+
+}  // namespace engine

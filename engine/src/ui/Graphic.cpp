@@ -1,0 +1,14 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+glm::vec4 Graphic::EffectiveColor() const {
+  glm::vec4 c = color * stateTint;
+  c.a *= CanvasGroup::AlphaOf(gameObject());
+  return c;
+}
+
+}  // namespace engine

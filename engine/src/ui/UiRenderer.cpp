@@ -1,0 +1,203 @@
+#include "ui/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiAtlas.h"
+
+namespace engine {
+
+namespace {
+
+// Written once for both GL 3.3 core and GLES 3.0; only the version line differs.
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uViewSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vec2 ndc = aPosition / uViewSize * 2.0 - 1.0;
+  gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float alpha = vColor.a * texture(uAtlas, vUv).r;
+  fragColor = vec4(vColor.rgb * alpha, alpha);  // premultiplied
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+  const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+  const char* parts[] = {header, source};
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 2, parts, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    LogError("UiRenderer: shader did not compile: ", log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(Engine& engine) : engine_(engine) {
+  pass_ = RenderPasses::Add(kRenderUi, [this](const ViewSize& view) { Draw(view); });
+}
+
+UiRenderer::~UiRenderer() {
+  RenderPasses::Remove(pass_);
+  // GL names die with their context; delete them only while one is still there.
+  if (RenderPasses::HasGraphics() && program_) {
+    glDeleteProgram(program_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteTextures(1, &texture_);
+  }
+}
+
+void UiRenderer::BuildSceneMesh(Scene& scene, UiMesh& mesh) {
+  const int windowHeight = Screen::height();
+  std::vector<UiNode> nodes;
+  for (Canvas* canvas : Canvas::RootsOf(scene)) {
+    nodes.clear();
+    canvas->Walk(nodes);
+    for (const UiNode& node : nodes) {
+      if (node.alpha <= 0) continue;
+      for (const auto* graphic : node.object->GetComponents<Graphic>()) {
+        if (!graphic->enabled()) continue;
+        glm::vec4 color = graphic->color * graphic->stateTint;
+        color.a *= node.alpha;
+        if (color.a <= 0) continue;
+        graphic->Build(mesh, node.frame, windowHeight, color);
+      }
+    }
+  }
+}
+
+bool UiRenderer::EnsureGl() {
+  if (program_) return true;
+  if (glFailed_) return false;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) {
+    glFailed_ = true;
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    LogError("UiRenderer: shader program did not link");
+    glDeleteProgram(program_);
+    program_ = 0;
+    glFailed_ = true;
+    return false;
+  }
+  viewSizeLocation_ = glGetUniformLocation(program_, "uViewSize");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto stride = GLsizei(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  atlasUploaded_ = false;
+  return true;
+}
+
+void UiRenderer::UploadAtlas() {
+  UiAtlas& atlas = UiAtlas::Shared();
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (!atlasUploaded_) {
+    atlas.TakeDirtyRows();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels());
+    atlasUploaded_ = true;
+    return;
+  }
+  const glm::ivec2 rows = atlas.TakeDirtyRows();
+  if (rows.y > rows.x)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.x, UiAtlas::kSize, rows.y - rows.x, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.pixels() + size_t(rows.x) * UiAtlas::kSize);
+}
+
+void UiRenderer::Draw(const ViewSize& view) {
+  if (!RenderPasses::HasGraphics() || view.width <= 0 || view.height <= 0) return;
+  mesh_.Clear();
+  BuildSceneMesh(engine_.scene(), mesh_);  // glyphs join the atlas here, before the upload
+  if (mesh_.vertices.empty() || !EnsureGl()) return;
+
+  const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+                  blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+
+  glActiveTexture(GL_TEXTURE0);
+  UploadAtlas();
+  glUseProgram(program_);
+  // Vertices are in the layout's window pixels; the pass maps them over whatever view it draws into.
+  glUniform2f(viewSizeLocation_, float(Screen::width()), float(Screen::height()));
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const size_t bytes = mesh_.vertices.size() * sizeof(UiVertex);
+  if (bytes > vboCapacity_) {
+    vboCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), mesh_.vertices.data());
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(mesh_.vertices.size()));
+  glBindVertexArray(0);
+
+  glDepthMask(GL_TRUE);
+  if (depth) glEnable(GL_DEPTH_TEST);
+  if (cull) glEnable(GL_CULL_FACE);
+  if (!blend) glDisable(GL_BLEND);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+}  // namespace engine
