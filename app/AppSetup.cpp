@@ -33,7 +33,23 @@ Usage: thrustercup [options]
   --audio-out FILE.wav  write the game's sound to FILE.wav (16-bit stereo, 48 kHz, on the frame clock)
   --dev                 development build: enables the development keys
   --platform NAME       android, ios or desktop (default: detected)
-  --scene NAME          start with this registered scene instead of the default (e.g. RenderDemo)
+  --scene NAME          start with this registered scene instead of the default (e.g. PhysicsDemo)
+
+Publisher services:
+  --config-base URL     configuration endpoint, ending in /config/ (default: the build's; empty: offline)
+  --collector-base URL  analytics collector; records are posted to URL + "events" (default: none)
+  --lang CODE           language instead of the system's (en, de, fr, es, it, pt, ru, ar, zh, ja, ko)
+  --epoch N             SDK clock at start, seconds since 1970 (headless default 1700000000)
+  --app-key KEY         publisher application key instead of the build's
+  --analytics-key KEY, --analytics-secret SECRET, --attribution-key KEY
+                        analytics and attribution keys instead of the build's (never logged)
+
+Test ad network (times in seconds):
+  --ads-init-delay S (0.5)   --ads-load-delay S (2)   --ads-no-fill 0|1   --ads-load-fail N
+  --ads-expire S (0: never)  --ads-show-time S (5: a shown advertisement closes by itself)
+  --ads-no-reward 0|1        --ads-show-fail 0|1      --ads-banner-height PX (50)
+  --ads-consent no|yes|unknown   --ads-consent-delay S (1)
+  --ads-consent-status unknown|denied|dnt|whitelist|consented
   --help                this text
 )";
 }

@@ -5,6 +5,7 @@
 #include "HeadlessRun.h"
 #include "ScreenshotRun.h"
 #include "WindowRun.h"
+#include "boot/SdkBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Options.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   const std::string startScene = engine::Options::Get("scene", app::RegisterContent(engine));
   engine.scenes().Load(startScene);
   engine.scenes().ApplyPendingLoad();
+  // The publisher SDK's object survives every later scene load.
+  boot::SdkBoot::Start();
   if (engine::Options::Has("screenshot")) return app::RunScreenshot(engine);
   if (engine::Options::Has("headless")) return app::RunHeadless(engine);
   return app::RunWindow(engine);

@@ -11,34 +11,44 @@
 namespace engine {
 
 struct HttpRequest {
-  std::string url;             ///< http:// or https:// only; anything else fails at once
+  std::string url;             ///< absolute http:// or https:// address; anything else fails at once
   std::string method = "GET";  ///< "GET" or "POST"
-  std::string body;
+  std::string body;            ///< sent with POST
+  /// Extra headers ("Content-Type", "application/json"); a name or value holding CR, LF or a
+  /// ':' in the name makes the request fail at once.
   std::vector<std::pair<std::string, std::string>> headers;
-  double connectTimeoutSeconds = 5;
-  double totalTimeoutSeconds = 10;
-  size_t maxBodyBytes = 16u << 20;  ///< larger answers fail
+  double connectTimeoutSeconds = 5;  ///< real seconds to reach the server; <= 0 means "at once"
+  double totalTimeoutSeconds = 10;   ///< real seconds for the whole exchange, redirects included
+  size_t maxBodyBytes = 16u << 20;   ///< larger answers fail
 };
 
 struct HttpResponse {
-  bool transportOk = false;  ///< false: no answer (refused, time-out, bad scheme, too large)
+  bool transportOk = false;  ///< false: no answer (refused, time-out, bad address, too large)
   long status = 0;           ///< HTTP status when transportOk
   std::string body;
   std::string error;         ///< why, when !transportOk
   bool IsSuccess() const { return transportOk && status >= 200 && status < 300; }
 };
 
-/// Percent-encodes a query value (RFC 3986 unreserved characters stay).
+/// Percent-encodes a query value: RFC 3986 unreserved characters stay, every other byte
+/// (space, '&', '=', '/', UTF-8) becomes %XX.
 std::string UrlEncode(const std::string& value);
 
+/// One worker thread runs the requests in the order they were sent. Certificates are verified;
+/// only http and https are spoken, redirects included (at most 5). Main thread only.
 class Http {
  public:
-  /// Queues the request; returns its id (never 0).
+  /// Queues the request; returns its id (never 0). A request that is refused (empty or malformed
+  /// address, other scheme, bad method or header) has its failed response ready at once.
   static uint64_t Send(HttpRequest request);
-  /// The response once the request has finished (then forgotten), else nothing.
+  /// The response once the request has finished (then forgotten), else nothing. Cheap; routines
+  /// call it every few frames.
   static std::optional<HttpResponse> Poll(uint64_t id);
+  /// Drops the request: a queued one never starts, a running one is aborted within about a
+  /// second, and no response is ever delivered. Unknown ids are ignored.
   static void Cancel(uint64_t id);
-  /// Waits for the worker to finish its current request and stops it (process exit, tests).
+  /// Aborts the running request, drops every queued or finished one and stops the worker
+  /// (process exit, tests). A later Send starts a new worker.
   static void Shutdown();
 };
 

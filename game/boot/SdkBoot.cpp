@@ -1,0 +1,113 @@
+#include "boot/SdkBoot.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "boot/BootSettings.h"
+#include "boot/EmbeddedResources.h"
+#include "boot/ZarvekApp.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/DataFolder.h"
+#include "sdk/Zarvek.h"
+#include "sdk/mediation/TestNetwork.h"
+#include "sdk/native/CrashHandler.h"
+#include "sdk/native/NativePlatform.h"
+
+namespace boot {
+
+namespace {
+
+// Resources come from the executable first, so no install layout or working directory can lose the
+// configuration a first launch without network depends on.
+class EmbeddedFirstFiles final : public sdk::FileStore {
+ public:
+  explicit EmbeddedFirstFiles(std::unique_ptr<sdk::FileStore> inner) : inner_(std::move(inner)) {}
+  std::string DataPath() override { return inner_ ? inner_->DataPath() : "."; }
+  std::optional<std::string> Read(const std::string& path) override {
+    return inner_ ? inner_->Read(path) : std::nullopt;
+  }
+  bool WriteAtomic(const std::string& path, const std::string& text) override {
+    return inner_ && inner_->WriteAtomic(path, text);
+  }
+  std::optional<std::string> ReadResource(const std::string& name) override {
+    if (auto embedded = EmbeddedResources::Find(name)) return embedded;
+    return inner_ ? inner_->ReadResource(name) : std::nullopt;
+  }
+
+ private:
+  std::unique_ptr<sdk::FileStore> inner_;
+};
+
+// Stands in while no platform device source is plugged in: enough for the SDK to find its embedded
+// configuration and to send complete records.
+class StandInDevice final : public sdk::DeviceSource {
+ public:
+  std::string AppVersion() override { return BootSettings::AppVersion(); }
+  std::string OperatingSystem() override {
+#if defined(__linux__)
+    return "Linux";
+#elif defined(_WIN32)
+    return "Windows";
+#elif defined(__APPLE__)
+    return "macOS";
+#else
+    return "Desktop";
+#endif
+  }
+  std::string Model() override { return "Desktop"; }
+  std::string SystemLanguage() override {
+    const char* lang = std::getenv("LANG");
+    return lang ? lang : "en";
+  }
+  std::string NewInstallationId() override {
+    std::random_device entropy;
+    std::mt19937_64 random((uint64_t(entropy()) << 32) ^ entropy());
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) {
+      if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
+      int digit = int(random() & 15);
+      if (i == 12) digit = 4;                  // version 4: random
+      if (i == 16) digit = 8 | (digit & 3);    // RFC 4122 variant
+      id += kHex[digit];
+    }
+    return id;
+  }
+  // Desktop refuses the advertising identifier.
+  bool RequestAdvertisingId(std::function<void(const std::string&)>) override { return false; }
+  bool NetworkReachable() override { return false; }
+};
+
+// Stands in while the events library is not plugged in: the records still reach the trace.
+class TraceOnlyEvents final : public sdk::EventSink {
+ public:
+  void Init() override {}
+  void TrackFull(const sdk::AnalyticsRecord& record) override { engine::trace::Write("analytics", record.ToJson()); }
+};
+
+}  // namespace
+
+sdk::SdkPlatform SdkBoot::Complete(sdk::SdkPlatform platform) {
+  platform.files = std::make_unique<EmbeddedFirstFiles>(std::move(platform.files));
+  if (!platform.device) platform.device = std::make_unique<StandInDevice>();
+  if (!platform.events) platform.events = std::make_unique<TraceOnlyEvents>();
+  if (!platform.mediation) platform.mediation = std::make_unique<sdk::TestNetwork>();
+  return platform;
+}
+
+sdk::SdkPlatform SdkBoot::MakePlatform() {
+  return Complete(sdk::native::NativePlatform::Make(BootSettings::AppVersion()));
+}
+
+void SdkBoot::InitCrashReporting() {
+  if (!sdk::native::CrashHandler::Install(engine::DataFolder::Path()))
+    engine::LogWarning("boot: the crash handler could not be installed; crashes will go unreported");
+}
+
+void SdkBoot::Start() {
+  sdk::Zarvek::UsePlatform(MakePlatform());
+  ZarvekApp::init();
+}
+
+}  // namespace boot

@@ -1,0 +1,112 @@
+#include "sdk/RemoteConfigManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Options.h"
+#include "sdk/AnalyticsEvent.h"
+#include "sdk/RuntimeInfoManager.h"
+#include "sdk/SdkServices.h"
+#include "sdk/Utils.h"
+#include "sdk/Zarvek.h"
+
+#ifndef THRUSTERCUP_CONFIG_BASE
+#define THRUSTERCUP_CONFIG_BASE ""
+#endif
+
+namespace sdk {
+
+RemoteConfigManager& RemoteConfigManager::Get() { return engine::Engine::Get().Service<RemoteConfigManager>(); }
+
+std::string RemoteConfigManager::CacheName(const std::string& appKey, const std::string& version) {
+  return "zarvek_" + appKey + "_" + version;
+}
+
+std::string RemoteConfigManager::EndpointBase() {
+  return engine::Options::Get("config-base", THRUSTERCUP_CONFIG_BASE);
+}
+
+void RemoteConfigManager::Take(RemoteConfig parsed) {
+  config = std::move(parsed);
+  config.BuildMessageIndex(RuntimeInfoManager::CurrentLanguage());
+}
+
+void RemoteConfigManager::initLocal(const std::string& appKey, const std::string& version) {
+  shouldInitLocal = false;
+  const std::string name = CacheName(appKey, version);
+  FileStore& files = SdkServices::Get().files();
+  // A cache that is missing, unreadable or does not parse counts as absent.
+  if (const auto cached = files.Read(SdkServices::Get().DataFile(name)); cached && Utils::LooksLikeJsonObject(*cached)) {
+    if (auto parsed = RemoteConfig::Parse(*cached)) {
+      localSource_ = "cached";
+      engine::LogInfo("Success from cached.");
+      Take(std::move(*parsed));
+      return;
+    }
+    engine::LogWarning("Zarvek: the cached configuration ", name, " does not parse; ignoring it");
+  }
+  if (const auto embedded = files.ReadResource(name)) {
+    if (Utils::LooksLikeJsonObject(*embedded)) {
+      if (auto parsed = RemoteConfig::Parse(*embedded)) {
+        localSource_ = "embedded";
+        engine::LogInfo("Success from embedded.");
+        Take(std::move(*parsed));
+        return;
+      }
+    }
+    engine::LogError("Zarvek: the embedded configuration ", name, " does not parse");
+  }
+}
+
+std::string RemoteConfigManager::RequestUrl(const std::string& appKey) const {
+  const RuntimeInfo* info = Zarvek::runtimeInfo();
+  const RuntimeInfo none;
+  const RuntimeInfo& device = info ? *info : none;
+  const long long breaker = SdkServices::Get().RandomBetween(100000000, 899999999);
+  return EndpointBase() + Utils::UrlEncode(appKey) + "?version=" + Utils::UrlEncode(device.version) +
+         "&device_id=" + Utils::UrlEncode(device.idfv) + "&idfa=" + Utils::UrlEncode(device.idfa) +
+         "&_=" + std::to_string(breaker);
+}
+
+engine::Routine RemoteConfigManager::Fetch(std::string appKey) {
+  const RuntimeInfo* info = Zarvek::runtimeInfo();
+  const std::string version = info ? info->version : SdkServices::Get().device().AppVersion();
+  const std::string cacheFile = SdkServices::Get().DataFile(CacheName(appKey, version));
+  const std::string url = RequestUrl(appKey);
+  if (shouldInitLocal) initLocal(appKey, version);
+  // The local load ran before reports could be sent; its report goes out now.
+  if (!localSource_.empty()) AnalyticsEvent::Report("config_loaded", 0, 0, std::exchange(localSource_, {}));
+
+  std::optional<HttpResult> result;
+  if (EndpointBase().empty()) {
+    result = HttpResult{false, 0, "", "no configuration endpoint is set"};
+  } else {
+    HttpClient& http = SdkServices::Get().http();
+    const uint64_t request = http.Get(url);
+    const double deadline = Utils::AppTime() + kNetworkDeadline;
+    result = http.Poll(request);
+    while (!result && Utils::AppTime() < deadline) {
+      co_await engine::RealSeconds(kPollInterval);
+      result = SdkServices::Get().http().Poll(request);
+    }
+    if (!result) {
+      SdkServices::Get().http().Cancel(request);
+      engine::LogInfo("Zarvek: no configuration from the network within ", kNetworkDeadline, " s");
+    }
+  }
+
+  if (result && result->ok && Utils::LooksLikeJsonObject(result->body)) {
+    if (auto parsed = RemoteConfig::Parse(result->body)) {
+      AnalyticsEvent::Report("config_loaded", 0, 0, "network");
+      Take(std::move(*parsed));
+      engine::LogInfo("Saving config to ", cacheFile);
+      if (!SdkServices::Get().files().WriteAtomic(cacheFile, result->body))
+        engine::LogWarning("Zarvek: the configuration could not be cached in ", cacheFile);
+    } else {
+      engine::LogWarning("Zarvek: the network configuration does not parse; keeping the current one");
+    }
+  } else if (result && !result->ok) {
+    engine::LogInfo("Zarvek: configuration request failed: ", result->error);
+  }
+  initialized = true;
+}
+
+}  // namespace sdk

@@ -1,0 +1,20 @@
+// Small helpers of the SDK: its clock, URL encoding and the configuration text test.
+#pragma once
+
+#include <string>
+
+namespace sdk {
+
+class Utils {
+ public:
+  /// Whole seconds since 1970-01-01 UTC, moving with the engine's clock (see SdkServices).
+  static long long currentTimestamp();
+  /// Seconds of real application time since start (virtual in headless runs).
+  static double AppTime();
+  /// Percent-encodes a query value; RFC 3986 unreserved characters stay.
+  static std::string UrlEncode(const std::string& value);
+  /// Not empty and starting with "{": the shape a configuration answer must have.
+  static bool LooksLikeJsonObject(const std::string& text) { return !text.empty() && text.front() == '{'; }
+};
+
+}  // namespace sdk

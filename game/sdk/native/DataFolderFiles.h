@@ -1,0 +1,18 @@
+// The SDK's file port on the per-user data folder; every write is atomic.
+#pragma once
+
+#include "sdk/SdkPorts.h"
+
+namespace sdk::native {
+
+class DataFolderFiles final : public FileStore {
+ public:
+  std::string DataPath() override;
+  std::optional<std::string> Read(const std::string& path) override;
+  bool WriteAtomic(const std::string& path, const std::string& text) override;
+  /// Nothing: the shipped configuration is compiled into the executable (the game's glue answers
+  /// resources before asking here), so no install layout can lose it.
+  std::optional<std::string> ReadResource(const std::string& name) override;
+};
+
+}  // namespace sdk::native

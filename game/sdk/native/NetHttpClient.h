@@ -1,0 +1,41 @@
+// The SDK's HTTP port on the engine's network module: requests run on its worker thread and the
+// SDK's routines poll them from the main thread.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+
+#include "sdk/SdkPorts.h"
+
+namespace sdk::native {
+
+/// Headless runs tick the virtual clock far faster than a network answers, so a 5 s deadline in
+/// game time would pass before any server could reply. With `paceToWallClock`, Poll holds the
+/// main thread while a request is pending until wall time has caught up with game time since
+/// the request was sent: deadlines then mean real seconds, and runs without network stay at full
+/// speed and deterministic.
+class NetHttpClient final : public HttpClient {
+ public:
+  /// The headless runs' default: "--headless" given.
+  explicit NetHttpClient(bool paceToWallClock);
+
+  /// The configuration is a few kilobytes; a larger answer is a broken or hostile server.
+  static constexpr size_t kMaxBodyBytes = 1u << 20;
+  static constexpr double kConnectTimeout = 4;  ///< seconds
+  static constexpr double kTotalTimeout = 8;    ///< seconds; the start-up waits 5 s at most anyway
+
+  uint64_t Get(const std::string& url) override;
+  std::optional<HttpResult> Poll(uint64_t id) override;
+  void Cancel(uint64_t id) override;
+
+ private:
+  struct Sent {
+    double gameTime;
+    std::chrono::steady_clock::time_point wallTime;
+  };
+  bool pace_;
+  std::map<uint64_t, Sent> pending_;
+};
+
+}  // namespace sdk::native

@@ -1,0 +1,92 @@
+// The game's glue: the embedded configuration it ships and the clamped settings it reads.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "boot/BootSettings.h"
+#include "boot/EmbeddedResources.h"
+#include "boot/ZarvekConfigAccess.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Options.h"
+#include "sdk/RemoteConfig.h"
+#include "sdk/RemoteConfigManager.h"
+#include "sdk/Zarvek.h"
+
+namespace {
+
+TEST(EmbeddedConfigTest, ShipsThePlacementsGroupsAndConsentTextsInTwoLanguages) {
+  const std::string name =
+      sdk::RemoteConfigManager::CacheName(boot::BootSettings::AppKeyAndroid(), boot::BootSettings::AppVersion());
+  const auto text = boot::EmbeddedResources::Find(name);
+  ASSERT_TRUE(text) << name;
+  const auto config = sdk::RemoteConfig::Parse(*text);
+  ASSERT_TRUE(config);
+  for (const char* place : {"ad_interstitial_stage_completed", "ad_interstitial_stage_failed", "ad_rewarded_retry_round"}) {
+    const sdk::RemoteConfigAdsPlace* found = config->FindPlace(place);
+    ASSERT_NE(found, nullptr) << place;
+    EXPECT_NE(config->FindGroup(found->group), nullptr) << place;
+  }
+  ASSERT_TRUE(config->ads_settings);
+  EXPECT_FALSE(config->ads_settings->interstitial_placement.empty());
+  // Every consent text in English and German, the German one really translated for the title.
+  const nlohmann::json raw = nlohmann::json::parse(*text);
+  std::vector<std::string> codes;
+  for (const auto& message : raw["game_messages"]) {
+    const std::string code = message["code"];
+    if (code.rfind("gdpr_", 0) != 0) continue;
+    codes.push_back(code);
+    EXPECT_FALSE(message.value("text_en", "").empty()) << code;
+    EXPECT_FALSE(message.value("text_de", "").empty()) << code;
+  }
+  EXPECT_GE(codes.size(), 2u);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "gdpr_popup_title"), codes.end());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "gdpr_privacy_url"), codes.end());
+  sdk::RemoteConfig english = *config, german = *config;
+  english.BuildMessageIndex("en");
+  german.BuildMessageIndex("de");
+  EXPECT_NE(english.messageIndex["gdpr_popup_title"], german.messageIndex["gdpr_popup_title"]);
+}
+
+// Serves one configuration text whatever resource is asked for.
+class OneResource final : public sdk::FileStore {
+ public:
+  explicit OneResource(std::string text) : text_(std::move(text)) {}
+  std::string DataPath() override { return "/nowhere"; }
+  std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
+  bool WriteAtomic(const std::string&, const std::string&) override { return true; }
+  std::optional<std::string> ReadResource(const std::string&) override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+struct ClampCase {
+  const char* name;
+  const char* gameSettings;
+  int retryDelay;
+  int rateDelay;
+};
+
+class ConfigAccessTest : public ::testing::TestWithParam<ClampCase> {};
+
+TEST_P(ConfigAccessTest, DelaysAreClampedToZeroToHundredSeconds) {
+  engine::Options::Clear();
+  engine::Engine engine;
+  sdk::SdkPlatform platform;
+  platform.files = std::make_unique<OneResource>(std::string(R"({"ads_places":[],"ads_groups":[],"game_settings":)") +
+                                                 GetParam().gameSettings + "}");
+  sdk::Zarvek::UsePlatform(std::move(platform));
+  sdk::Zarvek::init(sdk::ZarvekConfig{});
+  EXPECT_EQ(boot::ZarvekConfigAccess::GetLevelRetryNoThanksDelay(), GetParam().retryDelay);
+  EXPECT_EQ(boot::ZarvekConfigAccess::GetAndroidRatePopupCloseDelay(), GetParam().rateDelay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigAccessTest,
+                         ::testing::Values(ClampCase{"OutOfRange", R"({"level_retry_no_thanks_delay":250,"rate_us_android_delay":-5})", 100, 0},
+                                           ClampCase{"Absent", R"({})", 3, 3},
+                                           ClampCase{"Limits", R"({"level_retry_no_thanks_delay":0,"rate_us_android_delay":100})", 0, 100},
+                                           ClampCase{"WrongType", R"({"level_retry_no_thanks_delay":"7"})", 3, 3}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
