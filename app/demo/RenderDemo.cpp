@@ -1,6 +1,10 @@
 #include "demo/RenderDemo.h"
 
+#include <algorithm>
+
 #include <cmath>
+
+#include "demo/DemoPanel.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +15,8 @@
 #include "engine/fx/Animator.h"
 #include "engine/fx/LeanPose.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,37 +50,43 @@ GameObject& AddShape(engine::Scene& scene, const char* name, PrimitiveType type,
   return object;
 }
 
-// Drives the rocket down the strip in a gentle slalom and tells its animator how it moves.
+// Drives the rocket down the strip in a gentle slalom by setting its body's velocity every
+// physics step, and tells its animator how it moves.
 class DemoRocket final : public engine::Behaviour<DemoRocket> {
  public:
   float cruiseSpeed = 16.0f;  // units per second
+  float boostSpeed = 30.0f;   // units per second right after a boost
   float weaveWidth = 1.8f;    // units either side of the centre line
   float weavePeriod = 3.2f;   // seconds per left-right-left
 
+  void FixedUpdate() override {
+    const float dt = engine::Time::fixedDeltaTime();
+    auto* body = GetComponent<engine::Rigidbody>();
+    // Start from a standstill, as a race would; a boost wears off towards the cruise speed.
+    speed_ = speed_ > cruiseSpeed ? engine::MoveTowards(speed_, cruiseSpeed, 6.0f * dt)
+                                  : engine::MoveTowards(speed_, cruiseSpeed, 9.0f * dt);
+    travelled_ += speed_ * dt;
+    const glm::vec3 p = body->position();
+    const float phase = (engine::Time::time() + dt) * 6.2831853f / weavePeriod;
+    sideSpeed_ = (std::sin(phase) * weaveWidth - p.x) / dt;
+    const float bob = 0.75f + 0.06f * std::sin(engine::Time::time() * 5.0f);
+    body->SetVelocity({sideSpeed_, (bob - p.y) / dt, speed_});
+    body->MoveRotation(glm::angleAxis(std::atan2(sideSpeed_, std::max(speed_, 1.0f)) * 0.6f, glm::vec3(0, 1, 0)));
+    if (p.z > kLoopEnd) JumpBack(p);
+  }
+
   void Update() override {
-    const float t = engine::Time::time();
-    const float dt = engine::Time::deltaTime();
-    // Start from a standstill, as a race would.
-    speed_ = engine::MoveTowards(speed_, cruiseSpeed, 9.0f * dt);
-    glm::vec3 p = transform().position();
-    p.z += speed_ * dt;
-    const float phase = t * 6.2831853f / weavePeriod;
-    const float x = std::sin(phase) * weaveWidth;
-    const float sideSpeed = (x - p.x) / std::max(dt, 1e-4f);
-    p.x = x;
-    p.y = 0.75f + 0.06f * std::sin(t * 5.0f);
-    if (p.z > kLoopEnd) {
-      p.z -= kLoopEnd - kLoopStart;
-      // The trail would stretch across the jump; start it afresh behind the rocket.
-      if (auto* exhaust = gameObject().GetComponentInChildren<engine::ParticleSystem>()) exhaust->Clear();
-      jumped_ = true;
-    }
-    transform().SetPosition(p);
-    transform().SetRotation(glm::angleAxis(std::atan2(sideSpeed, std::max(speed_, 1.0f)) * 0.6f, glm::vec3(0, 1, 0)));
     if (auto* animator = GetComponent<engine::Animator>()) {
-      animator->SetFloat("Leaning", std::clamp(sideSpeed / 6.0f, -1.0f, 1.0f));
+      animator->SetFloat("Leaning", std::clamp(sideSpeed_ / 6.0f, -1.0f, 1.0f));
       animator->SetFloat("Speeding", engine::Clamp01(speed_ / cruiseSpeed));
     }
+  }
+
+  void Boost() { speed_ = std::max(speed_, boostSpeed); }
+  // How far through the current lap of the strip's repeating part the rocket is, 0..1.
+  float LapProgress() const {
+    const float lap = kLoopEnd - kLoopStart;
+    return std::fmod(travelled_, lap) / lap;
   }
   // Read by the camera: after a jump it snaps instead of sweeping across the strip.
   bool TakeJump() {
@@ -84,7 +96,18 @@ class DemoRocket final : public engine::Behaviour<DemoRocket> {
   }
 
  private:
+  // A teleport by whole sections: the body follows the transform.
+  void JumpBack(glm::vec3 p) {
+    p.z -= kLoopEnd - kLoopStart;
+    transform().SetPosition(p);
+    // The trail would stretch across the jump; start it afresh behind the rocket.
+    if (auto* exhaust = gameObject().GetComponentInChildren<engine::ParticleSystem>()) exhaust->Clear();
+    jumped_ = true;
+  }
+
   float speed_ = 0;
+  float travelled_ = 0;
+  float sideSpeed_ = 0;
   bool jumped_ = false;
 };
 
@@ -197,6 +220,11 @@ GameObject& BuildRocket(engine::Scene& scene) {
   GameObject& rocket = scene.CreateObject("Rocket");
   rocket.transform().SetPosition({0, 0.75f, 0});
   rocket.AddComponent<engine::Animator>();
+  rocket.AddComponent<engine::BoxCollider>([](engine::BoxCollider& box) { box.SetSize({1, 1, 3.2f}); });
+  rocket.AddComponent<engine::Rigidbody>([](engine::Rigidbody& body) {
+    body.SetUseGravity(false);
+    body.SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+  });
   rocket.AddComponent<DemoRocket>();
   rocket.AddComponent<engine::BlobShadow>([](engine::BlobShadow& b) { b.radius = 0.9f; });
 
@@ -230,7 +258,11 @@ void BuildDemo(engine::Scene& scene) {
     c.nearClipPlane = 0.3f;
     c.farClipPlane = 400;
   });
-  camera.AddComponent<DemoChaseCamera>([&](DemoChaseCamera& c) { c.target = rocket.GetComponent<DemoRocket>(); });
+  DemoRocket* driver = rocket.GetComponent<DemoRocket>();
+  camera.AddComponent<DemoChaseCamera>([&](DemoChaseCamera& c) { c.target = driver; });
+  engine::Ref<DemoRocket> pilot = driver;
+  BuildDemoPanel(scene, {.progress = [pilot] { return pilot ? pilot.Get()->LapProgress() : 0.0f; },
+                         .boost = [pilot] { if (DemoRocket* r = pilot.Get()) r->Boost(); }});
 }
 
 }  // namespace
