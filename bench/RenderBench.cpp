@@ -1,5 +1,5 @@
-// Frame cost of the renderer on this machine's GL: 400 lit boxes under a camera and a UI-like layer
-// of 300 panels with labels, drawn offscreen and timed to glFinish; and process start to first frame.
+// Frame cost of the renderer on this machine's GL: 400 lit boxes under a camera and an interface of
+// 300 buttons with labels, drawn offscreen and timed to glFinish; and process start to first frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,15 +18,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Offscreen.h"
-#include "engine/render/QuadBatch.h"
-#include "engine/render/RenderPasses.h"
-#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
 constexpr int kBoxes = 400;
-constexpr int kPanels = 300;
-constexpr int kGlyphsPerLabel = 8;
+constexpr int kButtons = 300;
 
 void BuildBoxField(engine::Scene& scene) {
   engine::GameObject& camera = scene.CreateObject("Camera");
@@ -46,46 +47,31 @@ void BuildBoxField(engine::Scene& scene) {
   }
 }
 
-// Stands in for the UI module's canvas: one atlas holding a panel sprite and glyph cells, 300
-// panels each with an eight-glyph label, as a menu screen full of buttons would draw.
-class UiLayer {
- public:
-  UiLayer() {
-    passId_ = engine::RenderPasses::Add(engine::kRenderUi, [this](const engine::ViewSize& view) { Draw(view); });
+// A menu-like interface over the boxes through the UI module itself: 300 rounded buttons in a
+// 10 × 30 grid, each with a short label, rebuilt and drawn every frame as the game's screens are.
+void BuildInterface(engine::Scene& scene) {
+  engine::GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  const glm::vec2 cell(108, 64);
+  for (int i = 0; i < kButtons; ++i) {
+    engine::GameObject& button = scene.CreateObject("Button", &canvas.transform());
+    button.AddComponent<engine::RectTransform>([&](engine::RectTransform& rt) {
+      rt.SetAnchor({0, 1});
+      rt.anchoredPosition = {float(i % 10) * cell.x + 6, -float(i / 10) * cell.y - 6};
+      rt.sizeDelta = cell - glm::vec2(12);
+    });
+    button.AddComponent<engine::Image>([](engine::Image& image) {
+      image.sprite = engine::Sprites::Get("pill");
+      image.color = {0.1f, 0.2f, 0.4f, 0.7f};
+    });
+    engine::GameObject& label = scene.CreateObject("Label", &button.transform());
+    label.AddComponent<engine::RectTransform>([](engine::RectTransform& rt) { rt.Stretch(); });
+    label.AddComponent<engine::Text>([&](engine::Text& text) {
+      text.text = "Item " + std::to_string(i);
+      text.fontSize = 24;
+    });
   }
-  ~UiLayer() { engine::RenderPasses::Remove(passId_); }
-
- private:
-  void Draw(const engine::ViewSize& view) {
-    if (!atlas_) {
-      std::vector<uint8_t> pixels(256 * 256 * 4);
-      for (size_t i = 0; i < pixels.size(); i += 4) {
-        const size_t x = (i / 4) % 256, y = (i / 4) / 256;
-        const uint8_t on = ((x / 4 + y / 4) % 3 == 0) ? 255 : 0;  // some coverage, like glyphs
-        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-        pixels[i + 3] = y < 64 ? 255 : on;
-      }
-      atlas_ = std::make_unique<engine::Texture>(256, 256, pixels);
-      batch_ = std::make_unique<engine::QuadBatch>();
-    }
-    const float w = float(view.width), h = float(view.height);
-    const float panelW = w / 6.0f, panelH = h / 50.0f * 1.6f;
-    for (int i = 0; i < kPanels; ++i) {
-      const glm::vec2 at(float(i % 6) * panelW, float(i / 6) * (h / 50.0f));
-      batch_->Add(at, {panelW * 0.95f, panelH * 0.6f}, {0.1f, 0.2f, 0.4f, 0.6f}, atlas_.get(), {0, 0}, {1, 0.25f});
-      for (int g = 0; g < kGlyphsPerLabel; ++g) {
-        const float cell = float((i + g) % 16) / 16.0f;
-        batch_->Add(at + glm::vec2(4 + float(g) * panelH * 0.4f, 2), {panelH * 0.38f, panelH * 0.5f}, {1, 1, 1, 0.95f},
-                    atlas_.get(), {cell, 0.3f}, {cell + 1.0f / 16.0f, 0.4f});
-      }
-    }
-    batch_->Flush(view.width, view.height);
-  }
-
-  int passId_ = 0;
-  std::unique_ptr<engine::Texture> atlas_;
-  std::unique_ptr<engine::QuadBatch> batch_;
-};
+}
 
 std::string ThreadsLabel() {
   const char* threads = std::getenv("LP_NUM_THREADS");
@@ -95,7 +81,10 @@ std::string ThreadsLabel() {
 void BM_RenderFrame400Boxes300UiQuads(benchmark::State& state) {
   const int width = int(state.range(0)), height = int(state.range(1));
   engine::Engine engine;
-  engine.scenes().Register("Bench", BuildBoxField);
+  engine.scenes().Register("Bench", [](engine::Scene& scene) {
+    BuildBoxField(scene);
+    BuildInterface(scene);
+  });
   engine.scenes().Load("Bench");
   engine.scenes().ApplyPendingLoad();
   std::string error;
@@ -104,8 +93,7 @@ void BM_RenderFrame400Boxes300UiQuads(benchmark::State& state) {
     state.SkipWithError(("no offscreen GL: " + error).c_str());
     return;
   }
-  UiLayer ui;
-  engine.RunFrames(3);  // shaders, buffers and the atlas made before timing
+  engine.RunFrames(3);  // shaders, buffers and the glyphs in the atlas made before timing
   target->Finish();
   std::vector<double> ms;
   for (auto _ : state) {

@@ -63,30 +63,41 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vNdc = corner * 2.0 - 1.0;
-  gl_Position = vec4(vNdc, 0.0, 1.0);
-}
-)";
+// The sky is a grid over the screen whose vertices carry the gradient: the software rasteriser
+// then only interpolates a colour per pixel, and it is drawn after the opaque meshes at the far
+// plane, so the pixels they cover are never shaded.
+constexpr int kSkyColumns = 8, kSkyRows = 48;
+constexpr int kSkyVertices = kSkyColumns * kSkyRows * 6;
 
-const char* kSkyFragment = R"(
-in vec2 vNdc;
+const char* kSkyVertex = R"(
+const int kColumns = 8;
+const int kRows = 48;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-layout(location = 0) out vec4 fragColor;
+out vec3 vColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  int cell = gl_VertexID / 6;
+  int corner = gl_VertexID - cell * 6;
+  // Two triangles a cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+  ivec2 offset = ivec2(corner == 1 || corner == 2 || corner == 4 ? 1 : 0,
+                       corner == 2 || corner == 4 || corner == 5 ? 1 : 0);
+  ivec2 at = ivec2(cell - (cell / kColumns) * kColumns, cell / kColumns) + offset;
+  vec2 ndc = vec2(at) / vec2(kColumns, kRows) * 2.0 - 1.0;
+  vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
   vec3 direction = normalize(far.xyz / far.w - uEye);
   float e = direction.y;
-  vec3 color = e >= 0.0 ? mix(uHorizon, uTop, pow(e, 0.6)) : mix(uHorizon, uGround, min(-e * 6.0, 1.0));
-  fragColor = vec4(color, 1.0);
+  vColor = e >= 0.0 ? mix(uHorizon, uTop, pow(e, 0.6)) : mix(uHorizon, uGround, min(-e * 6.0, 1.0));
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kBlobVertex = R"(
@@ -305,7 +316,6 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
   const glm::vec3 eye = view.cameraPosition;
 
   glClear(GL_DEPTH_BUFFER_BIT);
-  DrawSky(settings, viewProjection, eye);
 
   // Gather: one batch per mesh, culled by bounding sphere; transparent colours drawn after.
   for (auto& [id, batch] : batches_) {
@@ -358,6 +368,7 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   DrawBatches(viewProjection, false, stats);
+  DrawSky(settings, viewProjection, eye);
 
   CollectBlobs(settings, eye);
   stats.blobShadows = int(blobs_.size());
@@ -391,7 +402,9 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
 }
 
 void ForwardPipeline::DrawSky(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, where the depth buffer still holds its cleared value.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -403,8 +416,10 @@ void ForwardPipeline::DrawSky(const RenderSettings& settings, const glm::mat4& v
   glUniform3fv(sky_.Uniform("uHorizon"), 1, &settings.skyHorizonColor[0]);
   glUniform3fv(sky_.Uniform("uGround"), 1, &settings.skyGroundColor[0]);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyVertices);
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 void ForwardPipeline::SetLitUniforms(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye) {
