@@ -17,6 +17,7 @@ struct EulerCase {
   glm::vec3 in;
   glm::vec3 out;
 };
+void PrintTo(const EulerCase& c, std::ostream* os) { *os << "(" << c.in.x << ", " << c.in.y << ", " << c.in.z << ")"; }
 
 class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
 

@@ -75,6 +75,8 @@ struct BurstCase {
   int frames;
   int expected;
 };
+// Test lists show the case by its name.
+void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
 
 class ParticleBurstTest : public ParticleSystemTest, public ::testing::WithParamInterface<BurstCase> {};
 

@@ -77,6 +77,7 @@ struct SpinCase {
   RigidbodyConstraints constraints;
   bool turnsAboutY;
 };
+void PrintTo(const SpinCase& c, std::ostream* os) { *os << "constraints=" << int(c.constraints); }
 class FrozenRotationTest : public PhysicsFixture, public ::testing::WithParamInterface<SpinCase> {};
 
 TEST_P(FrozenRotationTest, FrozenAxesDoNotTurn) {

@@ -60,6 +60,8 @@ struct BadFile {
   const char* name;
   const char* contents;
 };
+// Test lists show the case by its name.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class SettingsBadFileTest : public SettingsTest, public ::testing::WithParamInterface<BadFile> {};
 

@@ -5,6 +5,13 @@
 #include "engine/render/Mesh.h"
 
 namespace engine {
+
+// Test lists show the primitive by its name (found by argument lookup, so beside the type).
+static void PrintTo(PrimitiveType type, std::ostream* os) {
+  static const char* const kNames[] = {"Box", "Cylinder", "Cone", "Sphere", "Capsule", "Wedge"};
+  *os << kNames[int(type)];
+}
+
 namespace {
 
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveType> {};

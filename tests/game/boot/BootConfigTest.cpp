@@ -67,6 +67,8 @@ struct ClampCase {
   int retryDelay;
   int rateDelay;
 };
+// Test lists show the case by its name.
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfigAccessTest : public ::testing::TestWithParam<ClampCase> {};
 

@@ -24,6 +24,8 @@ struct PacingCase {
   const char* group;  // the group's rules; the place is "p" in group "g" unless the group is named otherwise
   std::vector<Step> steps;
 };
+// Test lists show the case by its name.
+void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
 
 class PacingTest : public SdkTest, public ::testing::WithParamInterface<PacingCase> {
  protected:

@@ -255,6 +255,8 @@ struct LocaleCase {
   const char* lang;
   const char* expected;
 };
+// Test lists show the case by its name.
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
 class DesktopLanguageTest : public ::testing::TestWithParam<LocaleCase> {
  protected:

@@ -105,6 +105,8 @@ struct BadAnswer {
   const char* name;
   World::Answer answer;
 };
+// Test lists show the case by its name.
+void PrintTo(const BadAnswer& c, std::ostream* os) { *os << c.name; }
 
 class ConfigSourceTest : public SdkTest, public ::testing::WithParamInterface<BadAnswer> {};
 
