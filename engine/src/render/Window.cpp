@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "RenderContext.h"
 #include "engine/core/Engine.h"
@@ -68,7 +70,17 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 int RunWindowed(Engine& engine, const WindowOptions& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    LogError("window: SDL could not start: ", SDL_GetError());
+    LogError("window: SDL could not start: ", SDL_GetError(), " (no display? try --headless or --screenshot)");
+    return 1;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a window nobody can see or close
+  // would run for ever. Asking for such a driver by name (SDL_VIDEODRIVER) is still allowed.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!chosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+    LogError("window: no display to open a window on (video driver \"", driver,
+             "\"); try --headless or --screenshot FILE.png");
+    SDL_Quit();
     return 1;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
