@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/Animator.h"
 #include "engine/fx/LeanPose.h"
@@ -138,6 +139,32 @@ class DemoChaseCamera final : public engine::Behaviour<DemoChaseCamera> {
   bool placed_ = false;
 };
 
+// Traces every racer that rides through it, as the game's checkpoints will.
+class DemoGate final : public engine::Behaviour<DemoGate> {
+ public:
+  void OnTriggerEnter(engine::Collider& other) override {
+    engine::trace::Write("trigger_enter", {{"trigger", name()}, {"other", other.name()}});
+  }
+};
+
+// An arch over the strip in the repeating part, so the rocket rides through it every lap.
+void BuildGate(engine::Scene& scene, float z) {
+  const glm::vec4 post(0.98f, 0.98f, 1.0f, 1), banner(0.95f, 0.33f, 0.30f, 1);
+  GameObject& gate = scene.CreateObject("Gate");
+  gate.transform().SetPosition({0, 0, z});
+  gate.AddComponent<engine::BoxCollider>([](engine::BoxCollider& box) {
+    box.SetSize({2 * kStripHalfWidth, 3, 0.5f});
+    box.SetCenter({0, 1.5f, 0});
+    box.SetTrigger(true);
+  });
+  gate.AddComponent<DemoGate>();
+  for (float side : {-1.0f, 1.0f})
+    AddShape(scene, "Post", PrimitiveType::Cylinder, {side * (kStripHalfWidth + 0.3f), 1.6f, 0}, {0.3f, 3.2f, 0.3f},
+             post, &gate.transform());
+  AddShape(scene, "Banner", PrimitiveType::Box, {0, 3.3f, 0}, {2 * kStripHalfWidth + 1.2f, 0.5f, 0.2f}, banner,
+           &gate.transform());
+}
+
 void BuildStrip(engine::Scene& scene) {
   const glm::vec4 tileA(0.36f, 0.38f, 0.44f, 1), tileB(0.30f, 0.32f, 0.38f, 1);
   const glm::vec4 edge(0.95f, 0.95f, 0.98f, 1), grass(0.36f, 0.62f, 0.36f, 1);
@@ -250,6 +277,7 @@ GameObject& BuildRocket(engine::Scene& scene) {
 
 void BuildDemo(engine::Scene& scene) {
   BuildStrip(scene);
+  BuildGate(scene, kLoopStart + 5 * kSection + 10);
   GameObject& rocket = BuildRocket(scene);
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.tag = "MainCamera";

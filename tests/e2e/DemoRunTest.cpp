@@ -63,6 +63,15 @@ TEST_F(DemoRun, EachPressOnTheBoostButtonIsTracedAndAPressOnTheRoadIsNot) {
   EXPECT_EQ(trace.find("\"presses\":3"), std::string::npos);
 }
 
+TEST_F(DemoRun, TheRocketRidesThroughTheGateOnceALap) {
+  ASSERT_EQ(Run("--headless --frames 1500 --trace " + (dir_ / "trace.jsonl").string()), 0);
+  const std::string trace = ReadFile(dir_ / "trace.jsonl");
+  const std::string pass = "\"ev\":\"trigger_enter\",\"trigger\":\"Gate\",\"other\":\"Rocket\"";
+  size_t passes = 0;
+  for (size_t at = trace.find(pass); at != std::string::npos; at = trace.find(pass, at + 1)) ++passes;
+  EXPECT_EQ(passes, 2u) << "a lap takes 12 s at cruise speed; 25 s of demo";
+}
+
 struct Rgb {
   int r, g, b;
 };
