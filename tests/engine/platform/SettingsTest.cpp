@@ -94,20 +94,20 @@ TEST_F(SettingsTest, MissingFileReadsAsDefaultsWithOneLine) {
   EXPECT_EQ(CountLines(log), 1) << log;
 }
 
-// The child half of the test below: runs only when that test starts this binary again.
-TEST(SettingsChildProcess, ReadsAndWritesTheParentsFolder) {
-  const char* folder = std::getenv(kChildFolderVariable);
-  if (!folder) GTEST_SKIP() << "started by SettingsTest.SurvivesAProcessRestart";
-  DataFolder::SetPath(folder);
-  EXPECT_EQ(Settings::GetInt("level"), 3);
-  Settings::SetInt("level", Settings::GetInt("level") + 1);
-}
-
+// The test starts this binary again on itself; the second process reads and writes the first one's
+// folder.
 TEST_F(SettingsTest, SurvivesAProcessRestart) {
+  if (const char* parentFolder = std::getenv(kChildFolderVariable)) {
+    DataFolder::SetPath(parentFolder);
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("level"), 3);
+    Settings::SetInt("level", Settings::GetInt("level") + 1);
+    return;
+  }
   Settings::SetInt("level", 3);
 
   ::setenv(kChildFolderVariable, folder().c_str(), 1);
-  std::string exe = "/proc/self/exe", filter = "--gtest_filter=SettingsChildProcess.*";
+  std::string exe = "/proc/self/exe", filter = "--gtest_filter=SettingsTest.SurvivesAProcessRestart";
   char* argv[] = {exe.data(), filter.data(), nullptr};
   pid_t child = 0;
   const int spawned = ::posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv, environ);
