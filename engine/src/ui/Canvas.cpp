@@ -24,6 +24,7 @@ float Canvas::ScaleFactor(int windowWidth, int windowHeight) const {
   if (windowWidth <= 0 || windowHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   const float byWidth = std::log2(float(windowWidth) / referenceResolution.x);
   const float byHeight = std::log2(float(windowHeight) / referenceResolution.y);
+  if (scaleMode == ScaleMode::Expand) return std::exp2(std::min(byWidth, byHeight));
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(byWidth + (byHeight - byWidth) * match);
 }

@@ -18,17 +18,25 @@ void ExpectRect(const UiRect& actual, const glm::vec2& min, const glm::vec2& siz
 
 struct ScaleCase {
   int width, height;
+  Canvas::ScaleMode mode;
   float match;
   float factor;
 };
 
 TEST_F(LayoutTest, CanvasScaleFollowsTheReferenceResolution) {
+  using Mode = Canvas::ScaleMode;
   const std::vector<ScaleCase> cases = {
-      {1080, 1920, 0, 1},        {540, 960, 0, 0.5f},     {720, 1600, 0, 2.0f / 3},
-      {1920, 1080, 1, 0.5625f},  {540, 1920, 0.5f, 0.7071068f},  // geometric mean of 0.5 and 1
+      {1080, 1920, Mode::Expand, 0, 1},
+      {540, 960, Mode::Expand, 0, 0.5f},
+      {720, 1600, Mode::Expand, 0, 2.0f / 3},  // a tall phone: the width decides
+      {800, 700, Mode::Expand, 0, 700.0f / 1920},  // a landscape window: the height decides
+      {1920, 1080, Mode::MatchWidthOrHeight, 1, 0.5625f},
+      {1920, 1080, Mode::MatchWidthOrHeight, 0, 1.7777778f},
+      {540, 1920, Mode::MatchWidthOrHeight, 0.5f, 0.7071068f},  // geometric mean of 0.5 and 1
   };
   Canvas& c = *canvas->GetComponent<Canvas>();
   for (const ScaleCase& s : cases) {
+    c.scaleMode = s.mode;
     c.matchWidthOrHeight = s.match;
     EXPECT_NEAR(c.ScaleFactor(s.width, s.height), s.factor, 1e-5f) << s.width << "x" << s.height;
   }

@@ -25,17 +25,22 @@ struct UiNode {
 };
 
 /// A Canvas on an object with no Canvas above it is a root: its rectangle is the whole window,
-/// measured in reference pixels. The scale factor follows "scale with screen size": it blends, in
-/// log space, the width ratio (match 0) and the height ratio (match 1) of the window to the
-/// reference resolution. The default, match 0, keeps the reference width across the window, which
-/// suits a portrait game: taller phones get more room between top- and bottom-anchored items.
+/// measured in reference pixels. The scale factor follows the screen size:
+/// - Expand (the default) takes the smaller of the width ratio and the height ratio of the window to
+///   the reference resolution, so the whole reference layout always fits: on a phone taller than
+///   9:16 that is the width (taller phones get more room between top- and bottom-anchored items),
+///   on a wider window (a tablet, a desktop window turned landscape) the height.
+/// - MatchWidthOrHeight blends, in log space, the width ratio (match 0) and the height ratio
+///   (match 1).
 /// A Canvas below another canvas has no effect of its own.
 class Canvas final : public Behaviour<Canvas> {
  public:
   static constexpr glm::vec2 kReferenceResolution{1080, 1920};
 
   glm::vec2 referenceResolution = kReferenceResolution;  ///< pixels of the layout the interface was made for
-  float matchWidthOrHeight = 0;  ///< 0 matches the width, 1 the height, in between blends
+  enum class ScaleMode { Expand, MatchWidthOrHeight };
+  ScaleMode scaleMode = ScaleMode::Expand;
+  float matchWidthOrHeight = 0;  ///< MatchWidthOrHeight: 0 matches the width, 1 the height, in between blends
   int sortingOrder = 0;          ///< root canvases draw in ascending order; higher ones are hit first
 
   void Awake() override;
