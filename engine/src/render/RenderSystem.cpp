@@ -58,6 +58,10 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
     if (!context) return;
     frameSize = context->BeginFrame();
     context->pipeline().DrawScene(frameSize, currentView, lastStats);
+    // Hand the 3D part of the frame to the GL now: the driver starts drawing it while we build
+    // and submit the interface. On the software rasteriser this overlaps the two and takes about a
+    // third off the frame; on a GPU it only submits the work a little earlier.
+    glFlush();
     RenderPasses::RunAll(frameSize);
     frameOpen = true;
   });
