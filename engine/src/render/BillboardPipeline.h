@@ -5,7 +5,7 @@
 
 #include <epoxy/gl.h>
 
-#include "ShaderProgram.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Billboards.h"
 #include "engine/render/RenderSystem.h"
 

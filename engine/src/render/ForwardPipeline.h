@@ -10,7 +10,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
-#include "ShaderProgram.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/core/Overlay.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QuadBatch.h"

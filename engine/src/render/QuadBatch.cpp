@@ -4,7 +4,7 @@
 
 #include <epoxy/gl.h>
 
-#include "ShaderProgram.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

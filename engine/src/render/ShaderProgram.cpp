@@ -1,4 +1,4 @@
-#include "ShaderProgram.h"
+#include "engine/render/ShaderProgram.h"
 
 #include <vector>
 

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-// Written once for both GL 3.3 core and GLES 3.0; only the version line differs.
+// Written once for both GL 3.3 core and GLES 3.0; ShaderProgram adds the version line.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -41,24 +41,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-  const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
-  const char* parts[] = {header, source};
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 2, parts, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    LogError("UiRenderer: shader did not compile: ", log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer(Engine& engine) : engine_(engine) {
@@ -68,8 +50,10 @@ UiRenderer::UiRenderer(Engine& engine) : engine_(engine) {
 UiRenderer::~UiRenderer() {
   RenderPasses::Remove(pass_);
   // GL names die with their context; delete them only while one is still there.
-  if (RenderPasses::HasGraphics() && program_) {
-    glDeleteProgram(program_);
+  if (!program_) return;
+  if (!RenderPasses::HasGraphics()) {
+    program_->Abandon();
+  } else {
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteTextures(1, &texture_);
@@ -96,32 +80,12 @@ void UiRenderer::BuildSceneMesh(Scene& scene, UiMesh& mesh) {
 }
 
 bool UiRenderer::EnsureGl() {
-  if (program_) return true;
-  if (glFailed_) return false;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) {
-    glFailed_ = true;
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    LogError("UiRenderer: shader program did not link");
-    glDeleteProgram(program_);
-    program_ = 0;
-    glFailed_ = true;
-    return false;
-  }
-  viewSizeLocation_ = glGetUniformLocation(program_, "uViewSize");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+  if (program_) return program_->ok();
+  program_ = std::make_unique<ShaderProgram>("ui", kVertexShader, kFragmentShader);
+  if (!program_->ok()) return false;  // logged; the interface stays undrawn
+  viewSizeLocation_ = program_->Uniform("uViewSize");
+  program_->Use();
+  glUniform1i(program_->Uniform("uAtlas"), 0);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -179,7 +143,7 @@ void UiRenderer::Draw(const ViewSize& view) {
 
   glActiveTexture(GL_TEXTURE0);
   UploadAtlas();
-  glUseProgram(program_);
+  program_->Use();
   // Vertices are in the layout's window pixels; the pass maps them over whatever view it draws into.
   glUniform2f(viewSizeLocation_, float(Screen::width()), float(Screen::height()));
   glBindVertexArray(vao_);

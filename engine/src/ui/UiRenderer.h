@@ -1,10 +1,12 @@
-// Draws every root canvas of the active scene as the UI render pass: one atlas, one batch per canvas.
+// Draws every root canvas of the active scene as the UI render pass: one atlas, one draw call.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderPasses.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine {
@@ -27,9 +29,9 @@ class UiRenderer final : public EngineService {
   Engine& engine_;
   int pass_ = 0;
   UiMesh mesh_;
-  uint32_t program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
+  std::unique_ptr<ShaderProgram> program_;
+  uint32_t vao_ = 0, vbo_ = 0, texture_ = 0;
   int viewSizeLocation_ = -1;
-  bool glFailed_ = false;
   bool atlasUploaded_ = false;
   size_t vboCapacity_ = 0;
 };

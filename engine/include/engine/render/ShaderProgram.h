@@ -21,6 +21,10 @@ class ShaderProgram {
   void Use() const { glUseProgram(program_); }
   GLint Uniform(const char* uniform) const { return glGetUniformLocation(program_, uniform); }
 
+  /// For an owner that outlives its GL context: the program's name died with the context, so the
+  /// destructor must not delete it.
+  void Abandon() { program_ = 0; }
+
   /// The version and precision lines for the current context.
   static std::string Prelude();
 
