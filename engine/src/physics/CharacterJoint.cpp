@@ -2,10 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -26,10 +23,7 @@ CharacterJoint::~CharacterJoint() {
 }
 
 void CharacterJoint::OnEnable() {
-  Scene* scene = gameObject().scene();
-  if (!scene || !Engine::Current()) return;
-  Engine::Get().Service<PhysicsSystem>();
-  scene->Extension<PhysicsWorld>().Add(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(gameObject())) world->Add(*this);
 }
 
 void CharacterJoint::OnDisable() {

@@ -3,10 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "PhysicsInternal.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -33,10 +30,7 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::OnEnable() {
-  Scene* scene = gameObject().scene();
-  if (!scene || !Engine::Current()) return;
-  Engine::Get().Service<PhysicsSystem>();
-  scene->Extension<PhysicsWorld>().Add(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(gameObject())) world->Add(*this);
 }
 
 void Collider::OnDisable() {

@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "PhysicsInternal.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -90,6 +92,13 @@ struct PhysicsWorld::Event {
   enum Kind { TriggerExit, TriggerEnter, CollisionEnter } kind;
   Pair pair;
 };
+
+PhysicsWorld* PhysicsWorld::Of(GameObject& object) {
+  Scene* scene = object.scene();
+  if (!scene || !Engine::Current()) return nullptr;
+  Engine::Get().Service<PhysicsSystem>();
+  return &scene->Extension<PhysicsWorld>();
+}
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);

@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "PhysicsInternal.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -33,10 +30,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-  Scene* scene = gameObject().scene();
-  if (!scene || !Engine::Current()) return;
-  Engine::Get().Service<PhysicsSystem>();
-  scene->Extension<PhysicsWorld>().Add(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(gameObject())) world->Add(*this);
 }
 
 void Rigidbody::OnDisable() {

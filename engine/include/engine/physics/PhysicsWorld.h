@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class Collider;
 class Rigidbody;
 class CharacterJoint;
@@ -52,6 +54,10 @@ class PhysicsWorld final : public SceneExtension {
   size_t colliderCount() const { return colliders_.size(); }
   /// Pairs touching after the last step.
   size_t contactCount() const { return touching_.size(); }
+
+  /// The world of the scene an object is in (made with the engine's physics stepping on first use),
+  /// or nullptr for an object outside a running scene.
+  static PhysicsWorld* Of(GameObject& object);
 
   // Component entry points (their OnEnable/OnDisable and setters).
   void Add(Collider& collider);
