@@ -1,6 +1,7 @@
 #include "sdk/RemoteConfigManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Options.h"
 #include "sdk/AnalyticsEvent.h"
 #include "sdk/RuntimeInfoManager.h"
@@ -61,8 +62,8 @@ std::string RemoteConfigManager::RequestUrl(const std::string& appKey) const {
   const RuntimeInfo none;
   const RuntimeInfo& device = info ? *info : none;
   const long long breaker = SdkServices::Get().RandomBetween(100000000, 899999999);
-  return EndpointBase() + Utils::UrlEncode(appKey) + "?version=" + Utils::UrlEncode(device.version) +
-         "&device_id=" + Utils::UrlEncode(device.idfv) + "&idfa=" + Utils::UrlEncode(device.idfa) +
+  return EndpointBase() + engine::UrlEncode(appKey) + "?version=" + engine::UrlEncode(device.version) +
+         "&device_id=" + engine::UrlEncode(device.idfv) + "&idfa=" + engine::UrlEncode(device.idfa) +
          "&_=" + std::to_string(breaker);
 }
 

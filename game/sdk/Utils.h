@@ -1,4 +1,4 @@
-// Small helpers of the SDK: its clock, URL encoding and the configuration text test.
+// Small helpers of the SDK: its clock and the configuration text test.
 #pragma once
 
 #include <string>
@@ -11,8 +11,6 @@ class Utils {
   static long long currentTimestamp();
   /// Seconds of real application time since start (virtual in headless runs).
   static double AppTime();
-  /// Percent-encodes a query value; RFC 3986 unreserved characters stay.
-  static std::string UrlEncode(const std::string& value);
   /// Not empty and starting with "{": the shape a configuration answer must have.
   static bool LooksLikeJsonObject(const std::string& text) { return !text.empty() && text.front() == '{'; }
 };
