@@ -2,6 +2,7 @@
 
 #include "demo/PhysicsDemo.h"
 #include "demo/RenderDemo.h"
+#include "demo/SpriteGallery.h"
 #include "engine/audio/AudioOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,7 +34,7 @@ Usage: thrustercup [options]
   --audio-out FILE.wav  write the game's sound to FILE.wav (16-bit stereo, 48 kHz, on the frame clock)
   --dev                 development build: enables the development keys
   --platform NAME       android, ios or desktop (default: detected)
-  --scene NAME          start with this registered scene instead of the default (e.g. PhysicsDemo)
+  --scene NAME          start with this registered scene instead of the default (PhysicsDemo, SpriteGallery)
 
 Publisher services:
   --config-base URL     configuration endpoint, ending in /config/ (default: the build's; empty: offline)
@@ -68,6 +69,7 @@ bool ApplyCommonOptions() {
 std::string RegisterContent(engine::Engine& engine) {
   RegisterPhysicsDemo(engine.scenes());
   RegisterRenderDemo(engine);
+  RegisterSpriteGallery(engine.scenes());
   // The demo opens the game until the game's own scenes exist.
   return kRenderDemoScene;
 }
