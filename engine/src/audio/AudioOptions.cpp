@@ -9,7 +9,8 @@ namespace engine {
 
 AudioOptions AudioOptions::FromCommandLine() {
   AudioOptions options;
-  options.headless = Options::Has("headless");
+  // Screenshot runs, like headless ones, go by the virtual clock and are heard by nobody.
+  options.headless = Options::Has("headless") || Options::Has("screenshot");
   options.wavPath = Options::Get("audio-out");
   const std::string choice = Options::Get("audio", "auto");
   if (choice == "none")

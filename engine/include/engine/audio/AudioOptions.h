@@ -25,7 +25,7 @@ struct AudioOptions {
   std::string wavPath;
   AudioOutputChoice output = AudioOutputChoice::Auto;
 
-  /// From the command line: `--headless`, `--audio-out FILE.wav`, `--audio auto|none|loopback|device`.
+  /// From the command line: `--headless` or `--screenshot`, `--audio-out FILE.wav`, `--audio auto|none|loopback|device`.
   /// An unknown `--audio` value is logged and read as auto.
   static AudioOptions FromCommandLine();
 };
