@@ -29,30 +29,6 @@ void Unlist(ParticleSystem* system) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Behaviour<ParticleSystem>(other),
-      duration(other.duration),
-      looping(other.looping),
-      playOnAwake(other.playOnAwake),
-      worldSpace(other.worldSpace),
-      maxParticles(other.maxParticles),
-      randomSeed(other.randomSeed),
-      rateOverTime(other.rateOverTime),
-      bursts(other.bursts),
-      startLifetime(other.startLifetime),
-      lifetimeVariation(other.lifetimeVariation),
-      startSpeed(other.startSpeed),
-      speedVariation(other.speedVariation),
-      coneAngle(other.coneAngle),
-      shapeRadius(other.shapeRadius),
-      startSize(other.startSize),
-      endSize(other.endSize),
-      startColor(other.startColor),
-      endColor(other.endColor),
-      gravityModifier(other.gravityModifier),
-      drag(other.drag),
-      blend(other.blend) {}
-
 ParticleSystem::~ParticleSystem() { Unlist(this); }
 
 const std::vector<ParticleSystem*>& ParticleSystem::Active() { return ActiveSystems(); }
@@ -61,17 +37,17 @@ void ParticleSystem::OnEnable() {
   auto& systems = ActiveSystems();
   if (std::find(systems.begin(), systems.end(), this) == systems.end()) systems.push_back(this);
   if (Engine* engine = Engine::Current()) engine->Service<ParticlePass>();
-  if (!awoken_) {
-    awoken_ = true;
+  if (!live_.awoken) {
+    live_.awoken = true;
     const uint32_t seed = randomSeed ? randomSeed : (Id().index * 2654435761u) ^ (Id().generation * 40503u);
-    rng_ = seed ? seed : 0x9e3779b9u;
+    live_.rng = seed ? seed : 0x9e3779b9u;
     if (playOnAwake) Play(false);
   }
 }
 
 void ParticleSystem::OnDisable() {
   Unlist(this);
-  hasLastOrigin_ = false;
+  live_.hasLastOrigin = false;
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
@@ -84,43 +60,43 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
 
 void ParticleSystem::Play(bool withChildren) {
   for (ParticleSystem* system : Family(withChildren)) {
-    if (!system->emitting_) {
-      system->cycleTime_ = 0;
-      system->emitCarry_ = 0;
+    if (!system->live_.emitting) {
+      system->live_.cycleTime = 0;
+      system->live_.emitCarry = 0;
     }
-    system->playing_ = true;
-    system->emitting_ = true;
+    system->live_.playing = true;
+    system->live_.emitting = true;
   }
 }
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
   for (ParticleSystem* system : Family(withChildren)) {
-    system->emitting_ = false;
-    if (behavior == StopBehavior::StopEmittingAndClear) system->particles_.clear();
-    if (system->particles_.empty()) system->playing_ = false;
+    system->live_.emitting = false;
+    if (behavior == StopBehavior::StopEmittingAndClear) system->live_.particles.clear();
+    if (system->live_.particles.empty()) system->live_.playing = false;
   }
 }
 
 void ParticleSystem::Clear(bool withChildren) {
   for (ParticleSystem* system : Family(withChildren)) {
-    system->particles_.clear();
-    if (!system->emitting_) system->playing_ = false;
+    system->live_.particles.clear();
+    if (!system->live_.emitting) system->live_.playing = false;
   }
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
   for (const ParticleSystem* system : Family(withChildren))
-    if (system->playing_ || !system->particles_.empty()) return true;
+    if (system->live_.playing || !system->live_.particles.empty()) return true;
   return false;
 }
 
 float ParticleSystem::Random01() {
   // xorshift32: cheap, and the same sequence on every platform. Zero is its one dead state.
-  if (rng_ == 0) rng_ = randomSeed ? randomSeed : 0x9e3779b9u;
-  rng_ ^= rng_ << 13;
-  rng_ ^= rng_ >> 17;
-  rng_ ^= rng_ << 5;
-  return float(rng_ >> 8) / float(1u << 24);
+  if (live_.rng == 0) live_.rng = randomSeed ? randomSeed : 0x9e3779b9u;
+  live_.rng ^= live_.rng << 13;
+  live_.rng ^= live_.rng >> 17;
+  live_.rng ^= live_.rng << 5;
+  return float(live_.rng >> 8) / float(1u << 24);
 }
 
 void ParticleSystem::Emit(int count) {
@@ -130,7 +106,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne(const glm::vec3& origin, const glm::quat& rotation, float age) {
-  if (int(particles_.size()) >= maxParticles) return;
+  if (int(live_.particles.size()) >= maxParticles) return;
   const float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)));
   const float cosTheta = 1.0f - Random01() * (1.0f - cosMax);
   const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
@@ -146,7 +122,7 @@ void ParticleSystem::EmitOne(const glm::vec3& origin, const glm::quat& rotation,
   particle.velocity = rotation * direction * speed;
   particle.position = origin + rotation * offset + particle.velocity * age;
   particle.age = age;
-  if (particle.age < particle.lifetime) particles_.push_back(particle);
+  if (particle.age < particle.lifetime) live_.particles.push_back(particle);
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -155,31 +131,31 @@ void ParticleSystem::Simulate(float seconds) {
   glm::vec3 gravity(0, -kGravity * gravityModifier, 0);
   if (!worldSpace) gravity = transform().InverseTransformDirection(gravity);
   const float keep = std::max(0.0f, 1.0f - drag * seconds);
-  for (Particle& p : particles_) {
+  for (Particle& p : live_.particles) {
     p.age += seconds;
     p.velocity = (p.velocity + gravity * seconds) * keep;
     p.position += p.velocity * seconds;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  std::erase_if(live_.particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
   const glm::vec3 origin = worldSpace ? transform().position() : glm::vec3(0);
   const glm::quat rotation = worldSpace ? transform().rotation() : glm::quat(1, 0, 0, 0);
-  const glm::vec3 from = hasLastOrigin_ ? lastOrigin_ : origin;
-  lastOrigin_ = origin;
-  hasLastOrigin_ = true;
-  if (emitting_) {
+  const glm::vec3 from = live_.hasLastOrigin ? live_.lastOrigin : origin;
+  live_.lastOrigin = origin;
+  live_.hasLastOrigin = true;
+  if (live_.emitting) {
     // Births spread over the step and along the emitter's path, so a fast emitter leaves an even
     // trail instead of clumps one frame apart.
-    emitCarry_ += std::max(0.0f, rateOverTime) * seconds;
-    const int births = int(emitCarry_);
-    emitCarry_ -= float(births);
+    live_.emitCarry += std::max(0.0f, rateOverTime) * seconds;
+    const int births = int(live_.emitCarry);
+    live_.emitCarry -= float(births);
     for (int i = 0; i < births; ++i) {
       const float f = (float(i) + 1.0f) / float(births);
       EmitOne(from + (origin - from) * f, rotation, (1.0f - f) * seconds);
     }
     const float cycle = std::max(duration, 1e-3f);
-    float start = cycleTime_;
-    float end = cycleTime_ + seconds;
+    float start = live_.cycleTime;
+    float end = live_.cycleTime + seconds;
     const auto fireBursts = [&](float a, float b) {
       for (const Burst& burst : bursts)
         if (burst.time >= a && burst.time < b)
@@ -188,16 +164,16 @@ void ParticleSystem::Simulate(float seconds) {
     while (end >= cycle) {
       fireBursts(start, cycle);
       if (!looping) {
-        emitting_ = false;
+        live_.emitting = false;
         break;
       }
       start = 0;
       end -= cycle;
     }
-    if (emitting_) fireBursts(start, end);
-    cycleTime_ = emitting_ ? end : cycle;
+    if (live_.emitting) fireBursts(start, end);
+    live_.cycleTime = live_.emitting ? end : cycle;
   }
-  if (!emitting_ && particles_.empty()) playing_ = false;
+  if (!live_.emitting && live_.particles.empty()) live_.playing = false;
 }
 
 float ParticleSystem::SizeAt(float t) const { return startSize + (endSize - startSize) * std::clamp(t, 0.0f, 1.0f); }

@@ -45,6 +45,23 @@ TEST_F(ParticleSystemTest, ClearEmptiesTheSystemAndItsChildrenUnlessToldNotTo) {
   EXPECT_TRUE(parent.isPlaying()) << "clearing does not stop emission";
 }
 
+TEST_F(ParticleSystemTest, ACopyTakesTheSettingsButNotTheParticlesOrThePlayState) {
+  ParticleSystem& original = AddSystem();
+  original.bursts = {{0.25f, 3}};
+  original.endColor = {0.1f, 0.2f, 0.3f, 0.4f};
+  original.Emit(5);
+  original.Stop();
+  ParticleSystem* copy = Instantiate(original.gameObject()).GetComponent<ParticleSystem>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->particleCount(), 0);
+  EXPECT_TRUE(copy->isPlaying()) << "plays on awake like a new system";
+  EXPECT_EQ(copy->startLifetime, 10);
+  ASSERT_EQ(copy->bursts.size(), 1u);
+  EXPECT_EQ(copy->bursts[0].count, 3);
+  EXPECT_EQ(copy->endColor, original.endColor);
+  EXPECT_EQ(original.particleCount(), 5);
+}
+
 TEST_F(ParticleSystemTest, PlayAndStopReachChildren) {
   ParticleSystem& parent = AddSystem("Parent");
   ParticleSystem& child = AddSystem("Child", &parent.transform());

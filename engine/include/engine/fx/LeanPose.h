@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class Animator;
 class LeanPose final : public Behaviour<LeanPose> {
  public:
   LeanPose() = default;
-  LeanPose(const LeanPose& other);  // a copy binds to the copy's animator when enabled
+  LeanPose(const LeanPose& other) = default;  // a copy binds to the copy's animator when enabled
 
   std::string leanParameter = "Leaning";    ///< in [-1, 1]: -1 full lean left, +1 full lean right
   std::string speedParameter = "Speeding";  ///< in [0, 1]: 0 calm, 1 full shake
@@ -30,7 +31,7 @@ class LeanPose final : public Behaviour<LeanPose> {
   float shakeFrequency = 14.0f;  ///< Hz, roughly
 
   /// The lean now, degrees (positive rolls right).
-  float currentLean() const { return lean_; }
+  float currentLean() const { return live_.lean; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -38,13 +39,17 @@ class LeanPose final : public Behaviour<LeanPose> {
  private:
   void Pose(Animator& animator, float deltaTime);
 
-  Ref<Animator> animator_;
-  int hookId_ = 0;
-  bool hasRest_ = false;
-  glm::vec3 restPosition_{0};
-  glm::quat restRotation_{1, 0, 0, 0};
-  float lean_ = 0;
-  float phase_ = 0;
+  // The binding to the animator and the pose in progress; a copy starts with none of it.
+  struct Live {
+    Ref<Animator> animator;
+    int hookId = 0;
+    bool hasRest = false;
+    glm::vec3 restPosition{0};
+    glm::quat restRotation{1, 0, 0, 0};
+    float lean = 0;
+    float phase = 0;
+  };
+  Fresh<Live> live_;
 };
 
 }  // namespace engine

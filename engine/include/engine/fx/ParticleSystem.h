@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 #include "engine/render/Billboards.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   };
 
   ParticleSystem() = default;
-  ParticleSystem(const ParticleSystem& other);  // copies settings; a copy starts with no particles
+  ParticleSystem(const ParticleSystem& other) = default;  // settings only: a copy starts with no particles
   ~ParticleSystem() override;
 
   // Main settings.
@@ -77,14 +78,14 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   /// Advances the system by `seconds` of game time (Update does this every frame).
   void Simulate(float seconds);
 
-  bool isPlaying() const { return playing_; }
-  bool isEmitting() const { return emitting_; }
+  bool isPlaying() const { return live_.playing; }
+  bool isEmitting() const { return live_.emitting; }
   /// Seconds into the current emission cycle.
-  float time() const { return cycleTime_; }
-  int particleCount() const { return int(particles_.size()); }
+  float time() const { return live_.cycleTime; }
+  int particleCount() const { return int(live_.particles.size()); }
   /// True while playing or while particles live, here or (with `withChildren`) below.
   bool IsAlive(bool withChildren = true) const;
-  const std::vector<Particle>& particles() const { return particles_; }
+  const std::vector<Particle>& particles() const { return live_.particles; }
 
   /// Size and colour of a particle at `t` = age / lifetime in [0, 1].
   float SizeAt(float t) const;
@@ -104,15 +105,19 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   void EmitOne(const glm::vec3& origin, const glm::quat& rotation, float age);
   float Random01();
 
-  std::vector<Particle> particles_;
-  bool playing_ = false;
-  bool emitting_ = false;
-  bool awoken_ = false;
-  float cycleTime_ = 0;
-  float emitCarry_ = 0;
-  uint32_t rng_ = 0;
-  glm::vec3 lastOrigin_{0};
-  bool hasLastOrigin_ = false;
+  // What a running system holds; a copy starts with none of it.
+  struct Live {
+    std::vector<Particle> particles;
+    bool playing = false;
+    bool emitting = false;
+    bool awoken = false;
+    float cycleTime = 0;
+    float emitCarry = 0;
+    uint32_t rng = 0;
+    glm::vec3 lastOrigin{0};
+    bool hasLastOrigin = false;
+  };
+  Fresh<Live> live_;
 };
 
 }  // namespace engine
