@@ -16,6 +16,7 @@ class GameObject;
 class Transform;
 class Collider;    // physics module
 struct Collision;  // physics module
+class Fields;
 
 /// A pointer event as the UI event system delivers it. Positions are in window pixels from the
 /// top-left corner.
@@ -61,6 +62,14 @@ class Component : public Object {
 
   /// The copy Instantiate makes; use `Behaviour<T>` to get it for free.
   virtual std::unique_ptr<Component> Clone() const = 0;
+
+  /// Lists the public fields (tuning values) once, for loading, dumping and tuning (see Fields.h).
+  /// Registered components (ComponentRegistry) are read from and written to content files by it.
+  virtual void Describe(Fields& /*fields*/) {}
+  /// Runs after a visitor changed the fields of a live component (tuning at run time), so that
+  /// what depends on them is brought up to date. Loading happens before a component is live and
+  /// does not call it.
+  virtual void OnValidate() {}
 
   // Hooks. Structural changes inside them (spawn, destroy, scene load) are queued by the engine.
   virtual void Awake() {}

@@ -1,0 +1,224 @@
+// How every field type moves to and from the content format (JSON). Include it where a Describe is
+// defined. Numbers are JSON numbers, vectors arrays ([x, y, z]; colours [r, g, b, a] in 0..1),
+// object references strings ("Racer/Body/Rider" by path or "#rider" by id), templates their resource
+// path, assets their name, records objects, lists arrays.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+/// A problem in content: names the file, object, component and field it was found at.
+class ContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// What codecs need while a file is read: where they are (for messages), object references
+/// resolved once every object of the file exists, assets and templates by name.
+class FieldReader {
+ public:
+  virtual ~FieldReader() = default;
+  /// Throws ContentError "file: object: component.field: message".
+  [[noreturn]] virtual void Fail(const std::string& message) = 0;
+  /// `assign` runs once every object of the file exists, with the object the reference names; it
+  /// returns false when that object lacks what the field wants (the reader then fails).
+  virtual void ResolveLater(const std::string& reference, const char* wanted,
+                            std::function<bool(GameObject&)> assign) = 0;
+  /// Reads a record's fields from a JSON object (nested Describe).
+  virtual void ReadRecord(const Json& json, const std::function<void(Fields&)>& describe) = 0;
+  /// Fails unless a template exists at `path`.
+  virtual void CheckTemplate(const std::string& path) = 0;
+};
+
+/// What codecs need while a file is written: names for referenced objects and assets.
+class FieldWriter {
+ public:
+  virtual ~FieldWriter() = default;
+  /// "Path/To/Object" or "#id" for an object of the file being written; null for anything else.
+  virtual Json ReferenceTo(const GameObject* object) = 0;
+  /// A record's fields as a JSON object (nested Describe).
+  virtual Json WriteRecord(const std::function<void(Fields&)>& describe) = 0;
+};
+
+/// Rounds to 6 significant digits so that floats dump the same after a load and a dump.
+Json RoundedNumber(double value);
+
+template <>
+struct FieldCodec<bool> {
+  static Json Write(bool v, FieldWriter&) { return v; }
+  static void Read(const Json& j, bool& v, FieldReader& r) {
+    if (!j.is_boolean()) r.Fail("expected true or false, found " + j.dump());
+    v = j.get<bool>();
+  }
+};
+
+template <typename T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static Json Write(T v, FieldWriter&) { return v; }
+  static void Read(const Json& j, T& v, FieldReader& r) {
+    if (!j.is_number_integer()) r.Fail("expected a whole number, found " + j.dump());
+    if constexpr (std::is_unsigned_v<T>) {
+      if (j.is_number_unsigned() || j.get<long long>() >= 0) {
+        v = j.get<T>();
+        return;
+      }
+      r.Fail("expected a number of 0 or more, found " + j.dump());
+    } else {
+      v = j.get<T>();
+    }
+  }
+};
+
+template <typename T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static Json Write(T v, FieldWriter&) { return RoundedNumber(double(v)); }
+  static void Read(const Json& j, T& v, FieldReader& r) {
+    if (!j.is_number()) r.Fail("expected a number, found " + j.dump());
+    v = j.get<T>();
+    if (!std::isfinite(double(v))) r.Fail("expected a finite number");
+  }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static Json Write(const std::string& v, FieldWriter&) { return v; }
+  static void Read(const Json& j, std::string& v, FieldReader& r) {
+    if (!j.is_string()) r.Fail("expected a string, found " + j.dump());
+    v = j.get<std::string>();
+  }
+};
+
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static Json Write(const V& v, FieldWriter&) {
+    Json out = Json::array();
+    for (int i = 0; i < N; ++i) out.push_back(RoundedNumber(double(v[i])));
+    return out;
+  }
+  static void Read(const Json& j, V& v, FieldReader& r) {
+    if (!j.is_array() || j.size() != size_t(N)) r.Fail("expected " + std::to_string(N) + " numbers, found " + j.dump());
+    for (int i = 0; i < N; ++i) {
+      if (!j[size_t(i)].is_number()) r.Fail("expected " + std::to_string(N) + " numbers, found " + j.dump());
+      v[i] = j[size_t(i)].get<float>();
+    }
+  }
+};
+
+template <typename T>
+struct FieldCodec<std::vector<T>> {
+  static Json Write(const std::vector<T>& list, FieldWriter& w) {
+    Json out = Json::array();
+    for (const T& item : list) out.push_back(FieldCodec<T>::Write(item, w));
+    return out;
+  }
+  static void Read(const Json& j, std::vector<T>& list, FieldReader& r) {
+    if (!j.is_array()) r.Fail("expected a list, found " + j.dump());
+    list.clear();
+    // Sized first: references inside the items are resolved later through their addresses.
+    list.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], list[i], r);
+  }
+};
+
+/// Object and component references: to the object's path or id within the same file.
+template <typename T>
+struct FieldCodec<Ref<T>> {
+  static Json Write(const Ref<T>& ref, FieldWriter& w) {
+    const T* target = ref.Get();
+    if (!target) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      return w.ReferenceTo(target);
+    } else {
+      return w.ReferenceTo(&target->gameObject());
+    }
+  }
+  static void Read(const Json& j, Ref<T>& ref, FieldReader& r) {
+    ref = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string()) r.Fail("expected an object reference (\"Path/To/Object\" or \"#id\"), found " + j.dump());
+    Ref<T>* field = &ref;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      r.ResolveLater(j.get<std::string>(), "an object", [field](GameObject& object) {
+        *field = &object;
+        return true;
+      });
+    } else {
+      r.ResolveLater(j.get<std::string>(), typeid(T).name(), [field](GameObject& object) {
+        T* component = object.GetComponent<T>();
+        *field = component;
+        return component != nullptr;
+      });
+    }
+  }
+};
+
+template <>
+struct FieldCodec<TemplateRef> {
+  static Json Write(const TemplateRef& ref, FieldWriter&);
+  static void Read(const Json& j, TemplateRef& ref, FieldReader& r);
+};
+
+/// Named assets held by shared pointer: clips, meshes, materials, mixers and their groups.
+template <typename T>
+  requires AssetKind<std::remove_const_t<T>>
+struct FieldCodec<std::shared_ptr<T>> {
+  using Asset = std::remove_const_t<T>;
+  static Json Write(const std::shared_ptr<T>& asset, FieldWriter&) {
+    if (!asset) return nullptr;
+    const std::string name = Assets::NameOf<Asset>(asset.get());
+    return name.empty() ? Json(nullptr) : Json(name);
+  }
+  static void Read(const Json& j, std::shared_ptr<T>& asset, FieldReader& r) {
+    asset = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string()) r.Fail("expected the name of a " + std::string(AssetTraits<Asset>::kKind) + ", found " + j.dump());
+    asset = Assets::Find<Asset>(j.get<std::string>());
+    if (!asset) r.Fail("no " + std::string(AssetTraits<Asset>::kKind) + " named \"" + j.get<std::string>() + "\"");
+  }
+};
+
+/// Named assets that live for the program's run and are held by plain pointer (sprites).
+template <typename T>
+  requires AssetKind<std::remove_const_t<T>>
+struct FieldCodec<T*> {
+  using Asset = std::remove_const_t<T>;
+  static Json Write(T* asset, FieldWriter&) {
+    if (!asset) return nullptr;
+    const std::string name = Assets::NameOf<Asset>(asset);
+    return name.empty() ? Json(nullptr) : Json(name);
+  }
+  static void Read(const Json& j, T*& asset, FieldReader& r) {
+    asset = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string()) r.Fail("expected the name of a " + std::string(AssetTraits<Asset>::kKind) + ", found " + j.dump());
+    asset = Assets::Find<Asset>(j.get<std::string>()).get();
+    if (!asset) r.Fail("no " + std::string(AssetTraits<Asset>::kKind) + " named \"" + j.get<std::string>() + "\"");
+  }
+};
+
+/// Records: plain structs that describe their own fields.
+template <DescribedRecord T>
+struct FieldCodec<T> {
+  static Json Write(const T& record, FieldWriter& w) {
+    return w.WriteRecord([&record](Fields& f) { const_cast<T&>(record).Describe(f); });
+  }
+  static void Read(const Json& j, T& record, FieldReader& r) {
+    if (!j.is_object()) r.Fail("expected an object of fields, found " + j.dump());
+    r.ReadRecord(j, [&record](Fields& f) { record.Describe(f); });
+  }
+};
+
+}  // namespace engine
