@@ -35,16 +35,20 @@ void SceneManager::Load(const std::string& name) {
   pending_ = name;
 }
 
+void SceneManager::Build(const std::string& name, Scene& scene) const {
+  if (auto builder = builders_.find(name); builder != builders_.end())
+    builder->second(scene);
+  else
+    content::ReadScene(name, scene);
+}
+
 void SceneManager::ApplyPendingLoad() {
   if (pending_.empty()) return;
   const std::string name = std::exchange(pending_, {});
   // Built while the old scene still runs: a scene with a problem never replaces it.
   auto next = std::make_unique<Scene>(name);
   try {
-    if (auto builder = builders_.find(name); builder != builders_.end())
-      builder->second(*next);
-    else
-      content::ReadScene(name, *next);
+    Build(name, *next);
   } catch (const ContentError& error) {
     LogError("scene \"", name, "\" not loaded: ", error.what());
     return;

@@ -33,6 +33,9 @@ class SceneManager {
   /// the current scene goes on; so does a scene whose content file has a problem (one line naming
   /// the file, object, component and field): the new scene is built before the old one goes.
   void Load(const std::string& name);
+  /// Fills `scene` (not live) as a load of `name` would: with its builder or from its file, without
+  /// running it (content checks, dumps). Throws ContentError.
+  void Build(const std::string& name, Scene& scene) const;
   /// Applies a pending load now (the frame loop calls it at the end of the frame).
   void ApplyPendingLoad();
 
