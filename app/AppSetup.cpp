@@ -77,7 +77,6 @@ bool ApplyCommonOptions() {
 }
 
 std::string RegisterContent(engine::Engine& engine) {
-  RegisterEngineContent();
   game::RegisterGameContent();
   RegisterPhysicsDemo(engine.scenes());
   RegisterRenderDemo(engine);
