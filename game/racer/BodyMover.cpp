@@ -42,6 +42,9 @@ constexpr float kRespawnSpeed = 4;    // units per second along world +z given o
 constexpr glm::vec3 kCrashHop{0, 0, -1};
 constexpr float kCrashHopHeight = 0.5f;
 constexpr float kCrashHopSeconds = 0.5f;
+// The rider pitches forward over the nose as it is thrown up: a spin about the racer's right axis,
+// radians per second for each unit per second of launch.
+constexpr float kCrashTumble = 1.2f;
 // The rocket flip of a jump: nose up, then back, one second each.
 constexpr float kJumpFlipPitch = 45;
 constexpr float kJumpFlipSeconds = 1;
@@ -273,8 +276,11 @@ void BodyMover::Die(float velocitySpeed) {
   engine::GameObject* prototype = playerRagdoll.Get();
   if (rider && rider->activeSelf() && prototype) {
     engine::GameObject& ragdoll = engine::Instantiate(*prototype, position, rider->transform().rotation());
-    for (auto* part : ragdoll.GetComponentsInChildren<engine::Rigidbody>(true))
+    const glm::vec3 tumble = transform().right() * (kCrashTumble * launch * impactForce);
+    for (auto* part : ragdoll.GetComponentsInChildren<engine::Rigidbody>(true)) {
       part->SetVelocity(glm::vec3(0, 1, 0) * launch * impactForce);
+      part->SetAngularVelocity(tumble);
+    }
     live_.ragdollClone = &ragdoll;
     RiderColors::CopyColor(*rider, ragdoll);
     engine::Tweens::Jump(transform(), position + kCrashHop, kCrashHopHeight, 1, kCrashHopSeconds);
