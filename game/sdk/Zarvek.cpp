@@ -7,6 +7,7 @@
 #include "engine/core/Trace.h"
 #include "sdk/AdsManager.h"
 #include "sdk/AnalyticsEvent.h"
+#include "sdk/Plimvo.h"
 #include "sdk/RemoteConfigManager.h"
 #include "sdk/SdkHooks.h"
 #include "sdk/SdkServices.h"
@@ -92,7 +93,7 @@ void ReportCrashes() {
 void FinishStartup() {
   StartOnSdkObject(AdsManager::Get().FetchLoop());
   StartOnSdkObject(FrameRateRoutine());
-  SdkHooks::StartCrossPromotion();
+  Plimvo::init();
   SdkServices& services = SdkServices::Get();
   const ZarvekConfig& config = State().config;
   services.native().InitAttribution(config.attributionApiKey);

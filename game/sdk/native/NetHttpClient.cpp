@@ -15,6 +15,30 @@ uint64_t NetHttpClient::Get(const std::string& url) {
   request.connectTimeoutSeconds = kConnectTimeout;
   request.totalTimeoutSeconds = kTotalTimeout;
   request.maxBodyBytes = kMaxBodyBytes;
+  return Send(std::move(request));
+}
+
+uint64_t NetHttpClient::GetWithoutRedirects(const std::string& url) {
+  engine::HttpRequest request;
+  request.url = url;
+  request.connectTimeoutSeconds = kConnectTimeout;
+  request.totalTimeoutSeconds = kTotalTimeout;
+  request.maxBodyBytes = kMaxBodyBytes;
+  request.followRedirects = false;
+  return Send(std::move(request));
+}
+
+uint64_t NetHttpClient::Download(const std::string& url, const std::string& path, size_t maxBytes) {
+  engine::HttpRequest request;
+  request.url = url;
+  request.connectTimeoutSeconds = kConnectTimeout;
+  request.totalTimeoutSeconds = kDownloadTimeout;
+  request.maxBodyBytes = maxBytes;
+  request.saveTo = path;
+  return Send(std::move(request));
+}
+
+uint64_t NetHttpClient::Send(engine::HttpRequest request) {
   const uint64_t id = engine::Http::Send(std::move(request));
   pending_[id] = {Utils::AppTime(), std::chrono::steady_clock::now()};
   return id;
