@@ -1,6 +1,7 @@
 #include "AppSetup.h"
 
 #include "demo/PhysicsDemo.h"
+#include "demo/PromoDemo.h"
 #include "demo/RenderDemo.h"
 #include "demo/SpriteGallery.h"
 #include "engine/audio/AudioOptions.h"
@@ -34,11 +35,15 @@ Usage: thrustercup [options]
   --audio-out FILE.wav  write the game's sound to FILE.wav (16-bit stereo, 48 kHz, on the frame clock)
   --dev                 development build: enables the development keys
   --platform NAME       android, ios or desktop (default: detected)
-  --scene NAME          start with this registered scene instead of the default (PhysicsDemo, SpriteGallery)
+  --scene NAME          start with this registered scene instead of the default (PhysicsDemo, SpriteGallery,
+                        PromoDemo)
 
 Publisher services:
   --config-base URL     configuration endpoint, ending in /config/ (default: the build's; empty: offline)
   --collector-base URL  analytics collector; records are posted to URL + "events" (default: none)
+  --promo-base URL      promotion endpoint; the list is URL + "/promo/v0?bundle=…" (default: the build's;
+                        empty: no promotion)
+  --store-base URL      store web pages; a promoted game opens URL + "/store/apps/details?id=…"
   --lang CODE           language instead of the system's (en, de, fr, es, it, pt, ru, ar, zh, ja, ko)
   --epoch N             SDK clock at start, seconds since 1970 (headless default 1700000000)
   --app-key KEY         publisher application key instead of the build's
@@ -70,6 +75,7 @@ std::string RegisterContent(engine::Engine& engine) {
   RegisterPhysicsDemo(engine.scenes());
   RegisterRenderDemo(engine);
   RegisterSpriteGallery(engine.scenes());
+  RegisterPromoDemo(engine.scenes());
   // The demo opens the game until the game's own scenes exist.
   return kRenderDemoScene;
 }
