@@ -7,6 +7,12 @@
 
 namespace sdk::native {
 
+namespace {
+double pacedSeconds = 0;  // main thread only
+}
+
+double NetHttpClient::PacedSeconds() { return pacedSeconds; }
+
 NetHttpClient::NetHttpClient(bool paceToWallClock) : pace_(paceToWallClock) {}
 
 uint64_t NetHttpClient::Get(const std::string& url) {
@@ -51,7 +57,9 @@ std::optional<HttpResult> NetHttpClient::Poll(uint64_t id) {
     const double gameElapsed = Utils::AppTime() - sent->second.gameTime;
     const std::chrono::duration<double> wallElapsed = std::chrono::steady_clock::now() - sent->second.wallTime;
     if (gameElapsed > wallElapsed.count()) {
+      const auto before = std::chrono::steady_clock::now();
       std::this_thread::sleep_for(std::chrono::duration<double>(gameElapsed - wallElapsed.count()));
+      pacedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
       response = engine::Http::Poll(id);
     }
   }

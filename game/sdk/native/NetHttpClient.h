@@ -28,6 +28,10 @@ class NetHttpClient final : public HttpClient {
   /// A creative of a few megabytes on a slow phone connection.
   static constexpr double kDownloadTimeout = 120;  ///< seconds
 
+  /// Wall seconds the main thread has spent holding back for the wall clock so far (frame-time
+  /// measurements take it out: it is pacing, not work).
+  static double PacedSeconds();
+
   uint64_t Get(const std::string& url) override;
   uint64_t GetWithoutRedirects(const std::string& url) override;
   uint64_t Download(const std::string& url, const std::string& path, size_t maxBytes) override;
