@@ -1,7 +1,6 @@
 // What a playing 720p creative costs the main thread per frame: taking the decoded picture from the
 // worker and uploading it into the promotion box, against the same frame with a still box.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,8 +23,9 @@ namespace {
 // One 720p video for every run of the suite, generated on first use.
 const std::string& Video720p() {
   static const std::string path = [] {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("thrustercup_bench_720p_" + std::to_string(::getpid()) + ".mp4")).string();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("thrustercup_bench_720p_" + std::to_string(::getpid()) + ".mp4"))
+                                 .string();
     engine::TestVideoSpec spec;
     spec.width = 1280;
     spec.height = 720;

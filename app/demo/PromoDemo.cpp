@@ -19,8 +19,9 @@ namespace app {
 
 namespace {
 
-engine::GameObject& Element(engine::Scene& scene, const char* name, engine::GameObject& parent, const glm::vec2& at,
-                            const glm::vec2& size, const glm::vec2& anchor = glm::vec2(0.5f)) {
+engine::GameObject& Element(engine::Scene& scene, const char* name, engine::GameObject& parent,
+                            const glm::vec2& at, const glm::vec2& size,
+                            const glm::vec2& anchor = glm::vec2(0.5f)) {
   engine::GameObject& object = scene.CreateObject(name, &parent.transform());
   object.AddComponent<engine::RectTransform>([&](engine::RectTransform& rt) {
     rt.SetAnchor(anchor);

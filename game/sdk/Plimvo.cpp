@@ -152,7 +152,8 @@ engine::Routine Plimvo::Load() {
     }
     const std::string creative = lines[i].creative_url;
     if (Refused("creative address", creative)) continue;
-    const uint64_t download = SdkServices::Get().http().Download(creative, lines[i]._localPath, kMaxCreativeBytes);
+    const uint64_t download =
+        SdkServices::Get().http().Download(creative, lines[i]._localPath, kMaxCreativeBytes);
     std::optional<HttpResult> done;
     co_await engine::Until([&] { return (done = SdkServices::Get().http().Poll(download)).has_value(); });
     if (!done->ok) {
@@ -207,9 +208,11 @@ void Plimvo::click() {
   if (!owner) return;
   self.isClickProcessing = true;
   std::string clickId;
-  for (int i = 0; i < kClickIdLength; ++i) clickId += kClickIdAlphabet[SdkServices::Get().RandomBetween(0, 61)];
+  for (int i = 0; i < kClickIdLength; ++i)
+    clickId += kClickIdAlphabet[SdkServices::Get().RandomBetween(0, 61)];
   const std::string clickUrl = line->click_url + "&click_id=" + clickId;
-  const std::string storePage = StoreBase() + "/store/apps/details?id=" + engine::UrlEncode(line->app_store_id);
+  const std::string storePage =
+      StoreBase() + "/store/apps/details?id=" + engine::UrlEncode(line->app_store_id);
   Report("cross_click", line->app_title);
   Report("cross_click_id", clickId);
   owner->StartRoutine(self.ReportClick(clickUrl, storePage));

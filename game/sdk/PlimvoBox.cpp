@@ -41,7 +41,8 @@ void PlimvoBox::SetUp() {
       if (PlimvoBox* owner = self.Get()) owner->Click();
     });
   if (!player) {
-    engine::LogWarning("PlimvoBox ", gameObject().name, ": no VideoPlayer on the object; nothing can be shown");
+    engine::LogWarning("PlimvoBox ", gameObject().name,
+                       ": no VideoPlayer on the object; nothing can be shown");
     return;
   }
   player->prepareCompleted.AddListener([self] {

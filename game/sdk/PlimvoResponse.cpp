@@ -19,10 +19,14 @@ std::optional<PlimvoResponse> PlimvoResponse::Parse(const std::string& text, std
     if (!item.is_object()) return fail("line " + std::to_string(i) + " is not an object");
     PlimvoResponseLine line;
     const std::pair<const char*, std::string*> fields[] = {
-        {"app_title", &line.app_title},           {"app_store_id", &line.app_store_id},
-        {"app_scheme", &line.app_scheme},         {"click_url", &line.click_url},
-        {"impression_url", &line.impression_url}, {"creative_text", &line.creative_text},
-        {"creative_button", &line.creative_button}, {"creative_type", &line.creative_type},
+        {"app_title", &line.app_title},
+        {"app_store_id", &line.app_store_id},
+        {"app_scheme", &line.app_scheme},
+        {"click_url", &line.click_url},
+        {"impression_url", &line.impression_url},
+        {"creative_text", &line.creative_text},
+        {"creative_button", &line.creative_button},
+        {"creative_type", &line.creative_type},
         {"creative_url", &line.creative_url},
     };
     for (const auto& [key, value] : fields) {

@@ -2,6 +2,7 @@
 // then from the cache, the promotion list, creatives downloaded once and reused, impression and
 // click reports arriving (redirects not followed), and analytics batches arriving once each.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,12 +11,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 extern char** environ;
 
@@ -63,9 +62,18 @@ class PublisherServerTest : public ::testing::Test {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string log = (dir_ / "server.txt").string();
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    std::vector<std::string> args = {"python3", THRUSTERCUP_PUBLISHER_SERVER, "--port", "0", "--events",
-                                     (dir_ / "events.jsonl").string(), "--requests", (dir_ / "requests.jsonl").string(),
-                                     "--video-tool", THRUSTERCUP_TESTVIDEO, "--creative-seconds", "1"};
+    std::vector<std::string> args = {"python3",
+                                     THRUSTERCUP_PUBLISHER_SERVER,
+                                     "--port",
+                                     "0",
+                                     "--events",
+                                     (dir_ / "events.jsonl").string(),
+                                     "--requests",
+                                     (dir_ / "requests.jsonl").string(),
+                                     "--video-tool",
+                                     THRUSTERCUP_TESTVIDEO,
+                                     "--creative-seconds",
+                                     "1"};
     args.insert(args.end(), extra.begin(), extra.end());
     ASSERT_EQ(Spawn(args, &actions, server_), 0);
     posix_spawn_file_actions_destroy(&actions);
@@ -89,8 +97,11 @@ class PublisherServerTest : public ::testing::Test {
   }
 
   int Run(int frames, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {THRUSTERCUP_BIN, "--headless", "--frames", std::to_string(frames), "--seed", "5",
-                                     "--data-dir", (dir_ / "data").string(), "--trace", (dir_ / "trace.jsonl").string()};
+    std::vector<std::string> args = {THRUSTERCUP_BIN, "--headless",
+                                     "--frames",      std::to_string(frames),
+                                     "--seed",        "5",
+                                     "--data-dir",    (dir_ / "data").string(),
+                                     "--trace",       (dir_ / "trace.jsonl").string()};
     args.insert(args.end(), options_.begin(), options_.end());
     args.insert(args.end(), extra.begin(), extra.end());
     posix_spawn_file_actions_t actions;
@@ -157,11 +168,13 @@ TEST_F(PublisherServerTest, PromotionCreativesImpressionsClicksAndAnalyticsArriv
   EXPECT_EQ(Requests("/imp/skyhop").size(), 1u);
   const std::vector<Json> clicks = Requests("/click/skyhop");
   ASSERT_EQ(clicks.size(), 1u);
-  EXPECT_EQ(Reported("cross_click_id"), std::vector<std::string>{clicks[0]["query"]["click_id"].get<std::string>()});
+  EXPECT_EQ(Reported("cross_click_id"),
+            std::vector<std::string>{clicks[0]["query"]["click_id"].get<std::string>()});
   EXPECT_TRUE(Requests("/store/").empty()) << "the click's redirect must not be followed";
   const std::vector<Json> opened = Trace("open_url");
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_NE(opened[0]["url"].get<std::string>().find("/store/apps/details?id=com.publisher.skyhop"), std::string::npos);
+  EXPECT_NE(opened[0]["url"].get<std::string>().find("/store/apps/details?id=com.publisher.skyhop"),
+            std::string::npos);
 
   // Every record the collector took is one of the run's, in order, none twice.
   const std::vector<Json> collected = ReadJsonLines(dir_ / "events.jsonl");

@@ -10,8 +10,9 @@
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::string(argv[1]).rfind("--", 0) == 0) {
-    std::fputs("usage: thrustercup_testvideo OUT.mp4 [--size WxH] [--fps N] [--seconds S] [--hue 0..1] [--silent]\n",
-               stderr);
+    std::fputs(
+        "usage: thrustercup_testvideo OUT.mp4 [--size WxH] [--fps N] [--seconds S] [--hue 0..1] [--silent]\n",
+        stderr);
     return 2;
   }
   engine::TestVideoSpec spec;

@@ -21,7 +21,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kBits = 10;        // frame number marks along the bottom edge
+constexpr int kBits = 10;  // frame number marks along the bottom edge
 constexpr int kBars = 8;
 constexpr int kSampleRate = 48000;
 constexpr double kPi = 3.14159265358979323846;
@@ -48,12 +48,24 @@ void DrawFrame(std::vector<uint8_t>& rgb, int width, int height, int index, cons
       const float f = h6 - std::floor(h6);
       float r = 0, g = 0, b = 0;
       switch (int(h6) % 6) {
-        case 0: r = 1, g = f; break;
-        case 1: r = 1 - f, g = 1; break;
-        case 2: g = 1, b = f; break;
-        case 3: g = 1 - f, b = 1; break;
-        case 4: r = f, b = 1; break;
-        default: r = 1, b = 1 - f; break;
+        case 0:
+          r = 1, g = f;
+          break;
+        case 1:
+          r = 1 - f, g = 1;
+          break;
+        case 2:
+          g = 1, b = f;
+          break;
+        case 3:
+          g = 1 - f, b = 1;
+          break;
+        case 4:
+          r = f, b = 1;
+          break;
+        default:
+          r = 1, b = 1 - f;
+          break;
       }
       const float light = 0.55f + 0.45f * float(y) / float(stripTop);
       p[0] = uint8_t(r * light * 255), p[1] = uint8_t(g * light * 255), p[2] = uint8_t(b * light * 255);
@@ -108,7 +120,8 @@ struct Writer {
     }
   }
 
-  AVCodecContext* OpenEncoder(AVCodecID id, const std::function<void(AVCodecContext*)>& setUp, AVStream*& stream) {
+  AVCodecContext* OpenEncoder(AVCodecID id, const std::function<void(AVCodecContext*)>& setUp,
+                              AVStream*& stream) {
     const AVCodec* codec = avcodec_find_encoder(id);
     if (!codec) return Fail(std::string("no encoder for ") + avcodec_get_name(id)), nullptr;
     AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -125,7 +138,8 @@ struct Writer {
   }
 
   bool Write(const std::string& path, const TestVideoSpec& spec) {
-    if (spec.width < 16 || spec.height < 16 || spec.width % 2 || spec.height % 2 || spec.fps < 1 || spec.seconds <= 0)
+    if (spec.width < 16 || spec.height < 16 || spec.width % 2 || spec.height % 2 || spec.fps < 1 ||
+        spec.seconds <= 0)
       return Fail("unusable test video size, rate or length");
     if (avformat_alloc_output_context2(&format, nullptr, "mp4", path.c_str()) < 0 || !format)
       return Fail("cannot make an MP4 file");
@@ -160,8 +174,8 @@ struct Writer {
     frame = av_frame_alloc();
     packet = av_packet_alloc();
 
-    scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height, AV_PIX_FMT_YUV420P,
-                            SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
+                            AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     std::vector<uint8_t> rgb(size_t(spec.width) * size_t(spec.height) * 3);
     const int frames = std::max(1, int(std::lround(spec.seconds * spec.fps)));
     const int samplesTotal = int(std::lround(spec.seconds * kSampleRate));

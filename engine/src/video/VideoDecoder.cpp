@@ -86,8 +86,9 @@ std::optional<VideoSound> DecodeSound(const std::string& path, double maxSeconds
   AVCodecContext* decoder = index >= 0 ? OpenDecoder(format->streams[index], error) : nullptr;
   SwrContext* resampler = nullptr;
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (decoder && swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLT, 48000, &decoder->ch_layout,
-                                     decoder->sample_fmt, decoder->sample_rate, 0, nullptr) == 0 &&
+  if (decoder &&
+      swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLT, 48000, &decoder->ch_layout,
+                          decoder->sample_fmt, decoder->sample_rate, 0, nullptr) == 0 &&
       swr_init(resampler) == 0) {
     sound.emplace();
     const size_t limit = size_t(maxSeconds * 48000) * 2;
@@ -173,8 +174,8 @@ struct VideoDecoder::Impl {
     if (video->avg_frame_rate.num > 0 && video->avg_frame_rate.den > 0)
       frameStep = 1.0 / av_q2d(video->avg_frame_rate);
     // Fit inside the limits, keeping the aspect; even sizes keep the scaler on its fast paths.
-    const double scale = std::min({1.0, double(settings.maxWidth) / decoder->width,
-                                   double(settings.maxHeight) / decoder->height});
+    const double scale = std::min(
+        {1.0, double(settings.maxWidth) / decoder->width, double(settings.maxHeight) / decoder->height});
     const int w = std::max(2, int(std::lround(decoder->width * scale)) & ~1);
     const int h = std::max(2, int(std::lround(decoder->height * scale)) & ~1);
     std::lock_guard lock(mutex);
@@ -242,9 +243,10 @@ struct VideoDecoder::Impl {
 
   // The end of a pass: start again (looping) or stop. False when decoding is over.
   bool EndOfPass() {
-    if (framesThisPass == 0) return Fail(framesTotal == 0 ? "no picture could be decoded from " + path
-                                                          : "the video cannot be played again"),
-                                 false;
+    if (framesThisPass == 0)
+      return Fail(framesTotal == 0 ? "no picture could be decoded from " + path
+                                   : "the video cannot be played again"),
+             false;
     if (loop == 0) {
       std::lock_guard lock(mutex);
       duration = lastTime + frameStep;
@@ -255,10 +257,10 @@ struct VideoDecoder::Impl {
       changed.notify_all();
       return false;
     }
-    if (av_seek_frame(format, stream, format->streams[stream]->start_time == AV_NOPTS_VALUE
-                                          ? 0
-                                          : format->streams[stream]->start_time,
-                      AVSEEK_FLAG_BACKWARD) < 0)
+    if (av_seek_frame(
+            format, stream,
+            format->streams[stream]->start_time == AV_NOPTS_VALUE ? 0 : format->streams[stream]->start_time,
+            AVSEEK_FLAG_BACKWARD) < 0)
       return Fail("cannot start the video again"), false;
     avcodec_flush_buffers(decoder);
     ++loop;

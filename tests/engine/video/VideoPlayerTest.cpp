@@ -1,11 +1,10 @@
 // The video player on the virtual clock: which frame is on the texture when, loops, the end, the
 // sound track, and files that cannot be played. The videos are generated here.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -167,12 +166,14 @@ TEST_P(UnplayableTest, ReportsOneErrorAndNeverPrepares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnplayableTest,
-                         ::testing::Values(BadFile{"Missing", "nowhere.mp4"}, BadFile{"Garbage", "garbage.mp4"},
-                                           BadFile{"CutInHalf", "cut.mp4"}, BadFile{"NoUrl", ""}),
+                         ::testing::Values(BadFile{"Missing", "nowhere.mp4"},
+                                           BadFile{"Garbage", "garbage.mp4"}, BadFile{"CutInHalf", "cut.mp4"},
+                                           BadFile{"NoUrl", ""}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(VideoDecoderTest, LargePicturesAreScaledDownToFitKeepingTheirAspect) {
-  const std::string path = (fs::temp_directory_path() / ("thrustercup_scale_" + std::to_string(::getpid()) + ".mp4")).string();
+  const std::string path =
+      (fs::temp_directory_path() / ("thrustercup_scale_" + std::to_string(::getpid()) + ".mp4")).string();
   TestVideoSpec spec;
   spec.seconds = 0.2;
   spec.sound = false;

@@ -60,18 +60,23 @@ class AdsCoreTest : public SdkTest {
     SdkTest::TearDown();
   }
   // Placement "p" in group "g" with the given status; ad settings as given.
-  void UseConfig(const std::string& status, const std::string& settings = R"({"banner_placement":"remote-banner",
+  void UseConfig(const std::string& status,
+                 const std::string& settings = R"({"banner_placement":"remote-banner",
       "interstitial_placement":"remote-interstitial","rewarded_placement":"remote-rewarded","banner_bg_padding":4,
       "banner_bg_color":"#1B1F2A"})") {
-    world.resources[CacheName()] = ConfigText(R"([{"place":"p","group":"g","status":")" + status + R"(","type":"x"}])",
-                                              R"([{"group":"g"}])", settings);
+    world.resources[CacheName()] =
+        ConfigText(R"([{"place":"p","group":"g","status":")" + status + R"(","type":"x"}])",
+                   R"([{"group":"g"}])", settings);
   }
   void StoreConsent() { world.files["/data/zarvek.json"] = R"({"consetWasGranted":true})"; }
   void StoreRatePopupShown() { world.files["/data/zarvek.json"] = R"({"rateAppPopupWasShowed":true})"; }
-  bool Ready() { return RunUntil([] { return AdsManager::Get().initialized; }, 5); }
+  bool Ready() {
+    return RunUntil([] { return AdsManager::Get().initialized; }, 5);
+  }
   size_t TracedBannerLoads() const {
     size_t loads = 0;
-    for (const auto& e : engine::trace::CapturedEvents("ad_network")) loads += e["unit"] == "banner" && e["event"] == "loaded";
+    for (const auto& e : engine::trace::CapturedEvents("ad_network"))
+      loads += e["unit"] == "banner" && e["event"] == "loaded";
     return loads;
   }
 
@@ -85,8 +90,8 @@ struct ConsentCase {
   bool stored;
   ConsentApplicability applies;
   ConsentStatus status;
-  int popups;        // consent popups opened by the start-up
-  bool readyAlone;   // the core gets ready without the player answering
+  int popups;       // consent popups opened by the start-up
+  bool readyAlone;  // the core gets ready without the player answering
 };
 void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
 
@@ -115,15 +120,20 @@ TEST_P(ConsentStartTest, PopupOrGrantAsTheStoredConsentAndTheNetworkSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsentStartTest,
-    ::testing::Values(
-        ConsentCase{"OfflineNeverGranted", false, false, ConsentApplicability::No, ConsentStatus::Unknown, 1, true},
-        ConsentCase{"OfflineGrantedBefore", false, true, ConsentApplicability::No, ConsentStatus::Unknown, 0, true},
-        ConsentCase{"NeededAndNotGiven", true, false, ConsentApplicability::Yes, ConsentStatus::Denied, 1, false},
-        ConsentCase{"NeededButStored", true, true, ConsentApplicability::Yes, ConsentStatus::Unknown, 0, true},
-        ConsentCase{"AlreadyConsented", true, false, ConsentApplicability::Yes, ConsentStatus::Consented, 0, true},
-        ConsentCase{"NotApplicable", true, false, ConsentApplicability::No, ConsentStatus::Unknown, 0, true},
-        ConsentCase{"ApplicabilityNeverKnown", true, false, ConsentApplicability::Unknown, ConsentStatus::Unknown, 0,
-                    false}),
+    ::testing::Values(ConsentCase{"OfflineNeverGranted", false, false, ConsentApplicability::No,
+                                  ConsentStatus::Unknown, 1, true},
+                      ConsentCase{"OfflineGrantedBefore", false, true, ConsentApplicability::No,
+                                  ConsentStatus::Unknown, 0, true},
+                      ConsentCase{"NeededAndNotGiven", true, false, ConsentApplicability::Yes,
+                                  ConsentStatus::Denied, 1, false},
+                      ConsentCase{"NeededButStored", true, true, ConsentApplicability::Yes,
+                                  ConsentStatus::Unknown, 0, true},
+                      ConsentCase{"AlreadyConsented", true, false, ConsentApplicability::Yes,
+                                  ConsentStatus::Consented, 0, true},
+                      ConsentCase{"NotApplicable", true, false, ConsentApplicability::No,
+                                  ConsentStatus::Unknown, 0, true},
+                      ConsentCase{"ApplicabilityNeverKnown", true, false, ConsentApplicability::Unknown,
+                                  ConsentStatus::Unknown, 0, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdsCoreTest, RevokingIsReportedFirstThenStoredAndThePopupOpens) {
@@ -165,7 +175,8 @@ TEST_P(EarlyBannerTest, WaitsForTheDelayAndTheRatePopupFlag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EarlyBannerTest,
-                         ::testing::Values(EarlyBanner{"AskedAtStartUp", false}, EarlyBanner{"AskedAfterReady", true}),
+                         ::testing::Values(EarlyBanner{"AskedAtStartUp", false},
+                                           EarlyBanner{"AskedAfterReady", true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdsCoreTest, BannerAfterTheDelayShowsAtOnceGetsItsPanelAndHides) {
@@ -237,7 +248,8 @@ TEST_F(AdsCoreTest, RequestsBeforeTheCoreIsReadyAreRefusedSilently) {
   ASSERT_TRUE(Ready());
   RunSeconds(5);
   EXPECT_EQ(calls, 0);
-  for (const char* event : {"interstitial_not_loaded", "interstitial_tag", "rewarded_not_loaded", "rewarded_tag"}) {
+  for (const char* event :
+       {"interstitial_not_loaded", "interstitial_tag", "rewarded_not_loaded", "rewarded_tag"}) {
     EXPECT_TRUE(world.Named(event).empty()) << event;
   }
 }
@@ -275,7 +287,8 @@ TEST_F(AdsCoreTest, ExpiredAdsAreFetchedAgain) {
   ads.expireAfter = 1;
   Start(ads);
   ASSERT_TRUE(Ready());
-  ASSERT_TRUE(RunUntil([&] { return network().interstitialRequests() >= 2 && network().rewardedRequests() >= 2; }, 5));
+  ASSERT_TRUE(RunUntil(
+      [&] { return network().interstitialRequests() >= 2 && network().rewardedRequests() >= 2; }, 5));
   EXPECT_TRUE(world.Named("interstitial_error").empty());
 }
 
@@ -347,7 +360,8 @@ TEST_F(AdsCoreTest, CallbacksOfAnUnloadedSceneAreDroppedAndOthersStillArrive) {
   engine_->scenes().ApplyPendingLoad();
   Zarvek::init(Config());
   ASSERT_TRUE(Ready());
-  ASSERT_TRUE(RunUntil([] { return AdsManager::Get().hasInterstitial() && AdsManager::Get().hasRewarded(); }, 3));
+  ASSERT_TRUE(
+      RunUntil([] { return AdsManager::Get().hasInterstitial() && AdsManager::Get().hasRewarded(); }, 3));
   engine::Ref<Asker> asker = &engine::CreateObject("Asker").AddComponent<Asker>();
   asker->Ask();
   engine_->scenes().Load("Menu");
@@ -355,11 +369,14 @@ TEST_F(AdsCoreTest, CallbacksOfAnUnloadedSceneAreDroppedAndOthersStillArrive) {
   RunSeconds(2);  // both close after 1 s
   EXPECT_FALSE(asker.IsAlive());
   const std::string log = engine::EndLogCapture();
-  EXPECT_NE(log.find("interstitial closed after the object that asked for it was destroyed"), std::string::npos);
-  EXPECT_NE(log.find("rewarded video closed after the object that asked for it was destroyed"), std::string::npos);
+  EXPECT_NE(log.find("interstitial closed after the object that asked for it was destroyed"),
+            std::string::npos);
+  EXPECT_NE(log.find("rewarded video closed after the object that asked for it was destroyed"),
+            std::string::npos);
 
   // The same owner-bound request from a live object is answered.
-  ASSERT_TRUE(RunUntil([] { return AdsManager::Get().hasInterstitial() && AdsManager::Get().hasRewarded(); }, 3));
+  ASSERT_TRUE(
+      RunUntil([] { return AdsManager::Get().hasInterstitial() && AdsManager::Get().hasRewarded(); }, 3));
   Asker& live = engine::CreateObject("Asker").AddComponent<Asker>();
   live.Ask();
   RunSeconds(2);

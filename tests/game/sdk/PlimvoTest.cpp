@@ -27,15 +27,15 @@ namespace {
 
 constexpr const char* kList = "https://promo.example/promo/v0";
 
-std::string Line(const std::string& name, const std::string& scheme = "",
-                 const std::string& creative = "", const std::string& impression = "",
-                 const std::string& click = "") {
+std::string Line(const std::string& name, const std::string& scheme = "", const std::string& creative = "",
+                 const std::string& impression = "", const std::string& click = "") {
   const std::string c = creative.empty() ? "https://cdn.example/" + name + ".mp4" : creative;
   const std::string i = impression.empty() ? "https://track.example/imp/" + name : impression;
   const std::string k = click.empty() ? "https://track.example/click/" + name + "?src=tc" : click;
-  return R"({"app_title":"Game )" + name + R"(","app_store_id":"com.pub.)" + name + R"(","app_scheme":")" + scheme +
-         R"(","click_url":")" + k + R"(","impression_url":")" + i + R"(","creative_text":"Play )" + name +
-         R"(","creative_button":"Get )" + name + R"(","creative_type":"video","creative_url":")" + c + R"("})";
+  return R"({"app_title":"Game )" + name + R"(","app_store_id":"com.pub.)" + name + R"(","app_scheme":")" +
+         scheme + R"(","click_url":")" + k + R"(","impression_url":")" + i + R"(","creative_text":"Play )" +
+         name + R"(","creative_button":"Get )" + name + R"(","creative_type":"video","creative_url":")" + c +
+         R"("})";
 }
 
 std::string List(const std::vector<std::string>& lines) {
@@ -55,8 +55,9 @@ class PlimvoTest : public SdkTest {
     world.answer = World::Answer{0.1, false, true, 200, "{}"};  // impressions, clicks
   }
   void Serve(const std::string& list, double creativeDelay = 0.5) {
-    world.routes = {{kList, World::Answer{0.2, false, true, 200, list}},
-                    {"https://cdn.example/", World::Answer{creativeDelay, false, true, 200, "creative bytes"}}};
+    world.routes = {
+        {kList, World::Answer{0.2, false, true, 200, list}},
+        {"https://cdn.example/", World::Answer{creativeDelay, false, true, 200, "creative bytes"}}};
   }
   // Launch, then run until the loading routine has had its chance with the list and creatives.
   void StartAndLoad(double seconds = 24) {
@@ -91,7 +92,8 @@ TEST_F(PlimvoTest, ListIsAskedForOnceAfterTwentySecondsWithEncodedValues) {
     if (url.rfind(kList, 0) == 0) asked.push_back(url);
   ASSERT_EQ(asked.size(), 1u);
   const std::string& url = asked[0];
-  const std::string head = "https://promo.example/promo/v0?bundle=com.thrustercup.game&os=android&idfa=ad%20id%2F1&lang=de&_=";
+  const std::string head =
+      "https://promo.example/promo/v0?bundle=com.thrustercup.game&os=android&idfa=ad%20id%2F1&lang=de&_=";
   ASSERT_EQ(url.substr(0, head.size()), head);
   const long long breaker = std::stoll(url.substr(head.size()));
   EXPECT_GE(breaker, 100000000);
@@ -135,12 +137,15 @@ TEST_P(PlimvoBadListTest, EndsTheRoutineWithOneLogLineAndNoLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, PlimvoBadListTest,
-    ::testing::Values(BadList{"ServerError", 500, R"({"lines":[]})"}, BadList{"HtmlPage", 200, "<html>oops</html>"},
-                      BadList{"Truncated", 200, R"({"lines":[{"app_title":"A")"},
-                      BadList{"NoLinesList", 200, R"({"lines":{"a":1}})"},
-                      BadList{"LineMissingAField", 200, R"({"lines":[{"app_title":"A","creative_url":"https://cdn.example/a.mp4"}]})"},
-                      BadList{"FieldOfTheWrongType", 200,
-                              R"({"lines":[{"app_title":1,"app_store_id":"","app_scheme":"","click_url":"","impression_url":"","creative_text":"","creative_button":"","creative_type":"video","creative_url":""}]})"}),
+    ::testing::Values(
+        BadList{"ServerError", 500, R"({"lines":[]})"}, BadList{"HtmlPage", 200, "<html>oops</html>"},
+        BadList{"Truncated", 200, R"({"lines":[{"app_title":"A")"},
+        BadList{"NoLinesList", 200, R"({"lines":{"a":1}})"},
+        BadList{"LineMissingAField", 200,
+                R"({"lines":[{"app_title":"A","creative_url":"https://cdn.example/a.mp4"}]})"},
+        BadList{
+            "FieldOfTheWrongType", 200,
+            R"({"lines":[{"app_title":1,"app_store_id":"","app_scheme":"","click_url":"","impression_url":"","creative_text":"","creative_button":"","creative_type":"video","creative_url":""}]})"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlimvoTest, CreativesAreDownloadedOneAtATimeUnderTheirDigestNameAndReusedNextRun) {
@@ -169,7 +174,8 @@ TEST_F(PlimvoTest, CreativesAreDownloadedOneAtATimeUnderTheirDigestNameAndReused
 
 TEST_F(PlimvoTest, AFailedDownloadLeavesOnlyThatLineUnavailable) {
   Serve(List({Line("a"), Line("b")}));
-  world.routes.insert(world.routes.begin(), {"https://cdn.example/a.mp4", World::Answer{0.2, false, true, 404, ""}});
+  world.routes.insert(world.routes.begin(),
+                      {"https://cdn.example/a.mp4", World::Answer{0.2, false, true, 404, ""}});
   StartAndLoad();
   EXPECT_EQ(world.files.count(CachedPath("a")), 0u);
   EXPECT_EQ(Extras("cross_downloaded"), std::vector<std::string>{"Game b"});
@@ -207,11 +213,14 @@ TEST_F(PlimvoTest, ShowRotatesOverTheReadyLinesInListOrderAndReportsEachImpressi
     urls.push_back(Player().url);
     titles.push_back(title.text + "/" + button.text);
   }
-  EXPECT_EQ(urls, (std::vector<std::string>{CachedPath("a"), CachedPath("b"), CachedPath("c"), CachedPath("a")}));
-  EXPECT_EQ(titles, (std::vector<std::string>{"Play a/Get a", "Play b/Get b", "Play c/Get c", "Play a/Get a"}));
+  EXPECT_EQ(urls,
+            (std::vector<std::string>{CachedPath("a"), CachedPath("b"), CachedPath("c"), CachedPath("a")}));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Play a/Get a", "Play b/Get b", "Play c/Get c", "Play a/Get a"}));
   EXPECT_EQ(Extras("cross_show"), (std::vector<std::string>{"Game a", "Game b", "Game c", "Game a"}));
-  EXPECT_EQ(world.noRedirectUrls, (std::vector<std::string>{"https://track.example/imp/a", "https://track.example/imp/b",
-                                                            "https://track.example/imp/c", "https://track.example/imp/a"}));
+  EXPECT_EQ(world.noRedirectUrls,
+            (std::vector<std::string>{"https://track.example/imp/a", "https://track.example/imp/b",
+                                      "https://track.example/imp/c", "https://track.example/imp/a"}));
 }
 
 TEST_F(PlimvoTest, ASecondInitIsIgnoredWithItsLogLine) {
@@ -241,7 +250,8 @@ TEST_F(PlimvoTest, AClickReportsItsIdWithoutRedirectsThenOpensTheStorePageAndIgn
   ASSERT_EQ(world.noRedirectUrls[0].substr(0, head.size()), head);
   const std::string id = world.noRedirectUrls[0].substr(head.size());
   ASSERT_EQ(id.size(), 10u);
-  EXPECT_EQ(id.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+            std::string::npos);
   EXPECT_EQ(Extras("cross_click"), std::vector<std::string>{"Game a"});
   EXPECT_EQ(Extras("cross_click_id"), std::vector<std::string>{id});
   EXPECT_EQ(engine::Platform::OpenedUrls(),
@@ -250,7 +260,8 @@ TEST_F(PlimvoTest, AClickReportsItsIdWithoutRedirectsThenOpensTheStorePageAndIgn
 }
 
 TEST_F(PlimvoTest, AddressesOtherThanWebOnesAreRefusedWithALogLine) {
-  Serve(List({Line("a", "", "file:///etc/passwd"), Line("b", "", "", "javascript:alert(1)", "ftp://track.example/c")}));
+  Serve(List({Line("a", "", "file:///etc/passwd"),
+              Line("b", "", "", "javascript:alert(1)", "ftp://track.example/c")}));
   engine::BeginLogCapture();
   StartAndLoad();
   Plimvo::show(Player(), nullptr, nullptr);
@@ -263,7 +274,8 @@ TEST_F(PlimvoTest, AddressesOtherThanWebOnesAreRefusedWithALogLine) {
     for (const std::string& url : world.requestedUrls) EXPECT_EQ(url.find(refused), std::string::npos) << url;
   }
   EXPECT_EQ(world.downloads.size(), 1u);  // b's creative only
-  EXPECT_EQ(engine::Platform::OpenedUrls(), std::vector<std::string>{"https://store.example/store/apps/details?id=com.pub.b"});
+  EXPECT_EQ(engine::Platform::OpenedUrls(),
+            std::vector<std::string>{"https://store.example/store/apps/details?id=com.pub.b"});
 }
 
 // The box with a real decoder: the creatives on disk are generated videos.
@@ -281,14 +293,17 @@ class PlimvoBoxTest : public PlimvoTest {
   }
   // Puts line `name`'s creative in place as a playable video, or as bytes that are none.
   void Cache(const std::string& name, bool playable = true) {
-    const std::string path = world.dataPath + "/plimvo_" + Plimvo::Md5Hex("https://cdn.example/" + name + ".mp4") + ".mp4";
+    const std::string path =
+        world.dataPath + "/plimvo_" + Plimvo::Md5Hex("https://cdn.example/" + name + ".mp4") + ".mp4";
     engine::TestVideoSpec spec;
     spec.width = 64;
     spec.height = 32;
     spec.seconds = 0.5;
     spec.sound = false;
-    if (playable) ASSERT_TRUE(engine::TestVideo::Write(path, spec));
-    else std::ofstream(path) << "not a video";
+    if (playable)
+      ASSERT_TRUE(engine::TestVideo::Write(path, spec));
+    else
+      std::ofstream(path) << "not a video";
     world.files[path] = "on disk";
   }
   sdk::PlimvoBox& MakeBox(bool showWhenAvailable) {

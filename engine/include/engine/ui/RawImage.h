@@ -2,9 +2,8 @@
 // its rectangle.
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTexture.h"

@@ -8,12 +8,12 @@
 namespace engine {
 
 struct TestVideoSpec {
-  int width = 320;    ///< pixels, even
-  int height = 180;   ///< pixels, even
-  int fps = 30;       ///< frames per second
-  double seconds = 2; ///< length
-  float hue = 0;      ///< 0..1: shifts the bars' colours, so several videos look different
-  bool sound = true;  ///< a stereo tone whose pitch follows the hue
+  int width = 320;     ///< pixels, even
+  int height = 180;    ///< pixels, even
+  int fps = 30;        ///< frames per second
+  double seconds = 2;  ///< length
+  float hue = 0;       ///< 0..1: shifts the bars' colours, so several videos look different
+  bool sound = true;   ///< a stereo tone whose pitch follows the hue
 };
 
 class TestVideo {

@@ -40,9 +40,9 @@ class VideoPlayer final : public Behaviour<VideoPlayer> {
   bool isLooping = true;
   /// The sound track is silent while set; the picture plays either way.
   bool muted = true;
-  float volume = 1;             ///< of the sound track, 0..1
-  Ref<RawImage> targetImage;    ///< shows the frames (its texture is set on Play)
-  Ref<AudioSource> audioOutput; ///< plays the sound track when set
+  float volume = 1;              ///< of the sound track, 0..1
+  Ref<RawImage> targetImage;     ///< shows the frames (its texture is set on Play)
+  Ref<AudioSource> audioOutput;  ///< plays the sound track when set
 
   /// The first frame is on the texture.
   UiEvent prepareCompleted;
