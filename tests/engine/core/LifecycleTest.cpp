@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "CoreFixture.h"
+#include "Recorder.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
 
 using Log = std::vector<std::string>;
 
-class Lifecycle : public CoreFixture {};
+class Lifecycle : public EngineFixture {};
 
 TEST_F(Lifecycle, FirstFrameRunsInTheEngineOrder) {
   scene().CreateObject("a").AddComponent<Recorder>([&](Recorder& r) { r.log = &log; });

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CoreFixture.h"
 #include "engine/core/Log.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -14,7 +14,7 @@ struct Linker : Behaviour<Linker> {
   int value = 0;
 };
 
-class References : public CoreFixture {};
+class References : public EngineFixture {};
 
 TEST_F(References, StaleIdNeverComesBack) {
   ObjectId id;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CoreFixture.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -32,7 +32,7 @@ struct Waiter : Behaviour<Waiter> {
   }
 };
 
-class Routines : public CoreFixture {
+class Routines : public EngineFixture {
  protected:
   Waiter& waiter = scene().CreateObject("w").AddComponent<Waiter>();
   using Marks = std::vector<std::string>;

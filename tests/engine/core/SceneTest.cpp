@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CoreFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -12,7 +12,7 @@ struct Marker : Behaviour<Marker> {
   void Awake() override { ++awakes; }
 };
 
-class Scenes : public CoreFixture {};
+class Scenes : public EngineFixture {};
 
 TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndNotifies) {
   trace::StartCapture();

@@ -15,7 +15,7 @@ namespace engine::testing {
 
 enum class Body { None, Dynamic, Kinematic };
 
-class PhysicsFixture : public EngineFixture {
+class PhysicsWorldFixture : public EngineFixture {
  protected:
   PhysicsWorld& world() { return scene().Extension<PhysicsWorld>(); }
   /// Fixed steps of 1/60 s, one per frame.
