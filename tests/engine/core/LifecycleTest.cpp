@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
@@ -92,14 +95,60 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_TRUE(scene().objects().empty());
 }
 
-TEST_F(Lifecycle, DestroyWithDelayUsesGameTime) {
+struct DelayedDestroy {
+  const char* name;
+  bool realTime;
+  float timeScale;
+  int framesToGo;  // of 1/60 s real time; 0: never
+};
+void PrintTo(const DelayedDestroy& c, std::ostream* os) { *os << c.name; }
+
+class DelayedDestroys : public EngineFixture, public ::testing::WithParamInterface<DelayedDestroy> {};
+
+// Half a second: of game time for Destroy, of real time for DestroyRealtime.
+TEST_P(DelayedDestroys, CountTheirOwnClock) {
+  const DelayedDestroy& c = GetParam();
   GameObject& object = scene().CreateObject("later");
   Ref<GameObject> ref(object);
-  Destroy(object, 0.5f);
-  Frames(29);
+  Time::SetTimeScale(c.timeScale);
+  c.realTime ? DestroyRealtime(object, 0.5f) : Destroy(object, 0.5f);
+  if (c.framesToGo == 0) {
+    Frames(240);
+    EXPECT_TRUE(ref);
+    return;
+  }
+  Frames(c.framesToGo - 1);
   EXPECT_TRUE(ref);
-  Frames(2);
+  Frames(1);
   EXPECT_FALSE(ref);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, DelayedDestroys,
+                         ::testing::Values(DelayedDestroy{"GameTime", false, 1.0f, 30},
+                                           DelayedDestroy{"GameTimeAtHalfSpeed", false, 0.5f, 60},
+                                           DelayedDestroy{"GameTimeFrozen", false, 0.0f, 0},
+                                           DelayedDestroy{"RealTimeAtHalfSpeed", true, 0.5f, 30},
+                                           DelayedDestroy{"RealTimeFrozen", true, 0.0f, 30},
+                                           DelayedDestroy{"RealTimeAtDoubleSpeed", true, 2.0f, 30}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(Lifecycle, ADelayedDestroyBelongsToItsObject) {
+  engine.scenes().Register("Next", [](Scene&) {});
+  GameObject& sound = scene().CreateObject("sound");
+  sound.DontDestroyOnLoad();
+  sound.SetActive(false);
+  GameObject& other = scene().CreateObject("other");
+  Ref<GameObject> soundRef(sound), otherRef(other);
+  DestroyRealtime(sound, 0.5f);
+  Destroy(other, 0.5f);
+  Destroy(other);
+  engine.scenes().Load("Next");
+  Frames(1);
+  EXPECT_FALSE(otherRef);
+  EXPECT_EQ(engine.routines().Count(), 1u) << "the countdown of a destroyed object goes with it";
+  Frames(29);
+  EXPECT_FALSE(soundRef) << "inactive, and moved to the next scene, it still goes on time";
+  EXPECT_EQ(engine.routines().Count(), 0u);
 }
 
 TEST_F(Lifecycle, FixedStepsFollowScaledTime) {

@@ -64,6 +64,46 @@ TEST_F(Scenes, SurvivorsKeepStateAndAreNotWokenAgain) {
   EXPECT_EQ(scene().Find("Child"), &child);
 }
 
+TEST_F(Scenes, OnDestroyDuringAnUnloadStillHasASceneToTalkTo) {
+  // Leaving debris behind when destroyed, as an exploding racer does.
+  struct Debris : Behaviour<Debris> {
+    int* made = nullptr;
+    void OnDestroy() override {
+      ++*made;
+      CreateObject("debris").AddComponent<Debris>([this](Debris& d) { d.made = made; });
+      StartRoutine(Linger());
+    }
+    Routine Linger() { co_await NextFrame(); }
+  };
+  int made = 0;
+  engine.scenes().Register("Next", [](Scene&) {});
+  scene().CreateObject("racer").AddComponent<Debris>([&](Debris& d) { d.made = &made; });
+  engine.scenes().Load("Next");
+  Frames(1);
+  EXPECT_EQ(scene().name(), "Next");
+  EXPECT_EQ(scene().Find("debris"), nullptr) << "what the old scene made while unloading stays behind";
+  EXPECT_EQ(made, 2) << "the first debris goes with its scene; the next one never wakes";
+  EXPECT_EQ(engine.routines().Count(), 0u);
+  scene().CreateObject("racer").AddComponent<Debris>([&](Debris& d) { d.made = &made; });
+  // The engine shuts down at the end of the test the same way.
+}
+
+TEST_F(Scenes, LoadListenersBoundToAComponentGoWithIt) {
+  engine.scenes().Register("Next", [](Scene&) {});
+  int heard = 0;
+  auto& marker = scene().CreateObject("listener").AddComponent<Marker>();
+  marker.gameObject().DontDestroyOnLoad();
+  marker.ListenSceneLoaded([&heard, &marker](Scene&) { heard += marker.awakes; });
+  engine.scenes().Load("Next");
+  Frames(1);
+  EXPECT_EQ(heard, 1);
+  Destroy(marker.gameObject());
+  Frames(1);
+  engine.scenes().Load("Next");
+  Frames(1);
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(Scenes, TagLookupFindsTheFirstActiveObject) {
   GameObject& hidden = scene().CreateObject("hidden");
   hidden.tag = "Finish";

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include <glm/glm.hpp>
 
@@ -12,8 +14,12 @@
 
 namespace engine {
 
+/// Throws the std::logic_error of a component whose class `actual` would be copied as `base`.
+[[noreturn]] void ThrowSlicedClone(const std::type_info& actual, const std::type_info& base);
+
 class GameObject;
 class Transform;
+class Scene;
 class Collider;    // physics module
 struct Collision;  // physics module
 class Fields;
@@ -55,10 +61,22 @@ class Component : public Object {
   T* GetComponent() const;
 
   /// Starts a routine owned by this component; it stops when the component is destroyed or its object
-  /// deactivated.
+  /// deactivated. For a member coroutine or a free function taking its arguments by value:
+  /// `StartRoutine(Blink())`. Throws std::logic_error for a lambda with captures called in place.
   RoutineHandle StartRoutine(Routine routine);
+  /// For a lambda (or any callable returning a Routine), passed itself, not called: it is kept
+  /// alive with the routine, so its captures stay valid. `StartRoutine([this] () -> Routine {...})`.
+  template <RoutineMaker F>
+  RoutineHandle StartRoutine(F&& make) {
+    return StartRoutine(Keep(std::forward<F>(make)));
+  }
+  RoutineHandle StartRoutine(KeptRoutine routine);
   void StopRoutine(RoutineHandle& handle);
   void StopAllRoutines();
+
+  /// Calls `listener` after each later scene load (see SceneManager::AddLoadedListener) until this
+  /// component is destroyed. Returns the id for SceneManager::RemoveLoadedListener.
+  int ListenSceneLoaded(std::function<void(Scene&)> listener);
 
   /// The copy Instantiate makes; use `Behaviour<T>` to get it for free.
   virtual std::unique_ptr<Component> Clone() const = 0;
@@ -103,11 +121,14 @@ class Component : public Object {
   size_t sceneIndex_ = SIZE_MAX;  // place in the scene's behaviour list
 };
 
-/// Base for concrete components: supplies Clone through the copy constructor.
+/// Base for concrete components: supplies Clone through the copy constructor. Derive every
+/// component class from Behaviour of itself: a class deriving from another concrete component
+/// would be copied as that component, so Clone refuses it with std::logic_error.
 template <typename Derived>
 class Behaviour : public Component {
  public:
   std::unique_ptr<Component> Clone() const override {
+    if (typeid(*this) != typeid(Derived)) ThrowSlicedClone(typeid(*this), typeid(Derived));
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
 };
