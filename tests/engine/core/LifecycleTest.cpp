@@ -78,21 +78,76 @@ TEST_F(Lifecycle, ComponentsSpawnedDuringUpdateActFromTheNextFrame) {
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   struct SelfDestroyer : Behaviour<SelfDestroyer> {
-    void Update() override { Destroy(gameObject()); }
+    bool armed = false;
+    void Update() override {
+      if (armed) Destroy(gameObject());
+    }
+  };
+  // Added after the doomed object: sees it during the rest of the frame.
+  struct Watcher : Behaviour<Watcher> {
+    Log* log = nullptr;
+    Ref<GameObject> watched;
+    void Update() override { log->push_back(std::string("watcher:Update ") + (watched ? "alive" : "gone")); }
+    void LateUpdate() override { log->push_back(std::string("watcher:LateUpdate ") + (watched ? "alive" : "gone")); }
   };
   GameObject& object = scene().CreateObject("doomed");
   object.AddComponent<Recorder>([&](Recorder& r) { r.log = &log; });
-  object.AddComponent<SelfDestroyer>();
+  auto& destroyer = object.AddComponent<SelfDestroyer>();
   GameObject& child = scene().CreateObject("child", &object.transform());
   child.AddComponent<Recorder>([&](Recorder& r) { r.log = &log, r.label = "child"; });
+  scene().CreateObject("watcher").AddComponent<Watcher>([&](Watcher& w) {
+    w.log = &log;
+    w.watched = &object;
+  });
   Ref<GameObject> ref(object), childRef(child);
   Frames(1);
+  log.clear();
+  destroyer.armed = true;
+  Frames(1);
+  // The whole frame runs with the object in it, then the subtree is disabled and destroyed.
+  EXPECT_EQ(log, (Log{"r:FixedUpdate", "child:FixedUpdate", "r:Update", "child:Update", "watcher:Update alive",
+                      "r:LateUpdate", "child:LateUpdate", "watcher:LateUpdate alive", "r:OnDisable", "child:OnDisable",
+                      "r:OnDestroy", "child:OnDestroy"}));
   EXPECT_FALSE(ref);
   EXPECT_FALSE(childRef) << "children go with their parent";
-  // Everything of the frame ran, then the subtree was disabled and destroyed.
-  const Log tail(log.end() - 4, log.end());
-  EXPECT_EQ(tail, (Log{"r:OnDisable", "child:OnDisable", "r:OnDestroy", "child:OnDestroy"}));
-  EXPECT_TRUE(scene().objects().empty());
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (Log{"watcher:Update gone", "watcher:LateUpdate gone"}));
+  EXPECT_EQ(scene().objects().size(), 1u);
+}
+
+TEST_F(Lifecycle, DestroysRequestedFromOnDestroyAreApplied) {
+  // Each takes the next one down with it, as a racer takes its trail and its trail its sparks.
+  struct Chain : Behaviour<Chain> {
+    Ref<GameObject> nextObject;
+    Ref<Component> nextComponent;
+    void OnDestroy() override {
+      if (nextObject) Destroy(*nextObject);
+      if (nextComponent) Destroy(*nextComponent);
+    }
+  };
+  GameObject& racer = scene().CreateObject("racer");
+  GameObject& trail = scene().CreateObject("trail");
+  GameObject& sparks = scene().CreateObject("sparks");
+  GameObject& board = scene().CreateObject("board");
+  auto& badge = board.AddComponent<Recorder>([&](Recorder& r) { r.log = &log, r.label = "badge"; });
+  racer.AddComponent<Chain>([&](Chain& c) { c.nextObject = &trail; });
+  trail.AddComponent<Chain>([&](Chain& c) {
+    c.nextObject = &sparks;
+    c.nextComponent = &badge;
+  });
+  Ref<GameObject> trailRef(trail), sparksRef(sparks), boardRef(board);
+  Ref<Recorder> badgeRef(badge);
+  Frames(1);
+  log.clear();
+  Destroy(racer);
+  Frames(1);
+  EXPECT_FALSE(trailRef);
+  EXPECT_FALSE(sparksRef) << "a destroy asked for by a destroy asked for by OnDestroy";
+  EXPECT_FALSE(badgeRef);
+  EXPECT_TRUE(boardRef);
+  EXPECT_EQ(log, (Log{"badge:FixedUpdate", "badge:Update", "badge:LateUpdate", "badge:OnDisable", "badge:OnDestroy"}));
+  EXPECT_EQ(scene().objects().size(), 1u);
 }
 
 struct DelayedDestroy {
