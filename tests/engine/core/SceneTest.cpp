@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -67,7 +69,7 @@ TEST_F(Scenes, SurvivorsKeepStateAndAreNotWokenAgain) {
 TEST_F(Scenes, OnDestroyDuringAnUnloadStillHasASceneToTalkTo) {
   // Leaving debris behind when destroyed, as an exploding racer does.
   struct Debris : Behaviour<Debris> {
-    int* made = nullptr;
+    std::shared_ptr<int> made;  // shared: the last ones go when the engine shuts down, after the test
     void OnDestroy() override {
       ++*made;
       CreateObject("debris").AddComponent<Debris>([this](Debris& d) { d.made = made; });
@@ -75,17 +77,17 @@ TEST_F(Scenes, OnDestroyDuringAnUnloadStillHasASceneToTalkTo) {
     }
     Routine Linger() { co_await NextFrame(); }
   };
-  int made = 0;
+  auto made = std::make_shared<int>(0);
   engine.scenes().Register("Next", [](Scene&) {});
-  scene().CreateObject("racer").AddComponent<Debris>([&](Debris& d) { d.made = &made; });
+  scene().CreateObject("racer").AddComponent<Debris>([&](Debris& d) { d.made = made; });
   engine.scenes().Load("Next");
   Frames(1);
   EXPECT_EQ(scene().name(), "Next");
   EXPECT_EQ(scene().Find("debris"), nullptr) << "what the old scene made while unloading stays behind";
-  EXPECT_EQ(made, 2) << "the first debris goes with its scene; the next one never wakes";
+  EXPECT_EQ(*made, 2) << "the first debris goes with its scene; the next one never wakes";
   EXPECT_EQ(engine.routines().Count(), 0u);
-  scene().CreateObject("racer").AddComponent<Debris>([&](Debris& d) { d.made = &made; });
   // The engine shuts down at the end of the test the same way.
+  scene().CreateObject("racer").AddComponent<Debris>([&](Debris& d) { d.made = made; });
 }
 
 TEST_F(Scenes, LoadListenersBoundToAComponentGoWithIt) {

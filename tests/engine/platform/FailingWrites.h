@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace engine::testing {
 
 /// While alive, lowers one limit of this process so that the next file write fails: RLIMIT_FSIZE
@@ -29,6 +31,9 @@ class ProcessLimit {
       previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
       lowered.rlim_cur = 16;
     } else {
+      // The undefined-behaviour sanitizer opens a pipe the first time it checks a class through
+      // its vtable, as a log line's stream is; have it check one now, while it still can.
+      (void)Concat("warm-up");
       const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);  // the lowest free descriptor
       ::close(next);
       lowered.rlim_cur = rlim_t(next);
