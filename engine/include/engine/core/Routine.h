@@ -3,10 +3,10 @@
 //   Routine Blink() { while (true) { co_await Seconds(0.5f); Toggle(); } }
 //   handle_ = StartRoutine(Blink());
 //
-// A coroutine keeps references, not copies, to where its code lives: a member coroutine reads its
-// component (which the routine dies with), a free function's by-value arguments are copied into
-// the routine. A lambda's captures are not: they stay in the lambda object. So hand the lambda
-// itself to StartRoutine, which keeps it alive as long as the routine:
+// A coroutine copies its by-value arguments into its own frame, and a member coroutine reads its
+// component, which the routine dies with. A lambda's captures are neither: they stay in the lambda
+// object, which the coroutine only points to. So hand the lambda itself to StartRoutine, which
+// keeps it alive as long as the routine:
 //
 //   StartRoutine([this, lap] () -> Routine { co_await Seconds(1); ShowLap(lap); });    // safe
 //   StartRoutine([this, lap] () -> Routine { co_await Seconds(1); ShowLap(lap); }());  // refused
