@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Overlay.h"
@@ -120,9 +121,11 @@ void Engine::RunFrames(int frames) {
 
 namespace {
 
-GameObject& CloneTree(const GameObject& original, Scene& scene, Transform* parent, CloneContext& context) {
-  GameObject& copy = scene.CreateObject(original.name);
+GameObject& CloneTree(const GameObject& original, ObjectStore& store, Transform* parent, CloneContext& context) {
+  GameObject& copy = store.CreateObject(original.name);
   copy.tag = original.tag;
+  copy.fileId = original.fileId;
+  copy.templatePath = original.templatePath;
   copy.SetActive(original.activeSelf());  // no components yet, so no lifecycle calls
   context.Map(original, copy);
   context.Map(original.transform(), copy.transform());
@@ -134,11 +137,9 @@ GameObject& CloneTree(const GameObject& original, Scene& scene, Transform* paren
   return copy;
 }
 
-
-// Copies the hierarchy into the active scene with its root inactive, so that no lifecycle call sees a
-// half-made copy; the caller places the root and then restores its active flag, which wakes it.
-GameObject& CopyAsleep(const GameObject& original, Transform* parent) {
-  Scene& scene = Engine::Get().scene();
+// Copies the hierarchy with its root inactive when the store is live, so that no lifecycle call
+// sees a half-made copy; the caller places the root and then restores its active flag, which wakes it.
+GameObject& CopyAsleep(const GameObject& original, ObjectStore& store, Transform* parent) {
   CloneContext context;
   // The source objects depth first, each after its parent and before its next sibling: the order
   // the copies are made in, which is the order they get lifecycle calls in.
@@ -156,7 +157,7 @@ GameObject& CopyAsleep(const GameObject& original, Transform* parent) {
     const auto& children = source.object->transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back({&(*it)->gameObject(), index});
   }
-  // Components are copied member-wise first: a copy that throws leaves nothing in the scene.
+  // Components are copied member-wise first: a copy that throws leaves nothing in the store.
   std::vector<std::unique_ptr<Component>> copies;
   std::vector<size_t> owners;
   for (size_t i = 0; i < sources.size(); ++i)
@@ -169,9 +170,9 @@ GameObject& CopyAsleep(const GameObject& original, Transform* parent) {
   std::vector<GameObject*> made;
   for (const Source& source : sources) {
     Transform* copyParent = source.parent == SIZE_MAX ? nullptr : &made[source.parent]->transform();
-    made.push_back(&CloneTree(*source.object, scene, copyParent, context));
+    made.push_back(&CloneTree(*source.object, store, copyParent, context));
   }
-  made.front()->SetActive(false);
+  if (store.IsLive()) made.front()->SetActive(false);
   // References are remapped before anything runs.
   context.RemapAll();
   for (size_t i = 0; i < copies.size(); ++i) made[owners[i]]->Attach(std::move(copies[i]));
@@ -182,15 +183,19 @@ GameObject& CopyAsleep(const GameObject& original, Transform* parent) {
 
 }  // namespace
 
+GameObject& CopyHierarchy(const GameObject& original, ObjectStore& store, Transform* parent) {
+  return CopyAsleep(original, store, parent);
+}
+
 GameObject& Instantiate(const GameObject& original, Transform* parent) {
-  GameObject& root = CopyAsleep(original, parent);
+  GameObject& root = CopyAsleep(original, Engine::Get().scene(), parent);
   root.SetActive(original.activeSelf());
   return root;
 }
 
 GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
-  GameObject& root = CopyAsleep(original, parent);
+  GameObject& root = CopyAsleep(original, Engine::Get().scene(), parent);
   root.transform().SetPositionAndRotation(position, rotation);
   root.SetActive(original.activeSelf());
   return root;
