@@ -230,8 +230,11 @@ void Scene::DestroyAll() {
   // What those OnDestroys made was woken and goes the same way; from here on the scene is not
   // live, so anything the next OnDestroys make never wakes and leaves without a hook.
   live_ = false;
-  while (!objects_.empty())
-    for (GameObject* root : Roots()) DestroyNow(*root);
+  while (!objects_.empty()) {
+    std::vector<GameObject*> roots = Roots();
+    if (roots.empty()) roots.push_back(objects_.front().get());  // parented outside this scene
+    for (GameObject* root : roots) DestroyNow(*root);
+  }
   destroyQueue_.clear();
   Compact();
 }
