@@ -63,11 +63,12 @@ int Component::ListenSceneLoaded(std::function<void(Scene&)> listener) {
 
 void ThrowSlicedClone(const std::type_info& actual, const std::type_info& base) {
   const std::string actualName = DemangledName(actual);
-  throw std::logic_error("Instantiate: " + actualName + " derives from the component " + DemangledName(base) +
-                         ", so its copy would be a " + DemangledName(base) + " without " + actualName +
-                         "'s own fields; derive " + actualName + " from Behaviour<" + actualName +
-                         "> instead; what the two share can go in a template base (template <typename Self> class "
-                         "Shared : public Behaviour<Self>)");
+  throw std::logic_error(
+      "Instantiate: " + actualName + " derives from the component " + DemangledName(base) +
+      ", so its copy would be a " + DemangledName(base) + " without " + actualName +
+      "'s own fields; derive " + actualName + " from Behaviour<" + actualName +
+      "> instead; what the two share can go in a template base (template <typename Self> class "
+      "Shared : public Behaviour<Self>)");
 }
 
 }  // namespace engine

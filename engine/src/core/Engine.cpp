@@ -155,7 +155,8 @@ GameObject& CopyAsleep(const GameObject& original, ObjectStore& store, Transform
     const size_t index = sources.size();
     sources.push_back(source);
     const auto& children = source.object->transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back({&(*it)->gameObject(), index});
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      pending.push_back({&(*it)->gameObject(), index});
   }
   // Components are copied member-wise first: a copy that throws leaves nothing in the store.
   std::vector<std::unique_ptr<Component>> copies;

@@ -89,7 +89,8 @@ RoutineHandle RoutineScheduler::Start(KeptRoutine routine, ObjectId owner) {
   return Adopt(std::move(routine.routine), owner, std::move(routine.maker), 0);
 }
 
-RoutineHandle RoutineScheduler::Adopt(Routine routine, ObjectId owner, std::shared_ptr<void> maker, uint64_t parent) {
+RoutineHandle RoutineScheduler::Adopt(Routine routine, ObjectId owner, std::shared_ptr<void> maker,
+                                      uint64_t parent) {
   auto entry = std::make_unique<Entry>();
   entry->id = nextId_++;
   entry->owner = owner;
@@ -174,12 +175,14 @@ void RoutineScheduler::ResumeDue() {
 void RoutineScheduler::Sweep() {
   // Frames are destroyed only when no routine is on the stack and no pass is iterating.
   if (resumeDepth_ > 0 || current_) return;
-  if (std::none_of(entries_.begin(), entries_.end(), [](const auto& entry) { return entry->stopped; })) return;
+  if (std::none_of(entries_.begin(), entries_.end(), [](const auto& entry) { return entry->stopped; }))
+    return;
   // A child stops with its parent: it may read a lambda that lives in the parent's frame. Entries
   // are in start order, so parents come before their children and one pass reaches every level.
   std::vector<uint64_t> stopped;  // ascending, as the ids are
   for (auto& entry : entries_) {
-    if (!entry->stopped && entry->parent != 0 && std::binary_search(stopped.begin(), stopped.end(), entry->parent))
+    if (!entry->stopped && entry->parent != 0 &&
+        std::binary_search(stopped.begin(), stopped.end(), entry->parent))
       entry->stopped = true;
     if (entry->stopped) stopped.push_back(entry->id);
   }

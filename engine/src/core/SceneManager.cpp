@@ -61,8 +61,9 @@ void SceneManager::ApplyPendingLoad() {
   active_->Activate();
   trace::Write("scene_loaded", {{"scene", name}});
   // Listeners whose owner is gone leave first; a listener may add or remove listeners.
-  std::erase_if(loadedListeners_,
-                [](const Listener& listener) { return !listener.owner.IsNull() && !Object::IsAlive(listener.owner); });
+  std::erase_if(loadedListeners_, [](const Listener& listener) {
+    return !listener.owner.IsNull() && !Object::IsAlive(listener.owner);
+  });
   const auto listeners = loadedListeners_;
   for (const Listener& listener : listeners)
     if (listener.owner.IsNull() || Object::IsAlive(listener.owner)) listener.fn(*active_);

@@ -39,8 +39,9 @@ bool SequenceState::TargetAlive() const {
 }
 
 bool SequenceState::HasTarget() const {
-  return TweenState::HasTarget() ||
-         std::any_of(items_.begin(), items_.end(), [](const Item& item) { return item.tween && item.tween->HasTarget(); });
+  return TweenState::HasTarget() || std::any_of(items_.begin(), items_.end(), [](const Item& item) {
+           return item.tween && item.tween->HasTarget();
+         });
 }
 
 bool SequenceState::Targets(ObjectId object) const {

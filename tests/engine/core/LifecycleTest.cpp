@@ -88,7 +88,9 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     Log* log = nullptr;
     Ref<GameObject> watched;
     void Update() override { log->push_back(std::string("watcher:Update ") + (watched ? "alive" : "gone")); }
-    void LateUpdate() override { log->push_back(std::string("watcher:LateUpdate ") + (watched ? "alive" : "gone")); }
+    void LateUpdate() override {
+      log->push_back(std::string("watcher:LateUpdate ") + (watched ? "alive" : "gone"));
+    }
   };
   GameObject& object = scene().CreateObject("doomed");
   object.AddComponent<Recorder>([&](Recorder& r) { r.log = &log; });
@@ -105,9 +107,9 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   destroyer.armed = true;
   Frames(1);
   // The whole frame runs with the object in it, then the subtree is disabled and destroyed.
-  EXPECT_EQ(log, (Log{"r:FixedUpdate", "child:FixedUpdate", "r:Update", "child:Update", "watcher:Update alive",
-                      "r:LateUpdate", "child:LateUpdate", "watcher:LateUpdate alive", "r:OnDisable", "child:OnDisable",
-                      "r:OnDestroy", "child:OnDestroy"}));
+  EXPECT_EQ(log, (Log{"r:FixedUpdate", "child:FixedUpdate", "r:Update", "child:Update",
+                      "watcher:Update alive", "r:LateUpdate", "child:LateUpdate", "watcher:LateUpdate alive",
+                      "r:OnDisable", "child:OnDisable", "r:OnDestroy", "child:OnDestroy"}));
   EXPECT_FALSE(ref);
   EXPECT_FALSE(childRef) << "children go with their parent";
   log.clear();
@@ -146,7 +148,8 @@ TEST_F(Lifecycle, DestroysRequestedFromOnDestroyAreApplied) {
   EXPECT_FALSE(sparksRef) << "a destroy asked for by a destroy asked for by OnDestroy";
   EXPECT_FALSE(badgeRef);
   EXPECT_TRUE(boardRef);
-  EXPECT_EQ(log, (Log{"badge:FixedUpdate", "badge:Update", "badge:LateUpdate", "badge:OnDisable", "badge:OnDestroy"}));
+  EXPECT_EQ(log, (Log{"badge:FixedUpdate", "badge:Update", "badge:LateUpdate", "badge:OnDisable",
+                      "badge:OnDestroy"}));
   EXPECT_EQ(scene().objects().size(), 1u);
 }
 

@@ -110,7 +110,8 @@ TEST_F(References, InstantiateRefusesToCopyASubclassOfAConcreteComponent) {
   } catch (const std::logic_error& error) {
     const std::string message = error.what();
     EXPECT_NE(message.find("BoostSpeedometer"), std::string::npos) << message;
-    EXPECT_NE(message.find("Behaviour<engine::testing::(anonymous namespace)::BoostSpeedometer>"), std::string::npos)
+    EXPECT_NE(message.find("Behaviour<engine::testing::(anonymous namespace)::BoostSpeedometer>"),
+              std::string::npos)
         << message;
   }
   EXPECT_EQ(scene().objects().size(), objectsBefore) << "nothing half-made is left in the scene";

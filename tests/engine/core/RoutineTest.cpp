@@ -140,29 +140,31 @@ TEST_P(RoutineSources, OnlyFormsThatKeepTheirStateAliveAreAccepted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RoutineSources,
-    ::testing::Values(
-        RoutineSource{"MemberCoroutine", true, [](Waiter& w) { w.StartRoutine(w.MarkDone()); }},
-        RoutineSource{"FreeFunctionByValue", true,
-                      [](Waiter& w) { w.StartRoutine(MarkLater(&w.marks, std::string("done"))); }},
-        RoutineSource{"LambdaPassedItself", true,
-                      [](Waiter& w) {
-                        w.StartRoutine([&w, mark = std::string("done")]() -> Routine {
-                          co_await NextFrame();
-                          w.marks.push_back(mark);
-                        });
-                      }},
-        RoutineSource{"CapturelessLambdaCalledInPlace", true,
-                      [](Waiter& w) { w.StartRoutine([](Waiter* self) -> Routine {
-                          co_await NextFrame();
-                          self->marks.push_back("done");
-                        }(&w)); }},
-        RoutineSource{"CapturingLambdaCalledInPlace", false,
-                      [](Waiter& w) {
-                        w.StartRoutine([&w, mark = std::string("done")]() -> Routine {
-                          co_await NextFrame();
-                          w.marks.push_back(mark);
-                        }());
-                      }}),
+    ::testing::Values(RoutineSource{"MemberCoroutine", true, [](Waiter& w) { w.StartRoutine(w.MarkDone()); }},
+                      RoutineSource{
+                          "FreeFunctionByValue", true,
+                          [](Waiter& w) { w.StartRoutine(MarkLater(&w.marks, std::string("done"))); }},
+                      RoutineSource{"LambdaPassedItself", true,
+                                    [](Waiter& w) {
+                                      w.StartRoutine([&w, mark = std::string("done")]() -> Routine {
+                                        co_await NextFrame();
+                                        w.marks.push_back(mark);
+                                      });
+                                    }},
+                      RoutineSource{"CapturelessLambdaCalledInPlace", true,
+                                    [](Waiter& w) {
+                                      w.StartRoutine([](Waiter* self) -> Routine {
+                                        co_await NextFrame();
+                                        self->marks.push_back("done");
+                                      }(&w));
+                                    }},
+                      RoutineSource{"CapturingLambdaCalledInPlace", false,
+                                    [](Waiter& w) {
+                                      w.StartRoutine([&w, mark = std::string("done")]() -> Routine {
+                                        co_await NextFrame();
+                                        w.marks.push_back(mark);
+                                      }());
+                                    }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Routines, ALambdaStartedFromAHookOutlivesTheHook) {

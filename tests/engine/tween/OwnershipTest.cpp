@@ -29,7 +29,9 @@ void PrintTo(const Made& c, std::ostream* os) { *os << c.name; }
 
 class TweenOwners : public TweenFixture, public ::testing::WithParamInterface<Made> {
  protected:
-  TweenOwners() { engine.scenes().Register("Next", [](Scene&) {}); }
+  TweenOwners() {
+    engine.scenes().Register("Next", [](Scene&) {});
+  }
 };
 
 TEST_P(TweenOwners, NothingRunsOnceTheOwnerIsGone) {
@@ -50,35 +52,37 @@ TEST_P(TweenOwners, NothingRunsOnceTheOwnerIsGone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TweenOwners,
-    ::testing::Values(
-        Made{"After", Ending::DestroyOwner,
-             [](Owner& o, std::shared_ptr<int> fired) {
-               o.After(0.5f, [&o, fired] { ++o.calls, ++*fired; });
-             }},
-        Made{"AfterRealtime", Ending::DestroyOwner,
-             [](Owner& o, std::shared_ptr<int> fired) {
-               o.AfterRealtime(0.5f, [&o, fired] { ++o.calls, ++*fired; });
-             }},
-        Made{"TweenFloat", Ending::DestroyOwner,
-             [](Owner& o, std::shared_ptr<int> fired) {
-               o.TweenFloat([&o] { return o.alpha; }, [&o, fired](float v) { o.alpha = v, ++*fired; }, 0.0f, 1.0f);
-             }},
-        Made{"UntargetedDelayedCall", Ending::LoadScene,
-             [](Owner& o, std::shared_ptr<int> fired) {
-               Tweens::DelayedCall(0.5f, [&o, fired] { ++o.calls, ++*fired; });
-             }},
-        Made{"UntargetedRealTimeDelayedCall", Ending::LoadScene,
-             [](Owner& o, std::shared_ptr<int> fired) {
-               Tweens::DelayedCall(0.5f, [&o, fired] { ++o.calls, ++*fired; }).SetRealTime();
-             }},
-        Made{"UntargetedFloat", Ending::LoadScene,
-             [](Owner& o, std::shared_ptr<int> fired) {
-               Tweens::Float([&o] { return o.alpha; }, [&o, fired](float v) { o.alpha = v, ++*fired; }, 0.0f, 1.0f);
-             }},
-        Made{"UntargetedSequence", Ending::LoadScene,
-             [](Owner& o, std::shared_ptr<int> fired) {
-               Tweens::Sequence().AppendInterval(0.5f).AppendCallback([&o, fired] { ++o.calls, ++*fired; });
-             }}),
+    ::testing::Values(Made{"After", Ending::DestroyOwner,
+                           [](Owner& o, std::shared_ptr<int> fired) {
+                             o.After(0.5f, [&o, fired] { ++o.calls, ++*fired; });
+                           }},
+                      Made{"AfterRealtime", Ending::DestroyOwner,
+                           [](Owner& o, std::shared_ptr<int> fired) {
+                             o.AfterRealtime(0.5f, [&o, fired] { ++o.calls, ++*fired; });
+                           }},
+                      Made{"TweenFloat", Ending::DestroyOwner,
+                           [](Owner& o, std::shared_ptr<int> fired) {
+                             o.TweenFloat([&o] { return o.alpha; },
+                                          [&o, fired](float v) { o.alpha = v, ++*fired; }, 0.0f, 1.0f);
+                           }},
+                      Made{"UntargetedDelayedCall", Ending::LoadScene,
+                           [](Owner& o, std::shared_ptr<int> fired) {
+                             Tweens::DelayedCall(0.5f, [&o, fired] { ++o.calls, ++*fired; });
+                           }},
+                      Made{"UntargetedRealTimeDelayedCall", Ending::LoadScene,
+                           [](Owner& o, std::shared_ptr<int> fired) {
+                             Tweens::DelayedCall(0.5f, [&o, fired] { ++o.calls, ++*fired; }).SetRealTime();
+                           }},
+                      Made{"UntargetedFloat", Ending::LoadScene,
+                           [](Owner& o, std::shared_ptr<int> fired) {
+                             Tweens::Float([&o] { return o.alpha; },
+                                           [&o, fired](float v) { o.alpha = v, ++*fired; }, 0.0f, 1.0f);
+                           }},
+                      Made{"UntargetedSequence", Ending::LoadScene,
+                           [](Owner& o, std::shared_ptr<int> fired) {
+                             Tweens::Sequence().AppendInterval(0.5f).AppendCallback(
+                                 [&o, fired] { ++o.calls, ++*fired; });
+                           }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 using TweenOwnership = TweenOwners;
@@ -89,7 +93,8 @@ TEST_F(TweenOwnership, ASurvivorKeepsItsTweensAcrossALoad) {
   Owner& owner = hud.AddComponent<Owner>();
   bool called = false;
   owner.After(0.5f, [&] { called = true; });
-  owner.TweenFloat([&] { return owner.alpha; }, [&](float v) { owner.alpha = v; }, 0.0f, 1.0f).SetEase(Ease::Linear);
+  owner.TweenFloat([&] { return owner.alpha; }, [&](float v) { owner.alpha = v; }, 0.0f, 1.0f)
+      .SetEase(Ease::Linear);
   Tweens::MoveX(hud.transform(), 2.0f, 1.0f).SetEase(Ease::Linear);
   Tweens::Sequence().Append(Tweens::Scale(hud.transform(), 2.0f, 1.0f));  // a sequence of a survivor
   Seconds(0.25);

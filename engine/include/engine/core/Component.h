@@ -86,7 +86,8 @@ class Component : public Object {
   Tween AfterRealtime(float seconds, std::function<void()> callback);
   /// Tweens any float over `duration` seconds of game time: `getter` gives the start value when
   /// the tween starts, `setter` receives every new value.
-  Tween TweenFloat(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+  Tween TweenFloat(std::function<float()> getter, std::function<void(float)> setter, float to,
+                   float duration);
 
   /// Calls `listener` after each later scene load (see SceneManager::AddLoadedListener) until this
   /// component is destroyed. Returns the id for SceneManager::RemoveLoadedListener.

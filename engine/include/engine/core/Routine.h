@@ -90,7 +90,8 @@ class Routine {
 
 /// Something that makes a routine when called with no arguments: usually a lambda with captures.
 template <typename F>
-concept RoutineMaker = std::invocable<std::decay_t<F>&> && std::same_as<std::invoke_result_t<std::decay_t<F>&>, Routine>;
+concept RoutineMaker =
+    std::invocable<std::decay_t<F>&> && std::same_as<std::invoke_result_t<std::decay_t<F>&>, Routine>;
 
 /// A routine and the callable that made it, which must live as long as the routine.
 struct KeptRoutine {
