@@ -25,6 +25,7 @@
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
 #include "racer/PlayerControls.h"
+#include "ui/RestartButton.h"
 #include "ui/UIController.h"
 
 namespace app {
@@ -126,6 +127,7 @@ void Autopilot::BeginStage() {
   path_.clear();
   overFrames_ = 0;
   lastButtonTap_ = -1000;
+  sawMenu_ = false;
 }
 
 void Autopilot::Step() {
@@ -314,32 +316,26 @@ void Autopilot::PressResultButton() {
   ++overFrames_;
   game::UIController* ui = game::UIController::uiController();
   if (game::Var::IsChangingScene() || overFrames_ - lastButtonTap_ < kButtonRetapFrames) return;
-  std::vector<engine::GameObject*> known;
-  if (ui) {
-    known = {ui->closeRateUsButton.Get(), ui->nextRaceButton.Get(),  ui->nextTournamentButton.Get(),
-             ui->retryButtonNoAd.Get(),   ui->retryButton.Get(),     ui->gdprButton.Get()};
+  if (ui && !ui->resultTaken()) {
     // The rate-us popup covers the menu: close it first.
-    for (engine::GameObject* button :
-         {ui->closeRateUsButton.Get(), ui->nextRaceButton.Get(), ui->nextTournamentButton.Get(), ui->retryButtonNoAd.Get()})
-      if (button && Tap(*button)) return;
-    if (engine::GameObject* retry = ui->retryButton.Get(); retry && retry->activeInHierarchy()) {
-      if (settings_.retry == Retry::Watch) {
-        if (Tap(*retry)) return;
-      } else {
-        // The offer's other button, the no-thanks: whatever else can be pressed now.
-        for (const auto& object : engine::Engine::Get().scene().objects()) {
-          engine::GameObject* candidate = object.get();
-          if (std::find(known.begin(), known.end(), candidate) != known.end()) continue;
-          glm::vec2 centre;
-          if (candidate->GetComponent<engine::Button>() && Pressable(candidate, centre) && Tap(*candidate)) return;
-        }
+    if (engine::GameObject* close = ui->closeRateUsButton.Get(); close && Tap(*close)) return;
+    if (engine::GameObject* result = ui->ActiveResultButton()) {
+      sawMenu_ = true;
+      const auto* offer = result->GetComponent<game::RestartButton>();
+      if (offer && offer->waitingForReward()) return;  // the advertisement is on screen
+      if (offer && settings_.retry == Retry::Decline) {
+        // The offer's no-thanks button grows in after its delay; press it once it is there.
+        if (engine::Button* noThanks = offer->noThanks.Get()) Tap(noThanks->gameObject());
+        return;
       }
+      Tap(*result);
+      return;
     }
   }
   // Without a finish menu the run ends here, once the field has come in (or has had a minute).
   const game::MainController* controller = game::MainController::mainController();
   const bool fieldIn = controller && controller->unfinishedList.empty();
-  if (lastButtonTap_ < 0 && overFrames_ > kMenuPatienceFrames && (fieldIn || overFrames_ > kFieldPatienceFrames)) {
+  if (!sawMenu_ && overFrames_ > kMenuPatienceFrames && (fieldIn || overFrames_ > kFieldPatienceFrames)) {
     engine::LogInfo("autopilot: the stage is over and no finish menu offers a button to press; ending the run");
     engine::trace::Write("autopilot_end", {{"reason", "no finish menu"}});
     engine_.RequestQuit();

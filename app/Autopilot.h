@@ -84,6 +84,7 @@ class Autopilot {
   double drift_ = 0, driftVelocity_ = 0;
   int64_t overFrames_ = 0;
   int64_t lastButtonTap_ = -1000;
+  bool sawMenu_ = false;  // this stage's finish menu showed a result button
 };
 
 }  // namespace app

@@ -97,10 +97,9 @@ void CameraFollow::SetStartFieldOfView() {
 void CameraFollow::DecreaseFieldOfView() {
   auto* camera = GetComponent<engine::Camera>();
   if (!camera) return;
-  engine::Tweens::Float([camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
-                        live_.defaultFieldOfView, kNarrowSeconds)
-      .SetEase(engine::Ease::InOutSine)
-      .SetTarget(*camera);
+  TweenFloat([camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
+             live_.defaultFieldOfView, kNarrowSeconds)
+      .SetEase(engine::Ease::InOutSine);
 }
 
 void CameraFollow::StartPosition() {

@@ -314,9 +314,7 @@ void BodyMover::BeginRespawn(const char* reason) {
   live_.ragdollClone = nullptr;
   // Real time: the return does not wait for a slowed or frozen game.
   const std::string why = reason;
-  engine::Tweens::DelayedCall(kRespawnCompletionDelay, [this, why] { CompleteRespawn(why); })
-      .SetRealTime()
-      .SetTarget(*this);
+  AfterRealtime(kRespawnCompletionDelay, [this, why] { CompleteRespawn(why); });
 }
 
 void BodyMover::CompleteRespawn(const std::string& reason) {

@@ -45,7 +45,6 @@ float FloatingJoystick::HalfWidthPixels() const {
 void FloatingJoystick::Update() {
   using engine::Input;
   using engine::Key;
-  if ((Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Return)) && WaitingForPlay()) StartPlay();
   const bool left = Input::GetKey(Key::Left), right = Input::GetKey(Key::Right);
   if (left != right) {
     live_.keysHeld = true;

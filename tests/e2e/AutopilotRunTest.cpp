@@ -54,14 +54,16 @@ class AutopilotRun : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(AutopilotRun, AStageIsRacedToTheEndWithSixPlacesInFinishingOrder) {
-  const PlayedRun run = Launch("--autopilot --frames 5000 --seed 5");
+TEST_F(AutopilotRun, AStageIsRacedToTheEndAndTheFinishMenusButtonPressed) {
+  const PlayedRun run = Launch("--autopilot --frames 2800 --seed 5");
   ASSERT_EQ(run.exitCode, 0) << run.log;
-  ASSERT_EQ(Events(run, "race_started").size(), 1u) << run.log;
+  // The tap started play through the menus: the countdown ran and started the race.
+  ASSERT_FALSE(Events(run, "race_started").empty()) << run.log;
+  EXPECT_FALSE(Events(run, "countdown").empty());
   const auto finished = Events(run, "racer_finished");
-  ASSERT_EQ(finished.size(), 6u) << run.log;
+  ASSERT_GE(finished.size(), 6u) << run.log;
   std::set<std::string> colors;
-  for (size_t i = 0; i < finished.size(); ++i) {
+  for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(finished[i]["place"], int(i + 1));
     colors.insert(finished[i]["color"].get<std::string>());
     if (finished[i]["bot"].get<bool>()) {
@@ -74,14 +76,17 @@ TEST_F(AutopilotRun, AStageIsRacedToTheEndWithSixPlacesInFinishingOrder) {
   // Everyone who crossed the line parked in the next spot; a beaten player takes none.
   const auto spots = Events(run, "finish_spot");
   const size_t beaten = Events(run, "player_beaten").size();
-  ASSERT_EQ(spots.size() + beaten, 6u);
-  for (size_t i = 0; i < spots.size(); ++i) EXPECT_EQ(spots[i]["spot"], int(i));
-  // The stage ended, and with no finish menu to press the run says so and stops.
+  ASSERT_GE(spots.size() + beaten, 6u);
+  for (size_t i = 0; i + beaten < 6; ++i) EXPECT_EQ(spots[i]["spot"], int(i));
+  // The finish menu showed its one result button and the autopilot pressed it: a new stage.
   const auto end = Events(run, "stage_end");
-  ASSERT_EQ(end.size(), 1u);
+  ASSERT_GE(end.size(), 1u);
   EXPECT_EQ(end[0]["standings"].size(), 6u);
-  EXPECT_EQ(Events(run, "autopilot_end").size(), 1u);
-  EXPECT_NE(run.log.find("no finish menu"), std::string::npos);
+  const auto taps = Events(run, "autopilot_tap");
+  ASSERT_FALSE(taps.empty());
+  EXPECT_GE(taps[0]["frame"].get<int>(), end[0]["frame"].get<int>());
+  EXPECT_EQ(Events(run, "stage_built").size(), 2u);
+  EXPECT_TRUE(Events(run, "autopilot_end").empty());
 }
 
 TEST_F(AutopilotRun, AClumsyPlayerCrashesIntoWallsAndComesBackAtItsStart) {

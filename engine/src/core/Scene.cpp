@@ -1,6 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -45,7 +47,11 @@ void ObjectStore::Adopt(std::unique_ptr<GameObject> object) {
 // ---------------------------------------------------------------------------------------------
 // Scene
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+namespace {
+uint64_t nextSceneSerial = 1;  // scenes are made on the main thread only
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)), serial_(nextSceneSerial++) {}
 
 Scene::~Scene() {
   DestroyAll();
@@ -83,14 +89,11 @@ void Scene::Unregister(Component& component) {
     needsCompaction_ = true;
   }
   component.sceneIndex_ = SIZE_MAX;
-  for (auto* list : {&pendingStarts_, &startingBatch_})
-    for (Component*& pending : *list)
-      if (pending == &component) pending = nullptr;
 }
 
 void Scene::QueueStart(Component& component) {
   component.startQueued_ = true;
-  pendingStarts_.push_back(&component);
+  pendingStarts_.push_back(component.Id());
 }
 
 void Scene::Wake(Component& component) {
@@ -131,7 +134,8 @@ void Scene::RunPendingStarts() {
   startingBatch_.clear();
   startingBatch_.swap(pendingStarts_);
   for (size_t i = 0; i < startingBatch_.size(); ++i) {
-    Component* component = startingBatch_[i];  // nulled by Unregister if destroyed meanwhile
+    // By id: a component destroyed meanwhile reads as absent.
+    auto* component = dynamic_cast<Component*>(Object::Find(startingBatch_[i]));
     if (!component) continue;
     component->startQueued_ = false;
     if (!component->enabledCalled_ || component->started_) continue;
@@ -197,7 +201,8 @@ void Scene::DestroyComponentNow(Component& component) {
 }
 
 void Scene::DestroyNow(GameObject& object) {
-  if (live_ && object.activeInHierarchy()) object.HierarchyDeactivated();
+  // Only components that had OnEnable get OnDisable, so this is quiet for a scene never made live.
+  if (object.activeInHierarchy()) object.HierarchyDeactivated();
   // The whole subtree, parents before children.
   std::vector<GameObject*> subtree{&object};
   for (size_t i = 0; i < subtree.size(); ++i)
@@ -208,9 +213,16 @@ void Scene::DestroyNow(GameObject& object) {
       Unregister(*component);
     }
   object.transform().SetParent(nullptr, true);
-  std::vector<std::unique_ptr<GameObject>> doomed;
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) doomed.push_back(Extract(**it));
-  doomed.clear();  // children first: they are last in `subtree`
+  // One pass over the store takes the whole subtree out (a track holds a thousand objects; finding
+  // each one on its own would be quadratic).
+  const std::unordered_set<const GameObject*> members(subtree.begin(), subtree.end());
+  std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> doomed;
+  auto kept = std::stable_partition(objects_.begin(), objects_.end(),
+                                    [&](const auto& o) { return members.count(o.get()) == 0; });
+  for (auto it = kept; it != objects_.end(); ++it) doomed.emplace(it->get(), std::move(*it));
+  objects_.erase(kept, objects_.end());
+  // Children before parents: the subtree lists parents first.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) doomed[*it].reset();
 }
 
 void Scene::Compact() {
@@ -222,6 +234,14 @@ void Scene::Compact() {
 
 void Scene::DestroyAll() {
   for (GameObject* root : Roots()) DestroyNow(*root);
+  // What those OnDestroys made was woken and goes the same way; from here on the scene is not
+  // live, so anything the next OnDestroys make never wakes and leaves without a hook.
+  live_ = false;
+  while (!objects_.empty()) {
+    std::vector<GameObject*> roots = Roots();
+    if (roots.empty()) roots.push_back(objects_.front().get());  // parented outside this scene
+    for (GameObject* root : roots) DestroyNow(*root);
+  }
   destroyQueue_.clear();
   Compact();
 }
@@ -243,7 +263,7 @@ void Scene::MoveSurvivorsTo(Scene& next) {
       next.Adopt(Extract(*member));
       for (auto& component : member->components_) {
         next.Register(*component);
-        if (component->startQueued_) next.pendingStarts_.push_back(component.get());
+        if (component->startQueued_) next.pendingStarts_.push_back(component->Id());
       }
     }
   }

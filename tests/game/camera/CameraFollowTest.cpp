@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                        c.StartFollowing();
                      },
                      40, {}, 0, {3.9f, 9.8f}, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct ChaseCase {
   const char* name;
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChaseCase{"FollowingBoth", true, true, {3, 5, -20 + 10 * kT}},
                       ChaseCase{"KeepingItsOwnX", false, true, {0, 5, -20 + 10 * kT}},
                       ChaseCase{"HeightFromItsOwnY", true, false, {3, 5 + 4 * kT, -20 + 10 * kT}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CameraFixture, TheChaseHoldsForARagdollAFinishedRacerAndAGoneOne) {
   racer->transform().SetPosition({3, 1, 0});
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinishFlight,
                          ::testing::Values(FlightCase{"FromBeforeTheFirstPoint", 3, false, 20},
                                            FlightCase{"FromTheFirstPointItselfAtTheEnd", 3, true, 30},
                                            FlightCase{"ASinglePointTurnsAtOnce", 1, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CameraFixture, DuringTheFinishFlightTheCameraTurnsTowardTheRacer) {
   racer->transform().SetPosition({8, 0, 15});

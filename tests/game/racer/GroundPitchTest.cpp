@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         PitchSteps{"FourteenStepsDownGoOnePastIt", Descent(14), -21},
         PitchSteps{"AFifteenthStepChangesNothing", Descent(15), -21},
         PitchSteps{"ClimbingTiltsTheNoseUp", {0.1f, 0.2f, 0.3f}, 4.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class BodySound : public GroundPitch {
  protected:

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     r.mover->OnTriggerEnter(BoostZone(0.5f));
                   },
                   10, 20.4f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct GainCase {
   float speed, add, expected;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"BothAxesKeepTheVector", FloatingJoystick::AxisOptions::Both, {{0.3f, -0.4f}}, {0.3f, 0.4f}},
                       DragCase{"ALongDiagonalIsNormalised", FloatingJoystick::AxisOptions::Both, {{3, 4}}, {0.6f, -0.8f}},
                       DragCase{"VerticalOnlyDropsTheSideways", FloatingJoystick::AxisOptions::Vertical, {{0.3f, -0.4f}}, {0, 0.4f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Steering, TheInputHoldsBetweenDragsAndThroughAPressAndGoesOnlyWithTheFinger) {
   LoadStage();
@@ -184,7 +184,10 @@ TEST_P(BotStep, AdvancesAtMostOnePointAndTurnsOnlyWhileBehindIt) {
   EXPECT_EQ(controls.currentPointIndex(), c.index);
   const bool turned = std::fabs(glm::dot(bot.transform().rotation(), before)) < 1 - 1e-7f;
   EXPECT_EQ(turned, c.turns);
-  if (!c.moving) EXPECT_NEAR(std::fabs(glm::dot(bot.transform().rotation(), Mover(bot).spawnPoint->transform().rotation())), 1, 1e-6f);
+  if (!c.moving) {
+    const glm::quat start = Mover(bot).spawnPoint->transform().rotation();
+    EXPECT_NEAR(std::fabs(glm::dot(bot.transform().rotation(), start)), 1, 1e-6f);
+  }
 }
 
 const std::vector<glm::vec3> kPath = {{0, 0, 50}, {6, 0, 60}};
@@ -198,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BotCase{"AnEmptyPathHoldsItsHeading", {}, {0, 0, 30}, 15, true, 0, false},
                       BotCase{"AOnePointPathHoldsItsHeading", {{5, 0, 80}}, {0, 0, 30}, 15, true, 0, false},
                       BotCase{"StandingFacesItsStartSpot", kPath, {3, 0, 40}, 40, false, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Steering, ABotTurnsTowardItsPointByTheSlerpFactorOfTheStep) {
   StartRacing();
