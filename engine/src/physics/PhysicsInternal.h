@@ -38,24 +38,13 @@ inline const ObjectTag* TagOf(const btCollisionObject* object) {
   return static_cast<const ObjectTag*>(object->getUserPointer());
 }
 
-/// Tells whether the game moved a transform since the physics world last read or wrote it. A root
-/// only needs its change counter; a child also moves with its parents, so its world pose is compared.
+/// Tells whether the game moved a transform, or one of its parents, since the physics world last
+/// read or wrote it.
 struct PoseWatch {
-  uint64_t change = UINT64_MAX;
-  glm::vec3 position{0};
-  glm::quat rotation{1, 0, 0, 0};
+  uint64_t version = UINT64_MAX;
 
-  bool Changed(const Transform& t) const {
-    if (t.changeCount() != change) return true;
-    return t.parent() && (t.position() != position || t.rotation() != rotation);
-  }
-  void Record(const Transform& t) {
-    change = t.changeCount();
-    if (t.parent()) {
-      position = t.position();
-      rotation = t.rotation();
-    }
-  }
+  bool Changed(const Transform& t) const { return t.worldVersion() != version; }
+  void Record(const Transform& t) { version = t.worldVersion(); }
 };
 
 struct ColliderBinding {
