@@ -1,16 +1,17 @@
 // Bullet-side state of the physics components, shared by the module's sources.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
 
 namespace engine {
 
@@ -32,7 +33,23 @@ struct ObjectTag {
   Rigidbody* body = nullptr;      // the attached body, nullptr for a static collider
   Collider* collider = nullptr;   // nullptr on a body's own object (its shape has many colliders)
   BodyBinding* bodyState = nullptr;  // the attached body's state
+  uint32_t layerBit = LayerBit(0);   // the layer of the collider or of the body's shape
+  uint32_t mask = kAllLayers;        // the layers it meets
+  bool trigger = false;
 };
+
+/// Each side's mask holds the other's layer.
+inline bool LayersMeet(const ObjectTag& a, const ObjectTag& b) {
+  return (a.mask & b.layerBit) != 0 && (b.mask & a.layerBit) != 0;
+}
+
+/// Colliders and bodies number themselves as they are made (copies included): contacts, the
+/// solver's order and the state hash follow it, so they never depend on which object slots a
+/// process happened to free before.
+inline uint64_t NextCreationSerial() {
+  static uint64_t next = 0;
+  return ++next;
+}
 
 inline const ObjectTag* TagOf(const btCollisionObject* object) {
   return static_cast<const ObjectTag*>(object->getUserPointer());
