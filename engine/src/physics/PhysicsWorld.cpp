@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "PhysicsInternal.h"
@@ -728,6 +729,48 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const g
             [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return std::move(found);
+}
+
+// ---------------------------------------------------------------------------------------------
+// State hash
+
+namespace {
+
+// FNV-1a over the bytes of whole numbers, least significant first: the same on every machine.
+struct Fnv1a {
+  uint64_t value = 0xcbf29ce484222325ull;
+  void Add(int64_t number) {
+    for (int i = 0; i < 8; ++i) {
+      value ^= (uint64_t(number) >> (8 * i)) & 0xff;
+      value *= 0x100000001b3ull;
+    }
+  }
+  // Rounded to a tenth of a millimetre (or of a mm/s): below that, runs count as the same.
+  void Add(btScalar number) {
+    if (!std::isfinite(number)) return Add(std::numeric_limits<int64_t>::min());
+    const double scaled = std::clamp(double(number) * 1e4, -9e18, 9e18);
+    Add(int64_t(std::llround(scaled)));
+  }
+  void Add(const btVector3& v) {
+    Add(v.x());
+    Add(v.y());
+    Add(v.z());
+  }
+};
+
+}  // namespace
+
+PhysicsStateHash PhysicsWorld::StateHash() const {
+  std::vector<const Rigidbody*> ordered(bodies_.begin(), bodies_.end());
+  std::sort(ordered.begin(), ordered.end(),
+            [](const Rigidbody* x, const Rigidbody* y) { return x->serial_ < y->serial_; });
+  Fnv1a hash;
+  for (const Rigidbody* body : ordered) {
+    const btRigidBody& rigid = *body->binding_->body;
+    hash.Add(rigid.getWorldTransform().getOrigin());
+    hash.Add(rigid.getLinearVelocity());
+  }
+  return {ordered.empty() ? 0 : hash.value, ordered.size()};
 }
 
 }  // namespace engine

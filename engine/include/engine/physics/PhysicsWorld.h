@@ -26,6 +26,12 @@ struct RaycastHit {
   float distance = 0;            ///< metres from the ray's origin
 };
 
+/// What StateHash reports.
+struct PhysicsStateHash {
+  uint64_t hash = 0;
+  size_t bodies = 0;  ///< bodies hashed
+};
+
 /// `scene.Extension<PhysicsWorld>()`; components join it from their OnEnable. The engine steps
 /// the active scene's world in FramePhase::PhysicsStep (see PhysicsSystem), once per fixed step.
 ///
@@ -77,6 +83,11 @@ class PhysicsWorld final : public SceneExtension {
                                     const glm::quat& rotation = glm::quat(1, 0, 0, 0),
                                     uint32_t layerMask = kAllLayers,
                                     QueryTriggers triggers = QueryTriggers::Ignore);
+
+  /// A hash of the position and velocity of every body in the world (enabled rigid bodies), each
+  /// value rounded to 1e-4 (m, m/s), in the order the bodies were made: equal for runs that went the
+  /// same way, different as soon as a body is a tenth of a millimetre elsewhere. 0 with no bodies.
+  PhysicsStateHash StateHash() const;
 
   size_t bodyCount() const { return bodies_.size(); }
   size_t colliderCount() const { return colliders_.size(); }
