@@ -32,6 +32,9 @@ struct ColliderBinding;
 /// collider of its own, the way a collider on a child object does.
 class Collider : public Component {
  public:
+  /// Lists the settings every collider shares; subclasses call it first.
+  void Describe(Fields& f) override;
+  void OnValidate() override;
   Collider();
   Collider(const Collider& other);  // settings only; the copy joins the world on its own OnEnable
   ~Collider() override;
