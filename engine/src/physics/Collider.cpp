@@ -86,6 +86,6 @@ void BoxCollider::Describe(Fields& f) {
   f("size", size_)("center", center_);
 }
 
-void Collider::OnValidate() { ShapeChanged(); }
+void Collider::OnValidate() { FilterChanged(); }
 
 }  // namespace engine
