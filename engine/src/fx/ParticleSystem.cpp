@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include <glm/gtc/constants.hpp>
 
 #include "ParticlePass.h"

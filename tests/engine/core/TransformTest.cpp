@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/norm.hpp>
 
