@@ -86,6 +86,35 @@ TEST_F(HeadlessRun, UnknownArgumentIsRefused) {
   EXPECT_EQ(run.exitCode, 2);
 }
 
+TEST_F(HeadlessRun, StateHashesRepeatForTheSameInputAndPartWhereTheInputDiffers) {
+  // A press on the render demo's boost button at frames 40 to 42; the other run never touches it.
+  const fs::path script = dir_ / "boost.jsonl";
+  std::ofstream(script) << "{\"frame\":40,\"pointer\":\"down\",\"x\":270,\"y\":848}\n"
+                           "{\"frame\":42,\"pointer\":\"up\",\"x\":270,\"y\":848}\n";
+  const std::string common = "--scene RenderDemo --frames 120 --seed 9 --state-hash-every 30 ";
+  const auto hashes = [](const RunResult& run) {
+    std::vector<std::pair<int, std::string>> found;
+    for (const auto& line : Events(run, "state_hash")) {
+      EXPECT_EQ(line["hash"].get<std::string>().size(), 16u);
+      EXPECT_GE(line["bodies"].get<int>(), 1);
+      found.emplace_back(line["frame"].get<int>(), line["hash"].get<std::string>());
+    }
+    return found;
+  };
+  const auto first = hashes(Launch(common + "--input-script " + script.string(), "first.jsonl"));
+  const auto second = hashes(Launch(common + "--input-script " + script.string(), "second.jsonl"));
+  const auto untouched = hashes(Launch(common, "untouched.jsonl"));
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(first[0].first, 30);
+  EXPECT_EQ(second, first);
+  ASSERT_EQ(untouched.size(), 4u);
+  EXPECT_EQ(untouched[0], first[0]);  // before the press
+  EXPECT_NE(untouched[1].second, first[1].second);
+
+  EXPECT_TRUE(Events(Launch("--frames 60", "off.jsonl"), "state_hash").empty());
+  EXPECT_EQ(Launch("--frames 1 --state-hash-every -3", "bad.jsonl").exitCode, 2);
+}
+
 }  // namespace
 
 // The game's own start: the loading scene fades into the first stage of the saved level.
