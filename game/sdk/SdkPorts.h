@@ -91,7 +91,8 @@ class CrashReports {
   virtual ~CrashReports() = default;
   /// Reports written by earlier runs, oldest first.
   virtual std::vector<Report> Pending() = 0;
-  virtual void Remove(const std::string& id) = 0;
+  /// False when the report is still there afterwards (the SDK then remembers it was sent).
+  virtual bool Remove(const std::string& id) = 0;
 };
 
 /// Everything the SDK needs from the platform.

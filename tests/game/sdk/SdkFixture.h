@@ -50,6 +50,7 @@ struct World {
   bool networkReachable = true;
   // Crash reports
   std::vector<sdk::CrashReports::Report> crashes;
+  bool crashRemoveFails = false;  // like a report file in a folder the game may not change
 
   std::vector<std::string> EventNames() const {
     std::vector<std::string> names;
@@ -161,8 +162,10 @@ class FakeCrashes final : public sdk::CrashReports {
  public:
   explicit FakeCrashes(World& w) : w_(w) {}
   std::vector<Report> Pending() override { return w_.crashes; }
-  void Remove(const std::string& id) override {
+  bool Remove(const std::string& id) override {
+    if (w_.crashRemoveFails) return false;
     std::erase_if(w_.crashes, [&](const Report& r) { return r.id == id; });
+    return true;
   }
 
  private:
