@@ -4,6 +4,8 @@
 // 0, the SDK is ready in time, a bad answer leaves the cache as it was, the fault is said in one
 // log line, and nothing that was saved is lost.
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,15 +19,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include "SelfSignedCertificate.h"
 
@@ -52,7 +51,9 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -116,8 +117,9 @@ class SdkFaultRun : public ::testing::Test {
   fs::path Data() const { return dir_ / "data"; }
 
   std::vector<std::string> Arguments(const std::vector<std::string>& extra, int frames) const {
-    std::vector<std::string> args = {THRUSTERCUP_BIN, "--headless", "--seed", "1", "--frames", std::to_string(frames),
-                                     "--data-dir", Data().string(), "--trace", (dir_ / "trace.jsonl").string()};
+    std::vector<std::string> args = {
+        THRUSTERCUP_BIN,        "--headless", "--seed",        "1",       "--frames",
+        std::to_string(frames), "--data-dir", Data().string(), "--trace", (dir_ / "trace.jsonl").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
@@ -128,7 +130,8 @@ class SdkFaultRun : public ::testing::Test {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, (dir_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, (dir_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t pid = -1;
     const int error = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
@@ -161,8 +164,8 @@ class SdkFaultRun : public ::testing::Test {
   httplib::Server& Serve(const std::function<void(httplib::Server&)>& configure, bool tls = false) {
     if (tls) {
       EXPECT_TRUE(certificate_.Make(dir_.string() + "/"));
-      servers_.push_back(
-          std::make_unique<httplib::SSLServer>(certificate_.certificatePath.c_str(), certificate_.keyPath.c_str()));
+      servers_.push_back(std::make_unique<httplib::SSLServer>(certificate_.certificatePath.c_str(),
+                                                              certificate_.keyPath.c_str()));
     } else {
       servers_.push_back(std::make_unique<httplib::Server>());
     }
@@ -211,6 +214,7 @@ class SdkFaultRun : public ::testing::Test {
     ::close(probe);
     return ntohs(address.sin_port);
   }
+
  protected:
   std::string Base(const char* scheme = "http") const {
     return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + "/config/";
@@ -219,10 +223,12 @@ class SdkFaultRun : public ::testing::Test {
   /// The files of the data folder a run must leave whole: storage, cache, outbox.
   void ExpectDataFolderWhole() const {
     const Json storage = Json::parse(ReadFile(Data() / kStorage), nullptr, false);
-    EXPECT_TRUE(storage.is_object() && storage["idfv"].is_string() && !storage["idfv"].get<std::string>().empty())
+    EXPECT_TRUE(storage.is_object() && storage["idfv"].is_string() &&
+                !storage["idfv"].get<std::string>().empty())
         << ReadFile(Data() / kStorage).substr(0, 200);
     // A planted cache stays until a network answer replaces it; the game only has to leave it alone.
-    if (fs::is_regular_file(fs::symlink_status(Data() / kCacheName)) && fs::file_size(Data() / kCacheName) < 1024) {
+    if (fs::is_regular_file(fs::symlink_status(Data() / kCacheName)) &&
+        fs::file_size(Data() / kCacheName) < 1024) {
       EXPECT_TRUE(Json::parse(ReadFile(Data() / kCacheName), nullptr, false).is_object());
     }
     for (const std::string& line : Lines(ReadFile(Data() / kOutbox)))
@@ -365,34 +371,28 @@ void WaitUnlessStopping(std::atomic<bool>& stopping, std::chrono::milliseconds t
 INSTANTIATE_TEST_SUITE_P(
     Answers, ServerFaultRun,
     ::testing::Values(
-        ServerFault{"HtmlPage",
-                    [](ServerFaultRun& f) {
-                      f.Answer(200, "<html><body>Bad gateway</body></html>", "text/html");
-                    },
-                    "does not start with"},
-        ServerFault{"ServerError",
-                    [](ServerFaultRun& f) { f.Answer(500, kGoodAnswer); },
-                    "HTTP status 500"},
+        ServerFault{
+            "HtmlPage",
+            [](ServerFaultRun& f) { f.Answer(200, "<html><body>Bad gateway</body></html>", "text/html"); },
+            "does not start with"},
+        ServerFault{"ServerError", [](ServerFaultRun& f) { f.Answer(500, kGoodAnswer); }, "HTTP status 500"},
         ServerFault{"Truncated",
-                    [](ServerFaultRun& f) {
-                      f.Answer(200, std::string(kGoodAnswer).substr(0, 40));
-                    },
+                    [](ServerFaultRun& f) { f.Answer(200, std::string(kGoodAnswer).substr(0, 40)); },
                     "refused (not JSON)"},
-        ServerFault{"Empty", [](ServerFaultRun& f) { f.Answer(200, ""); },
-                    "the answer is empty"},
+        ServerFault{"Empty", [](ServerFaultRun& f) { f.Answer(200, ""); }, "the answer is empty"},
         ServerFault{"WrongTypes",
                     [](ServerFaultRun& f) {
-                      f.Answer(
-                          200, R"({"ads_places":{"place":"p"},"runtime":{"segment":"9"}})");
+                      f.Answer(200, R"({"ads_places":{"place":"p"},"runtime":{"segment":"9"}})");
                     },
                     "ads_places is object, not a list"},
         ServerFault{"SlowDrip",
                     [](ServerFaultRun& f) {
                       f.Handle([&stopping = f.stopping()](const httplib::Request&, httplib::Response& r) {
-                        r.set_chunked_content_provider("application/json", [&stopping](size_t, httplib::DataSink& sink) {
-                          WaitUnlessStopping(stopping, 200ms);
-                          return !stopping && sink.write("{ ", 2);
-                        });
+                        r.set_chunked_content_provider("application/json",
+                                                       [&stopping](size_t, httplib::DataSink& sink) {
+                                                         WaitUnlessStopping(stopping, 200ms);
+                                                         return !stopping && sink.write("{ ", 2);
+                                                       });
                       });
                     },
                     "no configuration from the network within 5 s"},
@@ -404,11 +404,11 @@ INSTANTIATE_TEST_SUITE_P(
                       });
                     },
                     "no configuration from the network within 5 s"},
-        ServerFault{"ConnectionReset", [](ServerFaultRun& f) { f.Resets(); },
-                    "configuration request failed"},
+        ServerFault{"ConnectionReset", [](ServerFaultRun& f) { f.Resets(); }, "configuration request failed"},
         ServerFault{"RedirectToAnotherPort",
                     [](ServerFaultRun& f) {
-                      const std::string target = "http://127.0.0.1:" + std::to_string(SdkFaultRun::ClosedPort()) + "/config/";
+                      const std::string target =
+                          "http://127.0.0.1:" + std::to_string(SdkFaultRun::ClosedPort()) + "/config/";
                       f.Handle([target](const httplib::Request&, httplib::Response& r) {
                         r.set_redirect(target + "x", 302);
                       });
@@ -451,9 +451,8 @@ TEST_F(SdkFaultRun, AGoodAnswerReplacesTheCacheAndPlainHttpElsewhereIsRefused) {
   EXPECT_EQ(ReadFile(Data() / kCacheName), kGoodAnswer);
   EXPECT_EQ(good.LastSegment(), 9);
 
-  const RunResult refused = Launch({"--config-base", "http://cfg.invalid/config/", "--collector-base",
-                                    "http://collector.invalid/"},
-                                   120);
+  const RunResult refused = Launch(
+      {"--config-base", "http://cfg.invalid/config/", "--collector-base", "http://collector.invalid/"}, 120);
   EXPECT_EQ(refused.exitCode, 0);
   EXPECT_LE(refused.DoneAt(), 1.0);
   EXPECT_EQ(refused.LinesWith("is refused (https only").size(), 2u) << refused.log;
@@ -464,7 +463,8 @@ TEST_F(SdkFaultRun, WithoutAnyHomeTheGameRefusesToStartAndWritesNothingHere) {
   // No HOME, no XDG folder, and a user the password database does not know.
   const fs::path cwd = dir_ / "cwd";
   fs::create_directories(cwd);
-  const std::string command = "cd " + cwd.string() + " && env -i setpriv --reuid=54321 --regid=54321 --clear-groups " +
+  const std::string command = "cd " + cwd.string() +
+                              " && env -i setpriv --reuid=54321 --regid=54321 --clear-groups " +
                               THRUSTERCUP_BIN + " --headless --frames 10 2>" + (dir_ / "stderr.txt").string();
   if (::getuid() != 0 || std::system("command -v setpriv >/dev/null") != 0)
     GTEST_SKIP() << "needs root and setpriv to run as a user without a home";
@@ -472,7 +472,8 @@ TEST_F(SdkFaultRun, WithoutAnyHomeTheGameRefusesToStartAndWritesNothingHere) {
   fs::permissions(cwd, fs::perms::all);
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(ReadFile(dir_ / "stderr.txt").find("pass --data-dir DIR"), std::string::npos) << ReadFile(dir_ / "stderr.txt");
+  EXPECT_NE(ReadFile(dir_ / "stderr.txt").find("pass --data-dir DIR"), std::string::npos)
+      << ReadFile(dir_ / "stderr.txt");
   EXPECT_TRUE(fs::is_empty(cwd));
 }
 
@@ -483,8 +484,9 @@ TEST_F(SdkFaultRun, KillNineDuringWritesNeverLeavesAnUnparsableFileNorLosesTheDe
   Serve([&](httplib::Server& server) {
     server.Get(R"(/config/.*)", [&](const httplib::Request&, httplib::Response& response) {
       // A new text every time, so every run rewrites the cache.
-      response.set_content(R"({"runtime":{"timestamp":)" + std::to_string(++answers) + R"(,"segment":1},"game_settings":{}})",
-                           "application/json");
+      response.set_content(
+          R"({"runtime":{"timestamp":)" + std::to_string(++answers) + R"(,"segment":1},"game_settings":{}})",
+          "application/json");
     });
   });
   const std::vector<std::string> args = Arguments({"--config-base", Base()}, 100000);
@@ -502,7 +504,8 @@ TEST_F(SdkFaultRun, KillNineDuringWritesNeverLeavesAnUnparsableFileNorLosesTheDe
     ASSERT_GT(pid, 0);
     const size_t dieAfter = 1 + random() % 24;
     const auto giveUp = std::chrono::steady_clock::now() + 10s;
-    while (Lines(ReadFile(dir_ / "trace.jsonl")).size() < dieAfter && std::chrono::steady_clock::now() < giveUp)
+    while (Lines(ReadFile(dir_ / "trace.jsonl")).size() < dieAfter &&
+           std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(200us);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
     ::kill(pid, SIGKILL);

@@ -1,5 +1,6 @@
 // What the data folder does with files it did not write: special files, links, oversized files,
 // leftovers of interrupted writes; and that what it writes is private whatever the umask.
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,8 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "TempDataFolder.h"
 #include "engine/core/Log.h"
@@ -27,12 +26,14 @@ using DataFolderSafetyTest = testing::TempDataFolderTest;
 int CountLines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
 mode_t ModeOf(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 struct PlantedEntry {
   const char* name;
@@ -60,20 +61,23 @@ TEST_P(PlantedEntryTest, ReadsAsMissingWithOneLogLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, PlantedEntryTest,
-    ::testing::Values(
-        PlantedEntry{"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-                     "not a regular file"},
-        PlantedEntry{"LinkToDevZero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
-                     "symbolic link"},
-        PlantedEntry{"LinkToARegularFile",
-                     [](const std::string& p) {
-                       WriteFile(p + ".secret", "secret");
-                       fs::create_symlink(p + ".secret", p);
-                     },
-                     "symbolic link"},
-        PlantedEntry{"Oversized",
-                     [](const std::string& p) { fs::resize_file((WriteFile(p, ""), p), DataFolder::kMaxReadBytes + 1); },
-                     "more than the"}),
+    ::testing::Values(PlantedEntry{"Fifo",
+                                   [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                                   "not a regular file"},
+                      PlantedEntry{"LinkToDevZero",
+                                   [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+                                   "symbolic link"},
+                      PlantedEntry{"LinkToARegularFile",
+                                   [](const std::string& p) {
+                                     WriteFile(p + ".secret", "secret");
+                                     fs::create_symlink(p + ".secret", p);
+                                   },
+                                   "symbolic link"},
+                      PlantedEntry{"Oversized",
+                                   [](const std::string& p) {
+                                     fs::resize_file((WriteFile(p, ""), p), DataFolder::kMaxReadBytes + 1);
+                                   },
+                                   "more than the"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(DataFolderSafetyTest, AReadStopsAtItsCapAndTakesAFileOfExactlyTheCap) {
@@ -138,10 +142,12 @@ TEST_F(DataFolderSafetyTest, FirstUseRemovesTemporariesOfDeadWritersOnly) {
   const std::string log = EndLogCapture();
   EXPECT_FALSE(fs::exists(folder() + dead));
   EXPECT_FALSE(fs::exists(folder() + oldLive));
-  for (const std::string& kept : {live, own, std::string(".hidden"), std::string("a.tmp-1-2"), std::string(".x.tmp-12-")})
+  for (const std::string& kept :
+       {live, own, std::string(".hidden"), std::string("a.tmp-1-2"), std::string(".x.tmp-12-")})
     EXPECT_TRUE(fs::exists(folder() + kept)) << kept;
   EXPECT_EQ(CountLines(log), 1) << log;
-  EXPECT_NE(log.find("removed 2 temporary file(s) of interrupted writes (2000 bytes)"), std::string::npos) << log;
+  EXPECT_NE(log.find("removed 2 temporary file(s) of interrupted writes (2000 bytes)"), std::string::npos)
+      << log;
 }
 
 // Restores an environment variable when the test ends.
@@ -151,8 +157,10 @@ class SavedVariable {
     if (const char* value = std::getenv(name)) saved_ = value;
   }
   ~SavedVariable() {
-    if (saved_) ::setenv(name_, saved_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (saved_)
+      ::setenv(name_, saved_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -162,7 +170,8 @@ class SavedVariable {
 
 TEST_F(DataFolderSafetyTest, WithoutHomeTheFolderComesFromThePasswordDatabaseNotTheCurrentDirectory) {
   const passwd* user = ::getpwuid(::getuid());
-  if (!user || !user->pw_dir || user->pw_dir[0] != '/') GTEST_SKIP() << "this user has no home in the password database";
+  if (!user || !user->pw_dir || user->pw_dir[0] != '/')
+    GTEST_SKIP() << "this user has no home in the password database";
   const std::string expected = std::string(user->pw_dir) + "/.local/share/thrustercup/";
   const bool existed = fs::exists(expected);
   SavedVariable home("HOME"), xdg("XDG_DATA_HOME");

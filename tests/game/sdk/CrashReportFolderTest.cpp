@@ -1,5 +1,6 @@
 // Crash reports as the next start finds them: only complete regular files, oldest first, cut to
 // size; nothing planted is read or sent; a report that cannot be removed goes out once.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "SdkFixture.h"
 #include "engine/core/Log.h"
@@ -28,7 +27,9 @@ int CountLines(const std::string& text, const std::string& needle) {
   return count;
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 std::vector<std::string> Ids(const std::vector<sdk::CrashReports::Report>& reports) {
   std::vector<std::string> ids;
@@ -51,7 +52,8 @@ TEST_F(CrashReportFolderTest, CompleteReportsComeOldestFirstCutToSizeAndHalfWrit
   WriteFile(folder_ + "crash_000000000200_11.txt", "second");
   WriteFile(folder_ + "crash_000000000100_12.txt", std::string(10000, 'x'));
   WriteFile(folder_ + "crash_000000000300_13.txt", "third");
-  WriteFile(folder_ + "crash_000000000050_14.txt", std::string(CrashReportFolder::kMaxReportFileBytes + 1, 'y'));
+  WriteFile(folder_ + "crash_000000000050_14.txt",
+            std::string(CrashReportFolder::kMaxReportFileBytes + 1, 'y'));
   // Half-written: the handler renames only once its report is complete.
   WriteFile(folder_ + "crash_000000000010_" + std::to_string(::getpid()) + ".txt.part", "signal 11");
   WriteFile(folder_ + "crash_000000000020_1.txt.tmp", "other");
@@ -59,7 +61,7 @@ TEST_F(CrashReportFolderTest, CompleteReportsComeOldestFirstCutToSizeAndHalfWrit
   CrashReportFolder reports(folder_);
   const auto pending = reports.Pending();
   EXPECT_EQ(Ids(pending), (std::vector<std::string>{"crash_000000000100_12.txt", "crash_000000000200_11.txt",
-                                                     "crash_000000000300_13.txt"}));
+                                                    "crash_000000000300_13.txt"}));
   ASSERT_EQ(pending.size(), 3u);
   EXPECT_EQ(pending[0].text, std::string(CrashReportFolder::kMaxReportBytes, 'x'));
   EXPECT_EQ(pending[1].text, "second");
@@ -84,7 +86,8 @@ struct PlantedReport {
 };
 void PrintTo(const PlantedReport& c, std::ostream* os) { *os << c.name; }
 
-class PlantedReportTest : public CrashReportFolderTest, public ::testing::WithParamInterface<PlantedReport> {};
+class PlantedReportTest : public CrashReportFolderTest,
+                          public ::testing::WithParamInterface<PlantedReport> {};
 
 // A link to /etc/passwd named like a report was once posted to the collector.
 TEST_P(PlantedReportTest, IsNeverReadOrListedAndSaidOnce) {
@@ -111,13 +114,16 @@ TEST_P(PlantedReportTest, IsNeverReadOrListedAndSaidOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, PlantedReportTest,
     ::testing::Values(
-        PlantedReport{"LinkToAnotherFile", [](const std::string& e, const std::string& s) { fs::create_symlink(s, e); },
+        PlantedReport{"LinkToAnotherFile",
+                      [](const std::string& e, const std::string& s) { fs::create_symlink(s, e); }, true},
+        PlantedReport{"LinkToEtcPasswd",
+                      [](const std::string& e, const std::string&) { fs::create_symlink("/etc/passwd", e); },
                       true},
-        PlantedReport{"LinkToEtcPasswd", [](const std::string& e, const std::string&) { fs::create_symlink("/etc/passwd", e); },
-                      true},
-        PlantedReport{"Fifo", [](const std::string& e, const std::string&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); },
-                      true},
-        PlantedReport{"Folder", [](const std::string& e, const std::string&) { fs::create_directory(e); }, false}),
+        PlantedReport{
+            "Fifo", [](const std::string& e, const std::string&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); },
+            true},
+        PlantedReport{"Folder", [](const std::string& e, const std::string&) { fs::create_directory(e); },
+                      false}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CrashHandlerReportTest, FramesNameTheObjectAndAnOffsetNeverAPathAndTheFileIsPrivate) {
@@ -139,7 +145,7 @@ TEST(CrashHandlerReportTest, FramesNameTheObjectAndAnOffsetNeverAPathAndTheFileI
   EXPECT_EQ(text.find(fs::path(self).parent_path().string()), std::string::npos) << text;
   EXPECT_NE(text.find(" sdk_tests+0x"), std::string::npos) << text;
   EXPECT_NE(text.find("#0 "), std::string::npos) << text;
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat((folder + pending[0].id).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   fs::remove_all(folder);

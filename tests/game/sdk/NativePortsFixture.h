@@ -2,6 +2,8 @@
 // and may hold back until it lets them go: the fixture of the SDK's native ports' tests.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -9,11 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <thread>
-
-#include <gtest/gtest.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
@@ -87,7 +86,9 @@ class NativePortsTest : public ::testing::Test {
     settings.batchSize = batchSize;
     return settings;
   }
-  EventsLibrary& MakeLibrary(bool collector, size_t batchSize = 50) { return MakeLibrary(Defaults(collector, batchSize)); }
+  EventsLibrary& MakeLibrary(bool collector, size_t batchSize = 50) {
+    return MakeLibrary(Defaults(collector, batchSize));
+  }
   EventsLibrary& MakeLibrary(const EventsLibrary::Settings& settings) {
     library_.reset();
     library_ = std::make_unique<EventsLibrary>(settings);

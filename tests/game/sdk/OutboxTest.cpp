@@ -20,7 +20,9 @@ int CountLines(const std::string& text, const std::string& needle) {
 
 std::string Line(const std::string& event) { return Record(event).ToJson().dump() + "\n"; }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 using OutboxTest = NativePortsTest;
 
@@ -46,7 +48,7 @@ TEST_P(PlantedOutboxTest, IsMovedAsideOnceAndRecordsGoToANewPrivateFile) {
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Outbox())));
   EXPECT_EQ(Events(library.OutboxLines()), (std::vector<std::string>{"after", "again"}));
   EXPECT_EQ(*engine::DataFolder::Read(folder_ + "secret"), "secret\n");
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat(Outbox().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -54,12 +56,14 @@ TEST_P(PlantedOutboxTest, IsMovedAsideOnceAndRecordsGoToANewPrivateFile) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, PlantedOutboxTest,
     ::testing::Values(
-        PlantedOutbox{"Fifo", [](const std::string& o, const std::string&) { ASSERT_EQ(::mkfifo(o.c_str(), 0600), 0); }},
-        PlantedOutbox{"LinkToDevZero", [](const std::string& o, const std::string&) { fs::create_symlink("/dev/zero", o); }},
-        PlantedOutbox{"LinkToAnotherFile",
-                      [](const std::string& o, const std::string& f) { fs::create_symlink(f + "secret", o); }},
-        PlantedOutbox{"DanglingLink",
-                      [](const std::string& o, const std::string& f) { fs::create_symlink(f + "nowhere", o); }},
+        PlantedOutbox{"Fifo", [](const std::string& o,
+                                 const std::string&) { ASSERT_EQ(::mkfifo(o.c_str(), 0600), 0); }},
+        PlantedOutbox{"LinkToDevZero",
+                      [](const std::string& o, const std::string&) { fs::create_symlink("/dev/zero", o); }},
+        PlantedOutbox{"LinkToAnotherFile", [](const std::string& o,
+                                              const std::string& f) { fs::create_symlink(f + "secret", o); }},
+        PlantedOutbox{"DanglingLink", [](const std::string& o,
+                                         const std::string& f) { fs::create_symlink(f + "nowhere", o); }},
         PlantedOutbox{"Folder", [](const std::string& o, const std::string&) { fs::create_directory(o); }}),
     [](const auto& c) { return std::string(c.param.name); });
 
@@ -98,7 +102,8 @@ TEST_F(OutboxTest, PastItsCapTheOldestRecordsGiveWayToOneRecordThatCountsThem) {
   EXPECT_EQ(Events(lines).back(), "r19");
   EXPECT_EQ(counted + kept, 20) << ::testing::PrintToString(Events(lines));
   EXPECT_GE(CountLines(log, "the outbox is over its cap"), 1);
-  EXPECT_LE(CountLines(log, "the outbox is over its cap"), 4) << "trims leave room, they do not run every record";
+  EXPECT_LE(CountLines(log, "the outbox is over its cap"), 4)
+      << "trims leave room, they do not run every record";
 }
 
 TEST_F(OutboxTest, AnOversizedOutboxLeftByAnEarlierRunIsReadFromItsTailOnly) {
@@ -116,7 +121,8 @@ TEST_F(OutboxTest, AnOversizedOutboxLeftByAnEarlierRunIsReadFromItsTailOnly) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(EventOf(lines.front()), "events_dropped");
   EXPECT_GT(nlohmann::json::parse(lines.front())["param2"].get<int>(), 0);  // bytes never read
-  EXPECT_EQ(lines.back(), text.substr(text.rfind('\n', text.size() - 2) + 1, text.size() - text.rfind('\n', text.size() - 2) - 2));
+  EXPECT_EQ(lines.back(), text.substr(text.rfind('\n', text.size() - 2) + 1,
+                                      text.size() - text.rfind('\n', text.size() - 2) - 2));
 }
 
 TEST_F(OutboxTest, AnUnwritableOutboxSaysSoOnceAndSavesTheWaitingRecordsWhenItCanAgain) {

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "ads_groups[0].skip_after_start is string, not a number"},
         WrongTypes{"ObjectForAList", R"({"ads_places":{"place":"p"}})", "ads_places is object, not a list"},
         WrongTypes{"ListItemNotAnObject", R"({"ads_places":[{"place":"p"},"q"]})", "ads_places[1] is string"},
-        WrongTypes{"StringForAnObject", R"({"ads_settings":"none"})", "ads_settings is string, not an object"},
+        WrongTypes{"StringForAnObject", R"({"ads_settings":"none"})",
+                   "ads_settings is string, not an object"},
         WrongTypes{"ListForGameSettings", R"({"game_settings":[1,2,3]})", "game_settings is array"},
         WrongTypes{"NumberForAText", R"({"game_messages":[{"code":"c","text_en":5}]})",
                    "game_messages[0].text_en is number"},
@@ -98,14 +99,15 @@ TEST_P(SkippedCacheTest, FallsBackToTheEmbeddedConfigurationWithOneLine) {
   EXPECT_NE(log.find(GetParam().said), std::string::npos) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Caches, SkippedCacheTest,
-                         ::testing::Values(BadCache{"Empty", "", "it is empty"},
-                                           BadCache{"Nuls", std::string(64, '\0'), "does not start with"},
-                                           BadCache{"RandomBytes", "\x93\x11\xfe\x02zz", "does not start with"},
-                                           BadCache{"Array", R"([{"ads_places":[]}])", "does not start with"},
-                                           BadCache{"Null", "null", "does not start with"},
-                                           BadCache{"WrongTypes", R"({"ads_places":7})", "ads_places is number"}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Caches, SkippedCacheTest,
+    ::testing::Values(BadCache{"Empty", "", "it is empty"},
+                      BadCache{"Nuls", std::string(64, '\0'), "does not start with"},
+                      BadCache{"RandomBytes", "\x93\x11\xfe\x02zz", "does not start with"},
+                      BadCache{"Array", R"([{"ads_places":[]}])", "does not start with"},
+                      BadCache{"Null", "null", "does not start with"},
+                      BadCache{"WrongTypes", R"({"ads_places":7})", "ads_places is number"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 struct Endpoint {
   const char* url;
@@ -119,22 +121,18 @@ TEST_P(EndpointTest, HttpsEverywhereHttpOnlyOnLoopback) {
   EXPECT_EQ(sdk::Utils::IsAllowedEndpoint(GetParam().url), GetParam().allowed) << GetParam().url;
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, EndpointTest,
-                         ::testing::Values(Endpoint{"https://cfg.example/config/", true},
-                                           Endpoint{"HTTPS://cfg.example/config/", true},
-                                           Endpoint{"http://127.0.0.1:8080/config/", true},
-                                           Endpoint{"http://localhost/config/", true},
-                                           Endpoint{"http://LOCALHOST:1/", true},
-                                           Endpoint{"http://[::1]:9000/config/", true},
-                                           Endpoint{"http://cfg.example/config/", false},
-                                           Endpoint{"http://127.0.0.1.cfg.example/config/", false},
-                                           Endpoint{"http://localhost.cfg.example/", false},
-                                           Endpoint{"http://127.0.0.1@cfg.example/config/", false},
-                                           Endpoint{"http://10.0.0.1/config/", false},
-                                           Endpoint{"ftp://127.0.0.1/", false},
-                                           Endpoint{"file:///etc/passwd", false},
-                                           Endpoint{"cfg.example/config/", false},
-                                           Endpoint{"https:///config/", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, EndpointTest,
+    ::testing::Values(
+        Endpoint{"https://cfg.example/config/", true}, Endpoint{"HTTPS://cfg.example/config/", true},
+        Endpoint{"http://127.0.0.1:8080/config/", true}, Endpoint{"http://localhost/config/", true},
+        Endpoint{"http://LOCALHOST:1/", true}, Endpoint{"http://[::1]:9000/config/", true},
+        Endpoint{"http://cfg.example/config/", false},
+        Endpoint{"http://127.0.0.1.cfg.example/config/", false},
+        Endpoint{"http://localhost.cfg.example/", false},
+        Endpoint{"http://127.0.0.1@cfg.example/config/", false}, Endpoint{"http://10.0.0.1/config/", false},
+        Endpoint{"ftp://127.0.0.1/", false}, Endpoint{"file:///etc/passwd", false},
+        Endpoint{"cfg.example/config/", false}, Endpoint{"https:///config/", false}));
 
 TEST_F(SdkTest, APlainHttpConfigurationBaseIsRefusedAtStartWithOneLine) {
   engine::Options::Set("config-base", "http://cfg.example/config/");

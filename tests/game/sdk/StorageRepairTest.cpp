@@ -50,17 +50,20 @@ TEST_P(StorageRepairTest, KeepsWhatReadsKeepsTheOriginalAsBadAndSaysSoOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Files, StorageRepairTest,
     ::testing::Values(
-        DamagedStorage{"TornAfterTheId", std::string(R"({"idfv":")") + kId + R"(","consetWasGranted":tr)", kId, false,
-                       "not a JSON object"},
+        DamagedStorage{"TornAfterTheId", std::string(R"({"idfv":")") + kId + R"(","consetWasGranted":tr)",
+                       kId, false, "not a JSON object"},
         DamagedStorage{"WrongTypesAroundAGoodId",
                        std::string(R"({"idfv":")") + kId +
                            R"(","consetWasGranted":true,"rateAppPopupWasShowed":"yes",)"
                            R"("adsGroupPeriodImpressions":{"g":"two","h":3}})",
-                       kId, true, "rateAppPopupWasShowed is not true or false; 1 entry of adsGroupPeriodImpressions"},
-        DamagedStorage{"IdOfTheWrongType", R"({"idfv":12345,"consetWasGranted":true})", "", true, "idfv is not a string"},
+                       kId, true,
+                       "rateAppPopupWasShowed is not true or false; 1 entry of adsGroupPeriodImpressions"},
+        DamagedStorage{"IdOfTheWrongType", R"({"idfv":12345,"consetWasGranted":true})", "", true,
+                       "idfv is not a string"},
         DamagedStorage{"MegabyteId", R"({"idfv":")" + std::string(1 << 20, 'a') + R"("})", "", false,
                        "not an installation id (1048576 bytes)"},
-        DamagedStorage{"IdWithControlCharacters", R"({"idfv":"ab\u0000\ncd"})", "", false, "not an installation id"},
+        DamagedStorage{"IdWithControlCharacters", R"({"idfv":"ab\u0000\ncd"})", "", false,
+                       "not an installation id"},
         DamagedStorage{"Array", "[1,2]", "", false, "not a JSON object"},
         DamagedStorage{"RandomBytes", std::string("\x89PNG\0\0\x1a\n", 8), "", false, "not a JSON object"}),
     [](const auto& c) { return std::string(c.param.name); });
@@ -68,8 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SdkTest, StorageLogLinesMaskIdentifiersAndStayShort) {
   // A large but valid file: thirty thousand groups, most of a megabyte.
   std::string groups;
-  for (int i = 0; i < 30000; ++i) groups += (i ? ",\"" : "\"") + std::string("group") + std::to_string(i) + "\":1";
-  world.files[kStoragePath] = std::string(R"({"idfv":")") + kId + R"(","adsGroupPeriodEnds":{)" + groups + "}}";
+  for (int i = 0; i < 30000; ++i)
+    groups += (i ? ",\"" : "\"") + std::string("group") + std::to_string(i) + "\":1";
+  world.files[kStoragePath] =
+      std::string(R"({"idfv":")") + kId + R"(","adsGroupPeriodEnds":{)" + groups + "}}";
   engine::BeginLogCapture();
   Start();
   ASSERT_TRUE(RunUntil(Zarvek::isInitialized, 1));
@@ -77,9 +82,11 @@ TEST_F(SdkTest, StorageLogLinesMaskIdentifiersAndStayShort) {
   const std::string log = engine::EndLogCapture();
   EXPECT_EQ(log.find(kId), std::string::npos);
   EXPECT_EQ(log.find("group7"), std::string::npos);
-  EXPECT_NE(log.find("Loaded Zarvek storage config /data/zarvek.json {idfv ***7e3a, consent false, rate popup false, "
-                     "30000 group period(s)}"),
-            std::string::npos)
+  EXPECT_NE(
+      log.find(
+          "Loaded Zarvek storage config /data/zarvek.json {idfv ***7e3a, consent false, rate popup false, "
+          "30000 group period(s)}"),
+      std::string::npos)
       << log.substr(0, 2000);
   EXPECT_NE(log.find("Saving Zarvek storage config to /data/zarvek.json {idfv ***7e3a"), std::string::npos);
   size_t longest = 0;
