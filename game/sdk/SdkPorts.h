@@ -40,6 +40,10 @@ class FileStore {
   virtual std::optional<std::string> Read(const std::string& path) = 0;
   /// Writes the whole file so that a crash leaves the old or the new text. False on error.
   virtual bool WriteAtomic(const std::string& path, const std::string& text) = 0;
+  /// Moves whatever stands at `path` (a file Read could not take) to `aside`, so that the next write
+  /// does not destroy it. False when there was nothing to move or it could not be moved (and for
+  /// stores that cannot move files).
+  virtual bool SetAside(const std::string& /*path*/, const std::string& /*aside*/) { return false; }
   /// A text resource shipped with the application ("config/<name>.json"), or nothing.
   virtual std::optional<std::string> ReadResource(const std::string& name) = 0;
 };

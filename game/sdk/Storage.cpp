@@ -72,8 +72,15 @@ std::string SalvageId(const std::string& text) {
 
 Storage::Storage(engine::Engine&) {
   const std::string path = Path();
-  const auto text = SdkServices::Get().files().Read(path);
-  if (!text) return;
+  FileStore& files = SdkServices::Get().files();
+  const auto text = files.Read(path);
+  if (!text) {
+    // Something stands there that cannot be read (the reason was logged): keep it from the next
+    // save, which would otherwise replace it and its installation id for good.
+    if (files.SetAside(path, path + ".bad"))
+      engine::LogInfo("Zarvek storage ", path, " could not be read; kept as ", path, ".bad, starting afresh");
+    return;
+  }
   std::vector<std::string> problems;
   const Json doc = Json::parse(*text, nullptr, false);
   if (!doc.is_object()) {
@@ -99,7 +106,7 @@ Storage::Storage(engine::Engine&) {
   if (problems.empty()) return;
   std::string list;
   for (const std::string& problem : problems) list += (list.empty() ? "" : "; ") + problem;
-  const bool kept = !text->empty() && SdkServices::Get().files().WriteAtomic(path + ".bad", *text);
+  const bool kept = !text->empty() && files.WriteAtomic(path + ".bad", *text);
   engine::LogWarning("Zarvek storage ", path, " is damaged (", list, "); kept what reads",
                      idfv.empty() ? ", no installation id" : ", the installation id too",
                      kept ? "; the original is " + path + ".bad" : std::string());

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct World {
   // Files
   std::map<std::string, std::string> files;      // data folder: path → text
   std::map<std::string, std::string> resources;  // shipped resources: name → text
+  std::set<std::string> unreadable;               // paths that exist but cannot be read
   int writes = 0;
   // HTTP
   struct Answer {
@@ -98,6 +100,7 @@ class FakeFiles final : public sdk::FileStore {
   explicit FakeFiles(World& w) : w_(w) {}
   std::string DataPath() override { return "/data"; }
   std::optional<std::string> Read(const std::string& path) override {
+    if (w_.unreadable.count(path)) return std::nullopt;
     auto it = w_.files.find(path);
     if (it == w_.files.end()) return std::nullopt;
     return it->second;
@@ -105,6 +108,14 @@ class FakeFiles final : public sdk::FileStore {
   bool WriteAtomic(const std::string& path, const std::string& text) override {
     w_.files[path] = text;
     ++w_.writes;
+    return true;
+  }
+  bool SetAside(const std::string& path, const std::string& aside) override {
+    auto it = w_.files.find(path);
+    if (it == w_.files.end()) return false;
+    w_.files[aside] = it->second;
+    w_.files.erase(path);
+    w_.unreadable.erase(path);
     return true;
   }
   std::optional<std::string> ReadResource(const std::string& name) override {

@@ -98,6 +98,15 @@ TEST_F(SdkTest, StorageLogLinesMaskIdentifiersAndStayShort) {
   EXPECT_LT(longest, 400u);
 }
 
+TEST_F(SdkTest, AnUnreadableStorageFileIsKeptAsBadBeforeTheNewIdIsSaved) {
+  world.files[kStoragePath] = std::string(R"({"idfv":")") + kId + R"("})";
+  world.unreadable.insert(kStoragePath);
+  Start();
+  ASSERT_TRUE(RunUntil(Zarvek::isInitialized, 1));
+  EXPECT_EQ(Zarvek::runtimeInfo()->idfv, world.newId);
+  EXPECT_EQ(world.files.at(std::string(kStoragePath) + ".bad"), std::string(R"({"idfv":")") + kId + R"("})");
+}
+
 TEST_F(SdkTest, AnEmptyStorageFileIsReplacedWithOneLineAndNothingToKeep) {
   world.files[kStoragePath] = "";
   engine::BeginLogCapture();
