@@ -216,8 +216,10 @@ std::string UrlEncode(const std::string& value) {
 }
 
 uint64_t Http::Send(HttpRequest request) {
-  State& state = TheState();
+  // The library first: its exit-time cleanup then runs after the state's destructor has stopped the
+  // worker, so the worker's TLS state is freed by the library and not left behind.
   InitCurlOnce();
+  State& state = TheState();
   std::string refusal = Refusal(request);
   std::lock_guard lock(state.mutex);
   const uint64_t id = state.nextId++;
