@@ -8,13 +8,6 @@
 
 namespace sdk {
 
-namespace {
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower((unsigned char)c));
-  return text;
-}
-}  // namespace
-
 long long Utils::currentTimestamp() { return SdkServices::Get().Timestamp(); }
 
 double Utils::AppTime() { return engine::Time::State().unscaledTime; }
@@ -38,21 +31,50 @@ bool Utils::IsInstallationId(const std::string& id) {
          std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
+}  // namespace sdk
+
+namespace sdk {
+
+namespace {
+
+std::string Lower(const std::string& text) {
+  std::string lower;
+  for (char c : text) lower += char(std::tolower((unsigned char)c));
+  return lower;
+}
+
+// The host of an http(s) address, lower-case; empty when the address is not one.
+std::string WebHost(const std::string& url) {
+  const std::string lower = Lower(url);
+  size_t start = 0;
+  if (lower.rfind("http://", 0) == 0) start = 7;
+  else if (lower.rfind("https://", 0) == 0) start = 8;
+  else return "";
+  if (url.find_first_of(" \t\r\n") != std::string::npos) return "";
+  const size_t end = lower.find_first_of("/?#", start);
+  std::string authority = lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (const size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+  if (!authority.empty() && authority.front() == '[') return authority.substr(0, authority.find(']') + 1);
+  return authority.substr(0, authority.find(':'));
+}
+
+}  // namespace
+
+bool Utils::IsWebUrl(const std::string& url) { return !WebHost(url).empty(); }
+
+bool Utils::IsLoopbackUrl(const std::string& url) {
+  const std::string host = WebHost(url);
+  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
+
+// Strict, unlike IsLoopbackUrl: "127.0.0.1.example.com" is somebody else's host.
 bool Utils::IsAllowedEndpoint(const std::string& url) {
-  const size_t schemeEnd = url.find("://");
-  if (schemeEnd == std::string::npos) return false;
-  const std::string scheme = Lower(url.substr(0, schemeEnd));
-  const size_t hostStart = schemeEnd + 3;
+  const std::string host = WebHost(url);
+  if (host.empty()) return false;
+  const size_t hostStart = url.find("://") + 3;
   const std::string authority = url.substr(hostStart, url.find_first_of("/?#", hostStart) - hostStart);
-  if (authority.empty() || authority.find('@') != std::string::npos) return false;
-  if (scheme == "https") return true;
-  if (scheme != "http") return false;
-  std::string host = Lower(authority);
-  if (host.front() == '[') {
-    host = host.substr(0, host.find(']') + 1);
-  } else {
-    host = host.substr(0, host.find(':'));
-  }
+  if (authority.find('@') != std::string::npos) return false;
+  if (Lower(url).rfind("https://", 0) == 0) return true;
   return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
 }
 

@@ -1,4 +1,5 @@
-// Small helpers of the SDK: its clock, the configuration text test, and what may go into a log.
+// Small helpers of the SDK: its clock, the configuration text test, the address tests for endpoints
+// and for data that came from a server, and what may go into a log.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,11 @@ class Utils {
   /// True for addresses the SDK may talk to: https, or http to a loopback host (127.0.0.1, [::1],
   /// localhost) for local servers and tests. Addresses with a user part are refused.
   static bool IsAllowedEndpoint(const std::string& url);
+  /// "http://" or "https://" (any case) followed by a host: the only addresses the SDK requests or
+  /// opens when a server handed them over.
+  static bool IsWebUrl(const std::string& url);
+  /// An http(s) address whose host is this machine (127.x.x.x, localhost, [::1]).
+  static bool IsLoopbackUrl(const std::string& url);
 };
 
 }  // namespace sdk

@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/core/FieldCodecs.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -25,6 +26,11 @@ void Button::ApplyTint() {
   Graphic* graphic = targetGraphic.Get();
   if (!graphic) return;
   graphic->stateTint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+}
+
+void Button::Describe(Fields& f) {
+  f("interactable", interactable)("targetGraphic", targetGraphic);
+  f("normalColor", normalColor)("pressedColor", pressedColor)("disabledColor", disabledColor);
 }
 
 }  // namespace engine

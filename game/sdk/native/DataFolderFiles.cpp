@@ -23,6 +23,12 @@ std::optional<std::string> DataFolderFiles::Read(const std::string& path) {
   return engine::DataFolder::Read(path);
 }
 
+// A link is not a file of ours, whatever it points at.
+bool DataFolderFiles::Exists(const std::string& path) {
+  struct stat info{};
+  return HaveFolder() && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool DataFolderFiles::WriteAtomic(const std::string& path, const std::string& text) {
   return HaveFolder() && engine::DataFolder::WriteAtomic(path, text);
 }

@@ -10,6 +10,7 @@ class DataFolderFiles final : public FileStore {
  public:
   std::string DataPath() override;
   std::optional<std::string> Read(const std::string& path) override;
+  bool Exists(const std::string& path) override;
   bool WriteAtomic(const std::string& path, const std::string& text) override;
   bool SetAside(const std::string& path, const std::string& aside) override;
   /// Nothing: the shipped configuration is compiled into the executable (the game's glue answers

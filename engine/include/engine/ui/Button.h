@@ -16,6 +16,7 @@ namespace engine {
 /// The press is taken by the topmost raycast target, so a button covered by another one gets nothing.
 class Button final : public Behaviour<Button> {
  public:
+  void Describe(Fields& f) override;
   bool interactable = true;
   /// The graphic tinted by state; taken from the object's own Image or Text at Awake when unset.
   Ref<Graphic> targetGraphic;

@@ -1,0 +1,12 @@
+// The game's sound assets: its mixer and the clips it synthesises, named for the content files.
+#pragma once
+
+namespace game {
+
+/// The mixer "Main" ("Master" with "Player" and "Enemy" under it, "RocketPitch" exposed as the
+/// pitch of "Player") and every clip of ClipSynth by its name ("crash", "jump", "body_hit",
+/// "engine_loop", "boost", "pickup", "countdown_beep", "countdown_go", "click", "win", "lose",
+/// "confetti"). Idempotent.
+void RegisterGameAudio();
+
+}  // namespace game
