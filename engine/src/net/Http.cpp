@@ -11,6 +11,8 @@
 #include <set>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -164,8 +166,14 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
   transfer.maxBodyBytes = request.maxBodyBytes;
   const std::string partPath = request.saveTo.empty() ? "" : request.saveTo + ".part";
   if (!partPath.empty()) {
-    transfer.file = std::fopen(partPath.c_str(), "wb");
+    // Private whatever the umask, and never through a link planted at the temporary's name: what
+    // stands there is a leftover (or a plant) and goes; the new one is created afresh.
+    ::unlink(partPath.c_str());
+    const int fd = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::fchmod(fd, 0600);
+    transfer.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!transfer.file) {
+      if (fd >= 0) ::close(fd);
       curl_easy_cleanup(curl);
       response.error = "cannot write " + partPath;
       return response;
