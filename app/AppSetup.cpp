@@ -77,6 +77,8 @@ Test ad network (times in seconds):
 bool ApplyCommonOptions() {
   using engine::Options;
   if (Options::Has("data-dir")) engine::DataFolder::SetPath(Options::Get("data-dir"));
+  // No folder for settings and the SDK's files: refuse rather than scatter them in the current one.
+  if (engine::DataFolder::Path().empty()) return false;
   if (Options::Has("trace") && !engine::trace::Open(Options::Get("trace"))) return false;
   if (Options::Has("state-hash-every")) {
     const long long every = Options::GetInt("state-hash-every", -1);
