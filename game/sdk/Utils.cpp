@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "sdk/SdkServices.h"
 
@@ -64,7 +66,7 @@ bool Utils::IsWebUrl(const std::string& url) { return !WebHost(url).empty(); }
 
 bool Utils::IsLoopbackUrl(const std::string& url) {
   const std::string host = WebHost(url);
-  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+  return host == "localhost" || host == "[::1]" || host == "127.0.0.1";
 }
 
 // Strict, unlike IsLoopbackUrl: "127.0.0.1.example.com" is somebody else's host.
@@ -76,6 +78,15 @@ bool Utils::IsAllowedEndpoint(const std::string& url) {
   if (authority.find('@') != std::string::npos) return false;
   if (Lower(url).rfind("https://", 0) == 0) return true;
   return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
+}
+
+std::string Utils::AllowedBaseOrNothing(const std::string& base, const char* what) {
+  if (base.empty() || IsAllowedEndpoint(base)) return base;
+  static std::set<std::string> refused;  // one line per address and run
+  if (refused.insert(base).second)
+    engine::LogWarning("Zarvek: ", what, " ", ClipForLog(base),
+                       " is refused (https only, http only to 127.0.0.1, [::1] or localhost); staying offline");
+  return "";
 }
 
 }  // namespace sdk

@@ -28,10 +28,13 @@ class Utils {
   /// True for addresses the SDK may talk to: https, or http to a loopback host (127.0.0.1, [::1],
   /// localhost) for local servers and tests. Addresses with a user part are refused.
   static bool IsAllowedEndpoint(const std::string& url);
+  /// `base` when IsAllowedEndpoint accepts it (or it is empty), else "" — the SDK stays offline for
+  /// that endpoint — with one warning per run and base naming `what` ("the promotion endpoint").
+  static std::string AllowedBaseOrNothing(const std::string& base, const char* what);
   /// "http://" or "https://" (any case) followed by a host: the only addresses the SDK requests or
   /// opens when a server handed them over.
   static bool IsWebUrl(const std::string& url);
-  /// An http(s) address whose host is this machine (127.x.x.x, localhost, [::1]).
+  /// An http(s) address whose host is exactly this machine (127.0.0.1, localhost, [::1]).
   static bool IsLoopbackUrl(const std::string& url);
 };
 

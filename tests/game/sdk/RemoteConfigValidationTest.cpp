@@ -2,6 +2,7 @@
 // replaces a good one, a skipped cache says so, and only safe addresses are asked.
 #include "SdkFixture.h"
 #include "engine/core/Log.h"
+#include "sdk/Plimvo.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/RemoteConfigManager.h"
 
@@ -143,6 +144,18 @@ TEST_F(SdkTest, APlainHttpConfigurationBaseIsRefusedAtStartWithOneLine) {
   const std::string log = engine::EndLogCapture();
   EXPECT_TRUE(world.requestedUrls.empty());
   EXPECT_EQ(CountLines(log, "is refused (https only"), 1) << log;
+}
+
+TEST(PromotionBases, PlainHttpToAnotherHostIsRefusedWithOneLineAndLoopbackKept) {
+  engine::Options::Set("promo-base", "http://promo.example");
+  engine::Options::Set("store-base", "http://127.0.0.1:9000/");
+  engine::BeginLogCapture();
+  EXPECT_EQ(sdk::Plimvo::EndpointBase(), "");
+  EXPECT_EQ(sdk::Plimvo::EndpointBase(), "");
+  EXPECT_EQ(sdk::Plimvo::StoreBase(), "http://127.0.0.1:9000");
+  const std::string log = engine::EndLogCapture();
+  EXPECT_EQ(CountLines(log, "the promotion endpoint"), 1) << log;
+  engine::Options::Clear();
 }
 
 }  // namespace
