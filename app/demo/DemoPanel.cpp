@@ -73,7 +73,7 @@ class BoostButton final : public engine::Behaviour<BoostButton> {
   engine::Ref<Text> counter;
 
   void Start() override {
-    GetComponent<engine::Button>()->onClick.AddListener([this] { Pressed(); });
+    GetComponent<engine::Button>()->onClick.AddListener(*this, [this] { Pressed(); });
   }
 
  private:

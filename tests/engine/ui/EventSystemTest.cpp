@@ -34,7 +34,7 @@ class EventSystemTest : public UiFixture {
   }
   Button& MakeButton(GameObject& object, const std::string& label) {
     return object.AddComponent<Button>(
-        [&](Button& b) { b.onClick.AddListener([this, label] { log.push_back(label + ":Click"); }); });
+        [&](Button& b) { b.onClick.AddListener(b, [this, label] { log.push_back(label + ":Click"); }); });
   }
   std::vector<std::string> log;
 };
@@ -128,7 +128,7 @@ TEST_F(EventSystemTest, ListenersRunInTheOrderAdded) {
   GameObject& object = Panel("button", {0, 0}, {300, 120});
   Button& button = object.AddComponent<Button>();
   for (const char* name : {"first", "second", "third"})
-    button.onClick.AddListener([this, name] { log.push_back(name); });
+    button.onClick.AddListener(button, [this, name] { log.push_back(name); });
   Tap(CentreOf(object));
   EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
 }
