@@ -1,5 +1,6 @@
 #include "AppSetup.h"
 
+#include "ContentCommands.h"
 #include "demo/PhysicsDemo.h"
 #include "demo/RenderDemo.h"
 #include "demo/SpriteGallery.h"
@@ -36,6 +37,14 @@ Usage: thrustercup [options]
   --platform NAME       android, ios or desktop (default: detected)
   --scene NAME          start with this registered scene instead of the default (PhysicsDemo, SpriteGallery)
 
+Content (scenes and templates as JSON files):
+  --assets DIR          read content from DIR (default: "assets" beside the executable, else the source tree's)
+  --check-content       load every scene and template, check every reference and limit; exit 1 on a problem
+  --format-content      rewrite every content file in the form the dumper writes
+  --dump-scene NAME     print a scene (code-built or a file) in the content format
+  --tune "TEMPLATE:OBJECT/PATH:Component.field=VALUE[;...]"
+                        change template fields for this run, e.g. "Racers/Racer:Racer:BodyMover.defaultSpeed=14"
+
 Publisher services:
   --config-base URL     configuration endpoint, ending in /config/ (default: the build's; empty: offline)
   --collector-base URL  analytics collector; records are posted to URL + "events" (default: none)
@@ -67,6 +76,7 @@ bool ApplyCommonOptions() {
 }
 
 std::string RegisterContent(engine::Engine& engine) {
+  RegisterEngineContent();
   RegisterPhysicsDemo(engine.scenes());
   RegisterRenderDemo(engine);
   RegisterSpriteGallery(engine.scenes());

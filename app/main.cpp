@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "AppSetup.h"
+#include "ContentCommands.h"
 #include "HeadlessRun.h"
 #include "ScreenshotRun.h"
 #include "WindowRun.h"
@@ -11,7 +12,7 @@
 #include "engine/platform/Options.h"
 
 int main(int argc, char** argv) {
-  const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help"});
+  const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content"});
   if (engine::Options::Has("help")) {
     std::fputs(app::Usage(), stdout);
     return 0;
@@ -21,12 +22,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Engine engine;
-  if (!app::ApplyCommonOptions()) return 2;
+  app::ApplyContentRoot();
   const std::string startScene = engine::Options::Get("scene", app::RegisterContent(engine));
+  // The content commands need no sound, window or publisher services.
+  if (engine::Options::Has("check-content")) return app::CheckContent();
+  if (engine::Options::Has("format-content")) return app::FormatContent();
+  if (engine::Options::Has("dump-scene")) return app::DumpScene(engine, engine::Options::Get("dump-scene"));
+  if (!app::ApplyCommonOptions() || !app::ApplyTuning()) return 2;
+  // The start-up hook runs before the first scene loads; the SDK's object survives every load.
+  boot::SdkBoot::Start();
   engine.scenes().Load(startScene);
   engine.scenes().ApplyPendingLoad();
-  // The publisher SDK's object survives every later scene load.
-  boot::SdkBoot::Start();
   if (engine::Options::Has("screenshot")) return app::RunScreenshot(engine);
   if (engine::Options::Has("headless")) return app::RunHeadless(engine);
   return app::RunWindow(engine);

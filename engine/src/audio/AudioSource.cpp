@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FieldCodecs.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -46,6 +47,12 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() {
   if (AudioSystem* system = ExistingSystem()) system->ReleaseVoices(*this);
   voice_.id = 0;
+}
+
+void AudioSource::Describe(Fields& f) {
+  f("clip", clip)("outputAudioMixerGroup", outputAudioMixerGroup)("volume", volume)("pitch", pitch);
+  f("loop", loop)("mute", mute)("playOnAwake", playOnAwake)("spatial", spatial);
+  f("minDistance", minDistance)("maxDistance", maxDistance);
 }
 
 }  // namespace engine

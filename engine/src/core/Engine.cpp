@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Overlay.h"
@@ -120,9 +121,11 @@ void Engine::RunFrames(int frames) {
 
 namespace {
 
-GameObject& CloneTree(const GameObject& original, Scene& scene, Transform* parent, CloneContext& context) {
-  GameObject& copy = scene.CreateObject(original.name);
+GameObject& CloneTree(const GameObject& original, ObjectStore& store, Transform* parent, CloneContext& context) {
+  GameObject& copy = store.CreateObject(original.name);
   copy.tag = original.tag;
+  copy.fileId = original.fileId;
+  copy.templatePath = original.templatePath;
   copy.SetActive(original.activeSelf());  // no components yet, so no lifecycle calls
   context.Map(original, copy);
   context.Map(original.transform(), copy.transform());
@@ -134,19 +137,17 @@ GameObject& CloneTree(const GameObject& original, Scene& scene, Transform* paren
   return copy;
 }
 
-
-// Copies the hierarchy into the active scene with its root inactive, so that no lifecycle call sees a
-// half-made copy; the caller places the root and then restores its active flag, which wakes it.
-GameObject& CopyAsleep(const GameObject& original, Transform* parent) {
-  Scene& scene = Engine::Get().scene();
+// Copies the hierarchy with its root inactive when the store is live, so that no lifecycle call
+// sees a half-made copy; the caller places the root and then restores its active flag, which wakes it.
+GameObject& CopyAsleep(const GameObject& original, ObjectStore& store, Transform* parent) {
   CloneContext context;
   std::vector<std::pair<const GameObject*, GameObject*>> pairs;
   std::vector<std::pair<const GameObject*, Transform*>> pending{{&original, nullptr}};
   while (!pending.empty()) {
     auto [source, copyParent] = pending.back();
     pending.pop_back();
-    GameObject& copy = CloneTree(*source, scene, copyParent, context);
-    if (pairs.empty()) copy.SetActive(false);
+    GameObject& copy = CloneTree(*source, store, copyParent, context);
+    if (pairs.empty() && store.IsLive()) copy.SetActive(false);
     pairs.emplace_back(source, &copy);
     const auto& children = source->transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -171,15 +172,19 @@ GameObject& CopyAsleep(const GameObject& original, Transform* parent) {
 
 }  // namespace
 
+GameObject& CopyHierarchy(const GameObject& original, ObjectStore& store, Transform* parent) {
+  return CopyAsleep(original, store, parent);
+}
+
 GameObject& Instantiate(const GameObject& original, Transform* parent) {
-  GameObject& root = CopyAsleep(original, parent);
+  GameObject& root = CopyAsleep(original, Engine::Get().scene(), parent);
   root.SetActive(original.activeSelf());
   return root;
 }
 
 GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
-  GameObject& root = CopyAsleep(original, parent);
+  GameObject& root = CopyAsleep(original, Engine::Get().scene(), parent);
   root.transform().SetPositionAndRotation(position, rotation);
   root.SetActive(original.activeSelf());
   return root;

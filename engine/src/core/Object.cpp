@@ -18,8 +18,10 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  // Never destroyed: objects that live in statics (the component registry's default instances) are
+  // destroyed after function-local statics made later than them.
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 thread_local CloneContext* currentCloneContext = nullptr;

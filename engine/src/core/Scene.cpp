@@ -227,6 +227,12 @@ void Scene::DestroyAll() {
 }
 
 void Scene::MoveSurvivorsTo(Scene& next) {
+  // The next scene may already hold its own objects (it is built before the old one goes); the
+  // survivors go in front of them, in their old order.
+  std::vector<std::unique_ptr<GameObject>> objects = std::move(next.objects_);
+  std::vector<Component*> behaviours = std::move(next.behaviours_);
+  next.objects_.clear();
+  next.behaviours_.clear();
   for (GameObject* root : Roots()) {
     if (!root->survivesLoad_) continue;
     std::vector<GameObject*> subtree{root};
@@ -240,6 +246,12 @@ void Scene::MoveSurvivorsTo(Scene& next) {
         if (component->startQueued_) next.pendingStarts_.push_back(component.get());
       }
     }
+  }
+  for (auto& object : objects) next.objects_.push_back(std::move(object));
+  for (Component* component : behaviours) {
+    if (!component) continue;
+    component->sceneIndex_ = next.behaviours_.size();
+    next.behaviours_.push_back(component);
   }
   Compact();
 }

@@ -1,4 +1,5 @@
 #include "engine/fx/Animator.h"
+#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 
@@ -54,5 +55,7 @@ void Animator::ApplyPose(float deltaTime) {
 }
 
 void Animator::LateUpdate() { ApplyPose(Time::deltaTime()); }
+
+void Animator::Describe(Fields& f) { f("speed", speed); }
 
 }  // namespace engine

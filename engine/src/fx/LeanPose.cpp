@@ -1,4 +1,5 @@
 #include "engine/fx/LeanPose.h"
+#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,11 @@ void LeanPose::Pose(Animator& animator, float deltaTime) {
   const glm::quat pitch = glm::angleAxis(glm::radians(jitterPitch), glm::vec3(1, 0, 0));
   transform().SetLocalRotation(live_.restRotation * roll * pitch);
   transform().SetLocalPosition(live_.restPosition + live_.restRotation * jitter);
+}
+
+void LeanPose::Describe(Fields& f) {
+  f("leanParameter", leanParameter)("speedParameter", speedParameter)("maxLeanAngle", maxLeanAngle);
+  f("leanResponse", leanResponse)("shakeDistance", shakeDistance)("shakeAngle", shakeAngle)("shakeFrequency", shakeFrequency);
 }
 
 }  // namespace engine

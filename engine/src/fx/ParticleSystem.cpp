@@ -1,4 +1,5 @@
 #include "engine/fx/ParticleSystem.h"
+#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,18 @@ glm::vec4 ParticleSystem::ColorAt(float t) const {
 
 glm::vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
   return worldSpace ? particle.position : transform().TransformPoint(particle.position);
+}
+
+void ParticleSystem::Burst::Describe(Fields& f) { f("time", time)("count", count); }
+
+void ParticleSystem::Describe(Fields& f) {
+  f("duration", duration)("looping", looping)("playOnAwake", playOnAwake)("worldSpace", worldSpace);
+  f("maxParticles", maxParticles)("randomSeed", randomSeed)("rateOverTime", rateOverTime)("bursts", bursts);
+  f("startLifetime", startLifetime)("lifetimeVariation", lifetimeVariation)("startSpeed", startSpeed);
+  f("speedVariation", speedVariation)("coneAngle", coneAngle)("shapeRadius", shapeRadius);
+  f("startSize", startSize)("endSize", endSize)("startColor", startColor)("endColor", endColor);
+  f("gravityModifier", gravityModifier)("drag", drag);
+  f.Enum("blend", blend, {{"Alpha", BillboardBlend::Alpha}, {"Additive", BillboardBlend::Additive}});
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #include "engine/physics/CharacterJoint.h"
+#include "engine/core/FieldCodecs.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -28,6 +30,11 @@ void CharacterJoint::OnEnable() {
 
 void CharacterJoint::OnDisable() {
   if (world_) world_->Remove(*this);
+}
+
+void CharacterJoint::Describe(Fields& f) {
+  f("connectedBody", connectedBody)("anchor", anchor)("axis", axis);
+  f("swingLimit1", swingLimit1)("swingLimit2", swingLimit2)("twistLimit", twistLimit);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/physics/Collider.h"
+#include "engine/core/FieldCodecs.h"
 
 #include "engine/physics/BoxCollider.h"
 
@@ -51,5 +52,14 @@ glm::vec3 BoxCollider::HalfExtents(const glm::vec3& scale) const {
   // Bullet cannot collide a box of zero thickness; a millimetre stands in for a flat one.
   return glm::max(glm::abs(size_ * scale) * 0.5f, glm::vec3(0.0005f));
 }
+
+void Collider::Describe(Fields& f) { f("isTrigger", isTrigger_); }
+
+void BoxCollider::Describe(Fields& f) {
+  Collider::Describe(f);
+  f("size", size_)("center", center_);
+}
+
+void Collider::OnValidate() { ShapeChanged(); }
 
 }  // namespace engine

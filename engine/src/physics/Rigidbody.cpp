@@ -1,4 +1,5 @@
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 
@@ -155,5 +156,23 @@ bool Rigidbody::IsSleeping() const {
 void Rigidbody::WakeUp() {
   if (auto* body = LiveBody(binding_)) body->activate(true);
 }
+
+void Rigidbody::Describe(Fields& f) {
+  f("mass", mass_)("isKinematic", kinematic_)("useGravity", useGravity_)("drag", drag_)("angularDrag", angularDrag_);
+  // One switch per axis reads better in the files than a bit mask.
+  static constexpr std::pair<const char*, RigidbodyConstraints> kAxes[] = {
+      {"freezePositionX", RigidbodyConstraints::FreezePositionX}, {"freezePositionY", RigidbodyConstraints::FreezePositionY},
+      {"freezePositionZ", RigidbodyConstraints::FreezePositionZ}, {"freezeRotationX", RigidbodyConstraints::FreezeRotationX},
+      {"freezeRotationY", RigidbodyConstraints::FreezeRotationY}, {"freezeRotationZ", RigidbodyConstraints::FreezeRotationZ}};
+  uint8_t bits = uint8_t(constraints_);
+  for (const auto& [name, flag] : kAxes) {
+    bool frozen = HasFlag(constraints_, flag);
+    f(name, frozen);
+    bits = frozen ? uint8_t(bits | uint8_t(flag)) : uint8_t(bits & ~uint8_t(flag));
+  }
+  constraints_ = RigidbodyConstraints(bits);
+}
+
+void Rigidbody::OnValidate() { Refresh(); }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/render/BlobShadow.h"
+#include "engine/core/FieldCodecs.h"
 
 #include "ActiveList.h"
 
@@ -15,5 +16,7 @@ BlobShadow::~BlobShadow() { List().Remove(this); }
 void BlobShadow::OnEnable() { List().Add(this); }
 void BlobShadow::OnDisable() { List().Remove(this); }
 const std::vector<BlobShadow*>& BlobShadow::Active() { return List().items(); }
+
+void BlobShadow::Describe(Fields& f) { f("radius", radius)("opacity", opacity)("maxDistance", maxDistance); }
 
 }  // namespace engine

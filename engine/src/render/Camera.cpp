@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/core/FieldCodecs.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -62,6 +63,10 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
   nearPoint /= nearPoint.w;
   farPoint /= farPoint.w;
   return {glm::vec3(nearPoint), glm::normalize(glm::vec3(farPoint - nearPoint))};
+}
+
+void Camera::Describe(Fields& f) {
+  f("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane);
 }
 
 }  // namespace engine

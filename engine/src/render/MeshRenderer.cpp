@@ -1,4 +1,6 @@
 #include "engine/render/MeshRenderer.h"
+#include "engine/core/Assets.h"
+#include "engine/core/FieldCodecs.h"
 
 #include "engine/core/GameObject.h"
 
@@ -47,6 +49,27 @@ Bounds MeshRenderer::worldBounds() const {
   const glm::mat3 m(model);
   const glm::vec3 extent = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
   return {centre - extent, centre + extent};
+}
+
+void MeshRenderer::Describe(Fields& f) {
+  f("mesh", mesh_);
+  // A material of the palette by name, or a colour of this renderer's own.
+  const std::shared_ptr<Material>& current = sharedMaterial();
+  std::shared_ptr<Material> palette = current && !Assets::NameOf<Material>(current.get()).empty() ? current : nullptr;
+  glm::vec4 color = current && !palette ? current->color() : glm::vec4(1);
+  const std::shared_ptr<Material> paletteBefore = palette;
+  const glm::vec4 colorBefore = color;
+  f("material", palette);
+  f("color", color);
+  if (palette == paletteBefore && color == colorBefore) return;
+  if (palette && color == glm::vec4(1)) {
+    SetSharedMaterial(palette);
+    return;
+  }
+  auto own = palette ? std::make_shared<Material>(*palette) : Material::Create();
+  own->name.clear();
+  own->SetColor(color);
+  SetSharedMaterial(std::move(own));
 }
 
 }  // namespace engine

@@ -11,4 +11,6 @@ void Button::Click() {
   onClick.Invoke();
 }
 
+void Button::Describe(Fields& f) { Selectable::Describe(f); }
+
 }  // namespace engine

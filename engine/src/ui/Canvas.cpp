@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,12 @@ std::vector<Canvas*> Canvas::RootsOf(const Scene& scene) {
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
+}
+
+void Canvas::Describe(Fields& f) {
+  f("referenceResolution", referenceResolution);
+  f.Enum("scaleMode", scaleMode, {{"Expand", ScaleMode::Expand}, {"MatchWidthOrHeight", ScaleMode::MatchWidthOrHeight}});
+  f("matchWidthOrHeight", matchWidthOrHeight)("sortingOrder", sortingOrder);
 }
 
 }  // namespace engine

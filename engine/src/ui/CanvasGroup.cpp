@@ -1,4 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
+#include "engine/core/FieldCodecs.h"
 
 #include "engine/core/GameObject.h"
 
@@ -18,5 +19,7 @@ bool CanvasGroup::InteractableOf(const GameObject& object) {
       if (group->enabled() && !group->interactable) return false;
   return true;
 }
+
+void CanvasGroup::Describe(Fields& f) { f("alpha", alpha)("interactable", interactable)("blocksRaycasts", blocksRaycasts); }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/Graphic.h"
+#include "engine/core/FieldCodecs.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,5 +11,7 @@ glm::vec4 Graphic::EffectiveColor() const {
   c.a *= CanvasGroup::AlphaOf(gameObject());
   return c;
 }
+
+void Graphic::Describe(Fields& f) { f("color", color)("raycastTarget", raycastTarget); }
 
 }  // namespace engine

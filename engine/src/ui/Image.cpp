@@ -1,4 +1,5 @@
 #include "engine/ui/Image.h"
+#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +150,17 @@ void Image::Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const gl
       break;
     }
   }
+}
+
+void Image::Describe(Fields& f) {
+  Graphic::Describe(f);
+  f("sprite", sprite);
+  f.Enum("type", type, {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Filled", Type::Filled}});
+  f.Enum("fillMethod", fillMethod,
+         {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}});
+  f.Enum("fillOrigin", fillOrigin,
+         {{"Bottom", FillOrigin::Bottom}, {"Right", FillOrigin::Right}, {"Top", FillOrigin::Top}, {"Left", FillOrigin::Left}});
+  f("fillClockwise", fillClockwise)("fillAmount", fillAmount)("preserveAspect", preserveAspect);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/RectTransform.h"
+#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 
@@ -91,6 +92,10 @@ UiFrame RectTransform::FrameOf(const GameObject& object) {
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) frame = ChildFrame(frame, **it);
   return frame;
+}
+
+void RectTransform::Describe(Fields& f) {
+  f("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot)("anchoredPosition", anchoredPosition)("sizeDelta", sizeDelta);
 }
 
 }  // namespace engine

@@ -1,9 +1,15 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
+
+void Selectable::Describe(Fields& f) {
+  f("interactable", interactable)("targetGraphic", targetGraphic);
+  f("normalColor", normalColor)("pressedColor", pressedColor)("disabledColor", disabledColor);
+}
 
 void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();

@@ -1,4 +1,5 @@
 #include "engine/ui/Text.h"
+#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,17 @@ void Text::Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const glm
     }
     baseline += step * k.y;
   }
+}
+
+void Text::Describe(Fields& f) {
+  Graphic::Describe(f);
+  f("text", text)("fontSize", fontSize);
+  f.Enum("alignment", alignment,
+         {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
+          {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},
+          {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
+          {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight}});
+  f("wrap", wrap)("lineSpacing", lineSpacing);
 }
 
 }  // namespace engine

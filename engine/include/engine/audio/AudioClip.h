@@ -1,6 +1,7 @@
 // Sound data in memory: interleaved PCM samples, mono or stereo, 16-bit or float, at a sample rate.
 #pragma once
 
+#include "engine/core/Assets.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,6 +53,11 @@ class AudioClip {
   std::vector<int16_t> pcm16_;
   std::vector<float> float_;
   uint64_t serial_;
+};
+
+template <>
+struct AssetTraits<AudioClip> {
+  static constexpr const char* kKind = "sound clip";
 };
 
 }  // namespace engine

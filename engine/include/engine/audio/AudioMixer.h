@@ -1,6 +1,7 @@
 // A tree of mixer groups rooted at "Master", and named float parameters exposed onto group settings.
 #pragma once
 
+#include "engine/core/Assets.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,11 @@ class AudioMixer {
   std::string name_;
   std::vector<std::shared_ptr<AudioMixerGroup>> groups_;
   std::vector<Exposed> exposed_;
+};
+
+template <>
+struct AssetTraits<AudioMixer> {
+  static constexpr const char* kKind = "mixer";
 };
 
 }  // namespace engine

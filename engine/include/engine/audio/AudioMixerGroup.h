@@ -1,6 +1,7 @@
 // One bus of an audio mixer: a volume and a pitch that apply to every source routed into it.
 #pragma once
 
+#include "engine/core/Assets.h"
 #include <memory>
 #include <string>
 
@@ -34,6 +35,11 @@ class AudioMixerGroup {
   std::string name_;
   std::string path_;
   std::shared_ptr<AudioMixerGroup> parent_;  // a child keeps its chain alive for the sources using it
+};
+
+template <>
+struct AssetTraits<AudioMixerGroup> {
+  static constexpr const char* kKind = "mixer group";
 };
 
 }  // namespace engine

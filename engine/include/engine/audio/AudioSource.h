@@ -19,6 +19,7 @@ namespace engine {
 /// Copies (Instantiate) take the settings, not the playback.
 class AudioSource : public Behaviour<AudioSource> {
  public:
+  void Describe(Fields& f) override;
   AudioSource() = default;
   AudioSource(const AudioSource& other) = default;
 

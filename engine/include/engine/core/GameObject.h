@@ -23,6 +23,12 @@ class GameObject final : public Object {
 
   std::string name;
   std::string tag = "Untagged";
+  /// The id content files give this object, so references can name it "#id" (empty for most).
+  std::string fileId;
+  /// The resource path of the template this object was placed from inside a content file (a
+  /// booster placed on a track); empty for objects described in place. Dumps write it back as a
+  /// template reference.
+  std::string templatePath;
 
   Transform& transform() const { return *transform_; }
   bool CompareTag(const std::string& t) const { return tag == t; }

@@ -95,7 +95,8 @@ class Scene final : public ObjectStore {
   void QueueDestroy(Component& component);
   /// Destroys every object at once (scene unload); survivors are extracted first by the caller.
   void DestroyAll();
-  /// Moves the objects marked to survive loads (roots and their subtrees) into `next`.
+  /// Moves the objects marked to survive loads (roots and their subtrees) into `next`, ahead of
+  /// `next`'s own objects, so they keep running first as they did.
   void MoveSurvivorsTo(Scene& next);
 
  private:
@@ -128,12 +129,18 @@ class Scene final : public ObjectStore {
 /// An object template (a prefab): a hierarchy that is read like an object and copied by Instantiate.
 class Template final : public ObjectStore {
  public:
+  /// A template with a new empty root object of that name (code-built templates).
   explicit Template(std::string name);
+  /// A template whose root is made later with SetRoot (content files).
+  Template() = default;
   GameObject& root() { return *root_; }
   const GameObject& root() const { return *root_; }
+  bool hasRoot() const { return root_ != nullptr; }
+  /// Makes one of the template's own objects its root.
+  void SetRoot(GameObject& root) { root_ = &root; }
 
  private:
-  GameObject* root_;
+  GameObject* root_ = nullptr;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ namespace engine {
 /// A copy (Instantiate) copies the parameters but not the hooks: the copied components add their own.
 class Animator final : public Behaviour<Animator> {
  public:
+  void Describe(Fields& f) override;
   using PoseHook = std::function<void(Animator& animator, float deltaTime)>;
 
   Animator() = default;

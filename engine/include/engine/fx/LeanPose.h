@@ -19,6 +19,7 @@ class Animator;
 /// is applied on top of the object's local pose at the moment it was first enabled.
 class LeanPose final : public Behaviour<LeanPose> {
  public:
+  void Describe(Fields& f) override;
   LeanPose() = default;
   LeanPose(const LeanPose& other) = default;  // a copy binds to the copy's animator when enabled
 

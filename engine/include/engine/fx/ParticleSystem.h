@@ -18,9 +18,11 @@ namespace engine {
 /// own random numbers (see `randomSeed`), so particles never disturb the game's random sequence.
 class ParticleSystem final : public Behaviour<ParticleSystem> {
  public:
+  void Describe(Fields& f) override;
   struct Burst {
     float time = 0;  ///< seconds into the emission cycle, in [0, duration)
     int count = 10;  ///< particles emitted at once
+    void Describe(Fields& f);
   };
   struct Particle {
     glm::vec3 position{0};  ///< world units; world space, or the object's space when !worldSpace

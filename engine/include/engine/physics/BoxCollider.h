@@ -10,6 +10,7 @@ namespace engine {
 /// A box of `size` metres (before the object's scale) centred on `center` in the object's frame.
 class BoxCollider final : public Collider {
  public:
+  void Describe(Fields& f) override;
   std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
 
   glm::vec3 size() const { return size_; }

@@ -22,6 +22,7 @@ class Rigidbody;
 /// component is enabled; changes to an enabled joint take effect after disabling and enabling it.
 class CharacterJoint final : public Behaviour<CharacterJoint> {
  public:
+  void Describe(Fields& f) override;
   CharacterJoint();
   CharacterJoint(const CharacterJoint& other);
   ~CharacterJoint() override;

@@ -22,6 +22,9 @@ struct ColliderBinding;
 /// silently (no exit callback) and it raises no further callbacks.
 class Collider : public Component {
  public:
+  /// Lists the settings every collider shares; subclasses call it first.
+  void Describe(Fields& f) override;
+  void OnValidate() override;
   Collider();
   Collider(const Collider& other);  // settings only; the copy joins the world on its own OnEnable
   ~Collider() override;

@@ -47,6 +47,8 @@ enum class ForceMode {
 /// the component is enabled (e.g. inside AddComponent's init).
 class Rigidbody final : public Behaviour<Rigidbody> {
  public:
+  void Describe(Fields& f) override;
+  void OnValidate() override;
   Rigidbody();
   Rigidbody(const Rigidbody& other);  // settings and velocity only
   ~Rigidbody() override;

@@ -12,6 +12,7 @@ namespace engine {
 /// renderer and lays the disc there, fading it out with height.
 class BlobShadow final : public Behaviour<BlobShadow> {
  public:
+  void Describe(Fields& f) override;
   ~BlobShadow() override;
 
   float radius = 0;          ///< world units; 0 takes half the larger horizontal extent of the object

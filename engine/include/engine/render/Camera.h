@@ -18,6 +18,7 @@ struct Ray {
 /// space is left-handed like the transforms: x right, y up, z into the screen.
 class Camera final : public Behaviour<Camera> {
  public:
+  void Describe(Fields& f) override;
   ~Camera() override;
 
   float fieldOfView = 60.0f;     ///< vertical, degrees; typical 40 to 80

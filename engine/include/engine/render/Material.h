@@ -1,6 +1,7 @@
 // Surface properties of a mesh: named colours, of which "_Color" tints the lit surface.
 #pragma once
 
+#include "engine/core/Assets.h"
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,6 +39,11 @@ class Material {
  private:
   glm::vec4 color_{1.0f};
   std::vector<std::pair<std::string, glm::vec4>> others_;
+};
+
+template <>
+struct AssetTraits<Material> {
+  static constexpr const char* kKind = "material";
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Triangle meshes for the forward renderer, and the procedural primitives the game builds with.
 #pragma once
 
+#include "engine/core/Assets.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -63,6 +64,11 @@ class Mesh {
   std::vector<glm::vec4> clipPlanes_;
   Bounds bounds_;
   uint64_t id_;
+};
+
+template <>
+struct AssetTraits<Mesh> {
+  static constexpr const char* kKind = "mesh";
 };
 
 }  // namespace engine

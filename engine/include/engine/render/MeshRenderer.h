@@ -11,6 +11,7 @@ namespace engine {
 
 class MeshRenderer final : public Renderer {
  public:
+  void Describe(Fields& f) override;
   MeshRenderer() = default;
   MeshRenderer(const MeshRenderer& other);
   ~MeshRenderer() override;

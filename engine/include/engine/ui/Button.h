@@ -11,6 +11,7 @@ namespace engine {
 /// Every click writes `button` {"name": the object's name} to the trace, then runs the listeners.
 class Button final : public SelectableOf<Button> {
  public:
+  void Describe(Fields& f) override;
   /// Listeners run in the order they were added, on the main thread, inside the UI dispatch. A copy
   /// of the button (Instantiate) starts with none.
   UiEvent onClick;

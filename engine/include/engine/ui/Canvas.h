@@ -35,6 +35,7 @@ struct UiNode {
 /// A Canvas below another canvas has no effect of its own.
 class Canvas final : public Behaviour<Canvas> {
  public:
+  void Describe(Fields& f) override;
   static constexpr glm::vec2 kReferenceResolution{1080, 1920};
 
   glm::vec2 referenceResolution = kReferenceResolution;  ///< pixels of the layout the interface was made for

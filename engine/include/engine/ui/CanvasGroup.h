@@ -11,6 +11,7 @@ class GameObject;
 /// blocksRaycasts is false (turn that off for faded-out overlays that must let presses through).
 class CanvasGroup final : public Behaviour<CanvasGroup> {
  public:
+  void Describe(Fields& f) override;
   float alpha = 1;             ///< 0 transparent .. 1 opaque
   bool interactable = true;    ///< false makes every button below non-interactable
   bool blocksRaycasts = true;  ///< false makes every graphic below invisible to the pointer

@@ -15,6 +15,7 @@ class UiMesh;
 /// A drawable widget. Colours are straight (not premultiplied) RGBA in [0, 1].
 class Graphic : public Component {
  public:
+  void Describe(Fields& f) override;
   glm::vec4 color{1, 1, 1, 1};
   bool raycastTarget = true;  ///< hit by the pointer (the whole rectangle, whatever is drawn)
 

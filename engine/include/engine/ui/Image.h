@@ -8,6 +8,7 @@ namespace engine {
 
 class Image final : public GraphicOf<Image> {
  public:
+  void Describe(Fields& f) override;
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   /// Horizontal: Left or Right. Vertical: Bottom or Top. Radial360: where the sweep starts.

@@ -39,6 +39,7 @@ struct UiFrame {
 /// not applied to interface objects. Positive y is up, as in the parent's rectangle.
 class RectTransform final : public Behaviour<RectTransform> {
  public:
+  void Describe(Fields& f) override;
   glm::vec2 anchorMin{0.5f};  ///< in the parent's rectangle, (0, 0) bottom-left, (1, 1) top-right
   glm::vec2 anchorMax{0.5f};
   glm::vec2 pivot{0.5f};      ///< in this rectangle, the point that anchoredPosition places and scale keeps

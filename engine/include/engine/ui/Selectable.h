@@ -26,6 +26,8 @@ class Selectable : public Component {
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+  /// The fields above, for every selectable's own Describe.
+  void Describe(Fields& f) override;
   void Awake() override;
   void LateUpdate() override;
   void OnDisable() override;

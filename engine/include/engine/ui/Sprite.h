@@ -1,6 +1,7 @@
 // A named region of the interface atlas, optionally with nine-slice borders.
 #pragma once
 
+#include "engine/core/Assets.h"
 #include <string>
 
 #include <glm/glm.hpp>
@@ -16,6 +17,11 @@ struct Sprite {
   /// borders measure the same number of canvas units.
   glm::vec4 border{0};
   bool HasBorder() const { return border != glm::vec4(0); }
+};
+
+template <>
+struct AssetTraits<Sprite> {
+  static constexpr const char* kKind = "sprite";
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ enum class TextAnchor {
 
 class Text final : public GraphicOf<Text> {
  public:
+  void Describe(Fields& f) override;
   std::string text;                ///< UTF-8; '\n' breaks lines
   float fontSize = 48;             ///< canvas units (reference pixels) per em
   TextAnchor alignment = TextAnchor::MiddleCenter;

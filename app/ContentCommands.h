@@ -1,0 +1,30 @@
+// The content commands of thrustercup: checking every file, rewriting them in the dumper's form,
+// dumping a code-built scene, and tuning templates from the command line.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// Registers the engine modules' components and named assets with the content format.
+void RegisterEngineContent();
+
+/// Reads "--assets DIR" (where content is read from). Call before anything loads content.
+void ApplyContentRoot();
+/// Applies "--tune TEMPLATE:OBJECT/PATH:Component.field=VALUE[;...]" once everything is registered.
+/// Returns false, with a log line, when an assignment cannot be applied.
+bool ApplyTuning();
+
+/// "--check-content": loads every scene and template, runs every check, prints each problem;
+/// returns the exit code (0 when the content is sound).
+int CheckContent();
+/// "--format-content": rewrites every content file in the form the dumper writes.
+int FormatContent();
+/// "--dump-scene NAME": builds a registered scene without running it and prints it as content.
+int DumpScene(engine::Engine& engine, const std::string& name);
+
+}  // namespace app

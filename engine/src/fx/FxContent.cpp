@@ -1,0 +1,16 @@
+#include "engine/fx/FxContent.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/fx/Animator.h"
+#include "engine/fx/LeanPose.h"
+#include "engine/fx/ParticleSystem.h"
+
+namespace engine {
+
+void RegisterFxContent() {
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+  ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<LeanPose>("LeanPose");
+}
+
+}  // namespace engine
