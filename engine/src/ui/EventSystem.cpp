@@ -7,17 +7,22 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
 namespace {
 
+// Layout helpers count as passive: adding them must not change who gets a press.
 bool IsPassive(const Component& c) {
   return dynamic_cast<const Transform*>(&c) || dynamic_cast<const RectTransform*>(&c) ||
-         dynamic_cast<const Graphic*>(&c) || dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const Canvas*>(&c);
+         dynamic_cast<const Graphic*>(&c) || dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const Canvas*>(&c) ||
+         dynamic_cast<const LayoutGroup*>(&c) || dynamic_cast<const ContentSizeFitter*>(&c);
 }
 
 bool IsRaycastTarget(const UiNode& node, const glm::vec2& position) {
@@ -87,6 +92,7 @@ GameObject* EventSystem::EventTargetFor(GameObject& hit) {
 Selectable* EventSystem::SelectableFor(GameObject& hit) { return hit.GetComponentInParent<Selectable>(); }
 
 void EventSystem::Process() {
+  UiLayout::Rebuild(engine_.scene());
   const glm::vec2 position = Input::mousePosition();
   if (Input::GetMouseButtonDown(0)) {
     if (Selectable* previous = pressed_.Get()) previous->press_.pressed = false;

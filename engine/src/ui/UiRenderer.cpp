@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
@@ -61,6 +62,7 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::BuildSceneMesh(Scene& scene, UiMesh& mesh) {
+  UiLayout::Rebuild(scene);  // tweens, routines and LateUpdate may have moved things since the dispatch
   const int windowHeight = Screen::height();
   std::vector<UiNode> nodes;
   for (Canvas* canvas : Canvas::RootsOf(scene)) {

@@ -26,6 +26,8 @@ class Text final : public GraphicOf<Text> {
 
   /// Width and height the text takes at its font size, canvas units, unwrapped.
   glm::vec2 PreferredSize() const;
+  /// Height the text takes when wrapped to `width` canvas units (unwrapped when wrap is off).
+  float PreferredHeight(float width) const;
   /// The pixel size glyphs are rasterised at for a canvas scale factor.
   int PixelSize(float canvasScale) const;
 };
