@@ -13,16 +13,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiScreen.h"
 
 namespace engine {
 
 namespace {
 
-// Layout helpers count as passive: adding them must not change who gets a press.
+// Layout and show/hide helpers count as passive: adding them must not change who gets a press.
 bool IsPassive(const Component& c) {
   return dynamic_cast<const Transform*>(&c) || dynamic_cast<const RectTransform*>(&c) ||
          dynamic_cast<const Graphic*>(&c) || dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const Canvas*>(&c) ||
-         dynamic_cast<const LayoutGroup*>(&c) || dynamic_cast<const ContentSizeFitter*>(&c);
+         dynamic_cast<const LayoutGroup*>(&c) || dynamic_cast<const ContentSizeFitter*>(&c) ||
+         dynamic_cast<const UiScreen*>(&c);
 }
 
 bool IsRaycastTarget(const UiNode& node, const glm::vec2& position) {

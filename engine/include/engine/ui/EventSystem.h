@@ -19,7 +19,8 @@ class Selectable;
 /// pointer. Order in a frame: pointer down, then drag (pointer held and moved), then pointer up and
 /// the click. OnPointerDown, OnDrag and OnPointerUp go to the enabled components of the event target:
 /// the hit object, or, when it carries only passive widgets (RectTransform, Image, Text, CanvasGroup,
-/// Canvas, LayoutGroup, ContentSizeFitter), its nearest ancestor that carries anything else. Drag and up go to the object that took the press, wherever the pointer is by then. Every
+/// Canvas, LayoutGroup, ContentSizeFitter, UiScreen), its nearest ancestor that carries anything
+/// else. Drag and up go to the object that took the press, wherever the pointer is by then. Every
 /// pass first brings the layout groups and fitters up to date (UiLayout), so presses land where
 /// things are drawn. Works without graphics.
 class EventSystem final : public EngineService {
