@@ -1,6 +1,7 @@
 #include "AppSetup.h"
 
 #include "ContentCommands.h"
+#include "GameContent.h"
 #include "demo/PhysicsDemo.h"
 #include "demo/RenderDemo.h"
 #include "demo/SpriteGallery.h"
@@ -35,7 +36,7 @@ Usage: thrustercup [options]
   --audio-out FILE.wav  write the game's sound to FILE.wav (16-bit stereo, 48 kHz, on the frame clock)
   --dev                 development build: enables the development keys
   --platform NAME       android, ios or desktop (default: detected)
-  --scene NAME          start with this registered scene instead of the default (PhysicsDemo, SpriteGallery)
+  --scene NAME          start with another scene than "Loading" (Main, RenderDemo, PhysicsDemo, SpriteGallery)
 
 Content (scenes and templates as JSON files):
   --assets DIR          read content from DIR (default: "assets" beside the executable, else the source tree's)
@@ -77,11 +78,12 @@ bool ApplyCommonOptions() {
 
 std::string RegisterContent(engine::Engine& engine) {
   RegisterEngineContent();
+  game::RegisterGameContent();
   RegisterPhysicsDemo(engine.scenes());
   RegisterRenderDemo(engine);
   RegisterSpriteGallery(engine.scenes());
-  // The demo opens the game until the game's own scenes exist.
-  return kRenderDemoScene;
+  // The game opens in its loading scene; the demos stay reachable with --scene.
+  return "Loading";
 }
 
 }  // namespace app

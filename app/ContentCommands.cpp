@@ -58,13 +58,10 @@ int CheckContent() {
 }
 
 int FormatContent() {
-  try {
-    for (const std::string& file : engine::content::FormatAll()) std::printf("formatted %s\n", file.c_str());
-  } catch (const engine::ContentError& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    return 1;
-  }
-  return 0;
+  std::vector<std::string> problems;
+  for (const std::string& file : engine::content::FormatAll(&problems)) std::printf("formatted %s\n", file.c_str());
+  for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  return problems.empty() ? 0 : 1;
 }
 
 int DumpScene(engine::Engine& engine, const std::string& name) {

@@ -28,3 +28,13 @@ function(thrustercup_test name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# A game subsystem: game/<name> sources, included as "<name>/File.h" from game/.
+function(thrustercup_game_subsystem name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(game_${name} STATIC ${ARG_SOURCES})
+  add_library(thrustercup::game_${name} ALIAS game_${name})
+  target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR}/game)
+  target_link_libraries(game_${name} PUBLIC ${ARG_DEPS})
+  thrustercup_target_options(game_${name})
+endfunction()

@@ -26,7 +26,7 @@ class DemoRun : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   int Run(const std::string& arguments) {
-    const std::string command = std::string(THRUSTERCUP_BIN) + " --data-dir " + (dir_ / "data").string() + " " +
+    const std::string command = std::string(THRUSTERCUP_BIN) + " --scene RenderDemo --data-dir " + (dir_ / "data").string() + " " +
                                 arguments + " 2>" + (dir_ / "stderr.txt").string();
     return WEXITSTATUS(std::system(command.c_str()));
   }

@@ -847,23 +847,30 @@ std::vector<std::string> CheckAll() {
   return problems;
 }
 
-std::vector<std::string> FormatAll() {
+std::vector<std::string> FormatAll(std::vector<std::string>* problems) {
   std::vector<std::string> changed;
   Engine* engine = Engine::Current();
   if (!engine) return changed;
-  auto rewrite = [&](const std::string& file, const ObjectStore& store) {
-    const std::string text = Format(Dump(store));
-    if (ReadText(file) == text) return;
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    changed.push_back(file);
+  auto rewrite = [&](const std::string& file, const std::function<const ObjectStore&()>& load) {
+    try {
+      const std::string text = Format(Dump(load()));
+      if (ReadText(file) == text) return;
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+      changed.push_back(file);
+    } catch (const ContentError& error) {
+      if (problems) problems->push_back(error.what());
+    }
   };
   const Listing listing = List();
   for (const std::string& name : listing.scenes) {
     Scene scene(name);
-    ReadScene(name, scene);
-    rewrite(SceneFile(name), scene);
+    rewrite(SceneFile(name), [&]() -> const ObjectStore& {
+      ReadScene(name, scene);
+      return scene;
+    });
   }
-  for (const std::string& path : listing.templates) rewrite(TemplateFile(path), engine->templates().LoadOrThrow(path).store());
+  for (const std::string& path : listing.templates)
+    rewrite(TemplateFile(path), [&]() -> const ObjectStore& { return engine->templates().LoadOrThrow(path).store(); });
   return changed;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/fx/Animator.h"
 #include "engine/fx/LeanPose.h"
+#include "engine/fx/Lifetime.h"
 #include "engine/fx/ParticleSystem.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ void RegisterFxContent() {
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<LeanPose>("LeanPose");
+  ComponentRegistry::Register<Lifetime>("Lifetime");
 }
 
 }  // namespace engine

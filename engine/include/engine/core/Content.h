@@ -90,8 +90,9 @@ void AddCheck(Check check);
 /// Loads every scene and template of the content folder with the current engine, runs the checks,
 /// and checks that each file is in the form Dump writes. Returns the problems, one line each.
 std::vector<std::string> CheckAll();
-/// Rewrites every content file in the form Dump writes; returns the files it changed.
-std::vector<std::string> FormatAll();
+/// Rewrites every content file in the form Dump writes; returns the files it changed. Files that do
+/// not load are left alone, their problems appended to `problems`.
+std::vector<std::string> FormatAll(std::vector<std::string>* problems = nullptr);
 
 /// Sets one field of the first component of `type` on the object at `objectPath` of a template
 /// (names from its root), e.g. ("Racers/Racer", "Racer", "BodyMover", "defaultSpeed", "14"): tuning

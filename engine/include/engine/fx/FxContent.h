@@ -3,7 +3,7 @@
 
 namespace engine {
 
-/// Registers ParticleSystem, Animator and LeanPose.
+/// Registers ParticleSystem, Animator, LeanPose and Lifetime.
 void RegisterFxContent();
 
 }  // namespace engine

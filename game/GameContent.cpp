@@ -1,0 +1,62 @@
+#include "GameContent.h"
+
+#include "audio/GameAudio.h"
+#include "audio/Sound.h"
+#include "boot/LoadingController.h"
+#include "camera/CameraFollow.h"
+#include "core/Fader.h"
+#include "core/GlobalParams.h"
+#include "core/MainController.h"
+#include "engine/core/ComponentRegistry.h"
+#include "level/Level.h"
+#include "level/LevelGenerator.h"
+#include "level/LevelPaths.h"
+#include "level/Player.h"
+#include "level/SpawnPoint.h"
+#include "racer/BodyMover.h"
+#include "racer/FloatingJoystick.h"
+#include "racer/PlayerBody.h"
+#include "racer/PlayerControls.h"
+#include "racer/RotationBasedOnGround.h"
+#include "track/Booster.h"
+#include "track/FinishGates.h"
+#include "track/FinishParticle.h"
+#include "track/Jumper.h"
+#include "ui/UIController.h"
+
+namespace game {
+
+void RegisterGameContent() {
+  using engine::ComponentRegistry;
+  RegisterGameAudio();
+  // Boot.
+  engine::ComponentRegistry::Register<boot::LoadingController>("LoadingController");
+  // Race core.
+  ComponentRegistry::Register<MainController>("MainController");
+  ComponentRegistry::Register<GlobalParams>("GlobalParams");
+  ComponentRegistry::Register<Fader>("Fader");
+  // Level assembly.
+  ComponentRegistry::Register<LevelGenerator>("LevelGenerator");
+  ComponentRegistry::Register<Level>("Level");
+  ComponentRegistry::Register<SpawnPoint>("SpawnPoint");
+  ComponentRegistry::Register<Player>("Player");
+  ComponentRegistry::Register<LevelPaths>("LevelPaths");
+  // Racers.
+  ComponentRegistry::Register<BodyMover>("BodyMover");
+  ComponentRegistry::Register<PlayerControls>("PlayerControls");
+  ComponentRegistry::Register<FloatingJoystick>("FloatingJoystick");
+  ComponentRegistry::Register<RotationBasedOnGround>("RotationBasedOnGround");
+  ComponentRegistry::Register<PlayerBody>("PlayerBody");
+  // Track elements.
+  ComponentRegistry::Register<Booster>("Booster");
+  ComponentRegistry::Register<Jumper>("Jumper");
+  ComponentRegistry::Register<FinishGates>("FinishGates");
+  ComponentRegistry::Register<FinishParticle>("FinishParticle");
+  // Sound.
+  ComponentRegistry::Register<Sound>("Sound");
+  // Camera and interface.
+  ComponentRegistry::Register<CameraFollow>("CameraFollow");
+  ComponentRegistry::Register<UIController>("UIController");
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#include "boot/LoadingController.h"
+
+#include "core/Var.h"
+#include "engine/core/FieldCodecs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "sdk/Zarvek.h"
+
+namespace boot {
+
+void LoadingController::Describe(engine::Fields& f) {
+  f("fill_image", fill_image)("ui_loading_finished", ui_loading_finished)("zarvek_gdpr_ui", zarvek_gdpr_ui);
+}
+
+void LoadingController::Start() {
+  engine::Time::SetTargetFrameRate(60);
+  engine::Ref<engine::Image> bar = fill_image;
+  engine::Tween fill = engine::Tweens::Float(
+      [bar] { return bar ? bar->fillAmount : 1.0f; },
+      [bar](float amount) {
+        if (bar) bar->fillAmount = amount;
+      },
+      1.0f, kFillSeconds);
+  fill.SetEase(engine::Ease::Linear).SetTarget(*this);
+  engine::Tweens::Sequence().Append(fill).AppendCallback([this] { ui_loading_finished = true; }).SetTarget(*this);
+  loading_ = true;
+}
+
+void LoadingController::Update() {
+  if (!loading_) return;
+  if (engine::GameObject* popup = zarvek_gdpr_ui.Get(); popup && popup->activeSelf()) return;
+  if (!started_loading_banner_ && sdk::Zarvek::isInitialized()) started_loading_banner_ = true;
+  if (ui_loading_finished && started_loading_banner_ && sdk::Zarvek::isInitialized()) {
+    loading_ = false;
+    game::Var::ChangeScene("Main", game::Var::kFadeColor, game::Var::kFadeDamp);
+  }
+}
+
+}  // namespace boot

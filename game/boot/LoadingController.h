@@ -1,0 +1,32 @@
+// The loading scene: fills its bar over 2.25 s, waits until the publisher SDK is ready and its
+// consent popup is closed, then fades into "Main".
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Image;
+}
+
+namespace boot {
+
+class LoadingController final : public engine::Behaviour<LoadingController> {
+ public:
+  /// Seconds the bar takes to fill.
+  static constexpr float kFillSeconds = 2.25f;
+
+  engine::Ref<engine::Image> fill_image;
+  bool ui_loading_finished = false;
+  /// The SDK's consent popup in this scene; nothing moves on while it is active.
+  engine::Ref<engine::GameObject> zarvek_gdpr_ui;
+
+  void Describe(engine::Fields& f) override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  bool loading_ = false;
+  bool started_loading_banner_ = false;
+};
+
+}  // namespace boot

@@ -1,0 +1,172 @@
+#include "core/MainController.h"
+
+#include <algorithm>
+
+#include "camera/CameraFollow.h"
+#include "core/GlobalParams.h"
+#include "core/Var.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FieldCodecs.h"
+#include "engine/core/Singleton.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "level/LevelGenerator.h"
+#include "level/Player.h"
+#include "racer/BodyMover.h"
+#include "racer/PlayerControls.h"
+#include "sdk/Zarvek.h"
+#include "ui/UIController.h"
+
+namespace game {
+
+MainController* MainController::mainController() { return engine::Singleton<MainController>::Get(); }
+
+void MainController::Describe(engine::Fields& f) {
+  f("sound", sound)("mainAudioMixer", mainAudioMixer)("rateUsAfterLevel", rateUsAfterLevel)("rateUsAfterStage", rateUsAfterStage);
+}
+
+void MainController::Awake() { engine::Singleton<MainController>::Claim(*this); }
+
+void MainController::Start() { StartUp(); }
+
+void MainController::StartUp() {
+  if (startedUp_ || mainController() != this) return;
+  startedUp_ = true;
+  engine::Time::SetTargetFrameRate(60);
+  globalParams_ = GlobalParams::globalParams();
+  if (CameraFollow* camera = CameraFollow::Main()) camera->SetStartFieldOfView();
+  currentLevel = Var::GetCurrentLevel();
+}
+
+void MainController::StartRace() {
+  if (UIController* ui = UIController::uiController()) {
+    ui->HideCountDownMenu();
+    ui->ShowPlayerTable();
+    ui->ShowGoText();
+    ui->HideHoldToRaceText();
+  }
+  const int stage = globalParams_ ? globalParams_->currentStage : 0;
+  if (stage == 0) sdk::Zarvek::trackLevelStarted(currentLevel + 1);
+  sdk::Zarvek::trackStageStarted(stage + 1, currentLevel + 1);
+  for (const auto& ref : unfinishedList) {
+    engine::GameObject* racer = ref.Get();
+    if (!racer) continue;
+    if (auto* mover = racer->GetComponent<BodyMover>()) mover->moving = true;
+    auto* controls = racer->GetComponent<PlayerControls>();
+    if (controls) controls->SetEnabled(true);
+    if (controls && !controls->isBot)
+      if (CameraFollow* camera = CameraFollow::Main()) camera->SetStartingPos(racer->transform().position());
+  }
+  raceStartTime_ = engine::Time::time();
+  engine::trace::Write("race_started", {{"level", currentLevel}, {"stage", stage}});
+}
+
+void MainController::AddToFinished(engine::GameObject& finishedObject) {
+  finishedList.emplace_back(&finishedObject);
+  auto it = std::find_if(unfinishedList.begin(), unfinishedList.end(),
+                         [&](const engine::Ref<engine::GameObject>& ref) { return ref.Get() == &finishedObject; });
+  if (it != unfinishedList.end()) unfinishedList.erase(it);
+  engine::trace::Fields fields = RacerFields(finishedObject);
+  fields["place"] = finishedList.size();
+  fields["t"] = engine::Time::time() - raceStartTime_;
+  engine::trace::Write("racer_finished", fields);
+}
+
+engine::trace::Fields MainController::RacerFields(const engine::GameObject& racer) {
+  const Player* player = racer.GetComponent<Player>();
+  const PlayerControls* controls = racer.GetComponent<PlayerControls>();
+  const bool bot = controls && controls->isBot;
+  return {{"name", bot && player ? player->playerName : "Player"}, {"color", player ? player->color : ""}, {"bot", bot}};
+}
+
+std::vector<engine::GameObject*> MainController::GetPlayersByPosition() const {
+  std::vector<engine::GameObject*> standings;
+  for (const auto& ref : finishedList)
+    if (engine::GameObject* racer = ref.Get()) standings.push_back(racer);
+  std::vector<engine::GameObject*> racing;
+  for (const auto& ref : unfinishedList)
+    if (engine::GameObject* racer = ref.Get()) racing.push_back(racer);
+  // Stable: racers at the same z keep their order in the list (bots in spawn order, then the player).
+  std::stable_sort(racing.begin(), racing.end(), [](engine::GameObject* a, engine::GameObject* b) {
+    return a->transform().position().z > b->transform().position().z;
+  });
+  standings.insert(standings.end(), racing.begin(), racing.end());
+  return standings;
+}
+
+engine::GameObject* MainController::GetFirstPlayer() const {
+  const auto standings = GetPlayersByPosition();
+  return standings.empty() ? nullptr : standings.front();
+}
+
+engine::GameObject* MainController::GetLastPlayer() const {
+  const auto standings = GetPlayersByPosition();
+  return standings.empty() ? nullptr : standings.back();
+}
+
+void MainController::NextStage() {
+  LevelGenerator* generator = LevelGenerator::levelGenerator();
+  const int stages = generator ? int(generator->GetCurrentLevelTracks().size()) : 0;
+  if (globalParams_ && globalParams_->currentStage < stages - 1) {
+    globalParams_->currentStage += 1;
+    if (engine::GameObject* last = GetLastPlayer()) DestroyLastBot(*last);
+  }
+  ResetLists();
+  Var::SetCurrentLevel(currentLevel);
+  engine::trace::Write("level_saved", {{"level", currentLevel}});
+  Var::ChangeScene("Main", Var::kFadeColor, Var::kFadeDamp);
+}
+
+void MainController::DestroyLastBot(engine::GameObject& lastBot) {
+  const Player* player = lastBot.GetComponent<Player>();
+  GlobalParams* roster = GlobalParams::globalParams();
+  if (!player || !roster) return;
+  // The colour name is the key; every matching entry is marked, with no early exit.
+  for (size_t i = 0; i < roster->botList.size(); ++i) {
+    GlobalParams::BotParams entry = roster->botList[i];
+    if (entry.botColor != player->color) continue;
+    entry.isTerminated = true;
+    roster->botList[i] = entry;
+    engine::trace::Write("eliminated", {{"name", entry.botName}, {"color", entry.botColor}, {"slot", entry.botNumber}});
+  }
+}
+
+void MainController::NextLevel() {
+  MainController* registered = mainController();
+  (registered ? registered : this)->currentLevel += 1;
+  if (globalParams_) globalParams_->currentStage = 0;
+  if (LevelGenerator* generator = LevelGenerator::levelGenerator()) generator->ClearBotList();
+  ResetLists();
+  Var::SetCurrentLevel(currentLevel);
+  engine::trace::Write("level_saved", {{"level", currentLevel}});
+  Var::ChangeScene("Main", Var::kFadeColor, Var::kFadeDamp);
+}
+
+void MainController::ResetLists() {
+  unfinishedList.clear();
+  finishedList.clear();
+}
+
+void MainController::SaveCurrentProgress() { Var::SetCurrentLevel(currentLevel); }
+
+void MainController::AddSound(const std::shared_ptr<engine::AudioClip>& audioToPlay, const glm::vec3& spawnPoint,
+                              const std::string& audioGroup) {
+  engine::GameObject* prototype = sound.Get();
+  if (!prototype) return;
+  engine::GameObject& made = engine::Instantiate(*prototype, spawnPoint, transform().rotation());
+  auto* source = made.GetComponent<engine::AudioSource>();
+  if (!source) return;
+  source->clip = audioToPlay;
+  source->Play();
+  if (mainAudioMixer) {
+    const auto groups = mainAudioMixer->FindMatchingGroups(audioGroup);
+    if (!groups.empty()) source->outputAudioMixerGroup = groups.front();
+  }
+  engine::trace::Write("sound", {{"clip", audioToPlay ? audioToPlay->name() : ""}, {"group", audioGroup}});
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+// Builds one stage when "Main" starts: places the track, spawns the bots of the roster and the
+// player, hands out colours, names, spawn points and the joystick, and shows the main menu; ends
+// the stage after the player finishes; restarts a stage or a level.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+namespace game {
+
+class FloatingJoystick;
+class GlobalParams;
+
+class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
+ public:
+  /// The registered generator of the running "Main", or nullptr.
+  static LevelGenerator* levelGenerator();
+
+  /// The racer template, for the player and every bot.
+  engine::TemplateRef playerMain;
+  /// Body colour and colour name by spawn slot.
+  std::vector<glm::vec4> botColors;
+  std::vector<std::string> botColorNames;
+  glm::vec4 playerColor{1};
+  /// Spawn bots at all; when false only the player's racer is spawned.
+  bool addBots = false;
+  /// When set, every stage of every level races this track.
+  engine::TemplateRef forcedLevel;
+  /// Handed to every racer's PlayerControls.
+  engine::Ref<FloatingJoystick> joystick;
+  /// The player's racer, once spawned.
+  engine::Ref<engine::GameObject> playerObject;
+
+  void Describe(engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+
+  void StartLevel();
+  /// The level's four track templates, stage 0 first (an entry is null for a path that holds no
+  /// template); with forcedLevel set, that one four times.
+  std::vector<engine::GameObject*> GetCurrentLevelTracks() const;
+  engine::GameObject* GetCurrentTrack() const;
+  /// The template of the stage's track, kept from the build (never drawn again).
+  engine::GameObject* currentLevel() const { return currentLevel_.Get(); }
+  /// Its resource path (for the trace).
+  std::string currentLevelPath() const;
+
+  void AddPlayers();
+  void AddExistingBotsToStart();
+  engine::GameObject* InstantiatePlayer(int number, bool isBot, const std::string& name, const std::string& color,
+                                        bool existing);
+  void ClearBotList();
+  /// Ends the stage for the player: the finish menu after `menuDelay` real seconds, the finish
+  /// line hidden after 1 s.
+  void Finish(float menuDelay);
+  /// Replays the stage with the same roster (after a watched rewarded advertisement).
+  void RestartStage();
+  /// Restarts the level from stage 0 with a new roster.
+  void RestartLevel();
+
+ private:
+  void EndOfStage();
+  engine::TemplateRef currentLevel_;
+  engine::Ref<GlobalParams> globalParams_;
+  bool finishing_ = false;
+};
+
+}  // namespace game

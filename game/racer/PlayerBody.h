@@ -1,0 +1,27 @@
+// On a ragdoll part with its own rigid body: the first time it runs into something while falling,
+// it plays its crash sound once.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class AudioClip;
+}
+
+namespace game {
+
+class PlayerBody final : public engine::Behaviour<PlayerBody> {
+ public:
+  std::shared_ptr<engine::AudioClip> crashSound;
+
+  void Describe(engine::Fields& f) override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  bool crashPlayed() const { return crashPlayed_; }
+
+ private:
+  bool crashPlayed_ = false;
+};
+
+}  // namespace game
