@@ -11,9 +11,9 @@
 
 namespace engine {
 
-void ContentSizeFitter::OnEnable() { Engine::Get().Service<UiLayout>().Enrol(*this); }
+void ContentSizeFitter::OnEnable() { UiLayout::Enrol(*this); }
 
-void ContentSizeFitter::OnDisable() { Engine::Get().Service<UiLayout>().Leave(*this); }
+void ContentSizeFitter::OnDisable() { UiLayout::Leave(*this); }
 
 void ContentSizeFitter::Describe(Fields& f) {
   const std::initializer_list<std::pair<const char*, FitMode>> modes = {

@@ -17,9 +17,9 @@ void RectOffset::Describe(Fields& f) {
   f("bottom", bottom);
 }
 
-void LayoutGroup::OnEnable() { Engine::Get().Service<UiLayout>().Enrol(*this); }
+void LayoutGroup::OnEnable() { UiLayout::Enrol(*this); }
 
-void LayoutGroup::OnDisable() { Engine::Get().Service<UiLayout>().Leave(*this); }
+void LayoutGroup::OnDisable() { UiLayout::Leave(*this); }
 
 void LayoutGroup::Describe(Fields& f) {
   f.Enum("direction", direction, {{"Horizontal", Direction::Horizontal}, {"Vertical", Direction::Vertical}});

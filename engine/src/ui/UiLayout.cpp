@@ -49,13 +49,17 @@ void UiLayout::RebuildScene(Scene& scene) {
 }
 
 void UiLayout::Enrol(Component& member) {
-  for (const Ref<Component>& m : members_)
+  auto& members = Engine::Get().Service<UiLayout>().members_;
+  for (const Ref<Component>& m : members)
     if (m.Get() == &member) return;
-  members_.emplace_back(&member);
+  members.emplace_back(&member);
 }
 
 void UiLayout::Leave(Component& member) {
-  std::erase_if(members_, [&](const Ref<Component>& m) { return m.Get() == &member; });
+  // Finds without making: components also leave while an engine shuts down.
+  Engine* engine = Engine::Current();
+  if (UiLayout* layout = engine ? engine->FindService<UiLayout>() : nullptr)
+    std::erase_if(layout->members_, [&](const Ref<Component>& m) { return m.Get() == &member; });
 }
 
 void UiLayout::SetSize(RectTransform& rt, int axis, float size) {

@@ -26,9 +26,9 @@ class UiLayout final : public EngineService {
   /// at once.
   static void Rebuild(Scene& scene);
 
-  /// Called by ContentSizeFitter and LayoutGroup from OnEnable and OnDisable.
-  void Enrol(Component& member);
-  void Leave(Component& member);
+  /// Called by ContentSizeFitter and LayoutGroup from OnEnable and OnDisable, on the current engine.
+  static void Enrol(Component& member);
+  static void Leave(Component& member);
 
   /// Sets a rectangle's size along one axis (0 = x, 1 = y), canvas units, keeping its anchors.
   static void SetSize(RectTransform& rt, int axis, float size);
