@@ -3,6 +3,7 @@
 #include "ContentCommands.h"
 #include "GameContent.h"
 #include "demo/PhysicsDemo.h"
+#include "demo/PromoDemo.h"
 #include "demo/RenderDemo.h"
 #include "demo/SpriteGallery.h"
 #include "engine/audio/AudioOptions.h"
@@ -29,6 +30,7 @@ Usage: thrustercup [options]
                         and write the last one to FILE.png
   --frames N            headless or screenshot: number of frames to run (headless default 3600,
                         screenshot default 60)
+  --frame-times FILE    headless: write each frame's wall time to FILE (JSON Lines)
   --seed N              seed of the game's random numbers (default: from the clock; logged)
   --data-dir DIR        folder for settings, SDK storage and caches (default: per-user data folder)
   --trace FILE          write the run trace (JSON Lines) to FILE
@@ -36,7 +38,8 @@ Usage: thrustercup [options]
   --audio-out FILE.wav  write the game's sound to FILE.wav (16-bit stereo, 48 kHz, on the frame clock)
   --dev                 development build: enables the development keys
   --platform NAME       android, ios or desktop (default: detected)
-  --scene NAME          start with another scene than "Loading" (Main, RenderDemo, PhysicsDemo, SpriteGallery)
+  --scene NAME          start with another scene than "Loading" (Main, RenderDemo, PhysicsDemo,
+                        SpriteGallery, PromoDemo)
 
 Content (scenes and templates as JSON files):
   --assets DIR          read content from DIR (default: "assets" beside the executable, else the source tree's)
@@ -49,6 +52,9 @@ Content (scenes and templates as JSON files):
 Publisher services:
   --config-base URL     configuration endpoint, ending in /config/ (default: the build's; empty: offline)
   --collector-base URL  analytics collector; records are posted to URL + "events" (default: none)
+  --promo-base URL      promotion endpoint; the list is URL + "/promo/v0?bundle=…" (default: the build's;
+                        empty: no promotion)
+  --store-base URL      store web pages; a promoted game opens URL + "/store/apps/details?id=…"
   --lang CODE           language instead of the system's (en, de, fr, es, it, pt, ru, ar, zh, ja, ko)
   --epoch N             SDK clock at start, seconds since 1970 (headless default 1700000000)
   --app-key KEY         publisher application key instead of the build's
@@ -77,11 +83,11 @@ bool ApplyCommonOptions() {
 }
 
 std::string RegisterContent(engine::Engine& engine) {
-  RegisterEngineContent();
   game::RegisterGameContent();
   RegisterPhysicsDemo(engine.scenes());
   RegisterRenderDemo(engine);
   RegisterSpriteGallery(engine.scenes());
+  RegisterPromoDemo(engine.scenes());
   // The game opens in its loading scene; the demos stay reachable with --scene.
   return "Loading";
 }

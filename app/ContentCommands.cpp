@@ -3,26 +3,13 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/audio/AudioContent.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Log.h"
-#include "engine/fx/FxContent.h"
-#include "engine/physics/PhysicsContent.h"
 #include "engine/platform/Options.h"
-#include "engine/render/RenderContent.h"
-#include "engine/ui/UiContent.h"
 
 namespace app {
-
-void RegisterEngineContent() {
-  engine::RegisterRenderContent();
-  engine::RegisterPhysicsContent();
-  engine::RegisterFxContent();
-  engine::RegisterAudioContent();
-  engine::RegisterUiContent();
-}
 
 void ApplyContentRoot() {
   if (engine::Options::Has("assets")) engine::content::SetRoot(engine::Options::Get("assets"));

@@ -10,9 +10,6 @@ class Engine;
 
 namespace app {
 
-/// Registers the engine modules' components and named assets with the content format.
-void RegisterEngineContent();
-
 /// Reads "--assets DIR" (where content is read from). Call before anything loads content.
 void ApplyContentRoot();
 /// Applies "--tune TEMPLATE:OBJECT/PATH:Component.field=VALUE[;...]" once everything is registered.

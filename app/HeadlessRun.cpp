@@ -1,9 +1,14 @@
 #include "HeadlessRun.h"
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Options.h"
+#include "sdk/native/NetHttpClient.h"
 
 namespace app {
 
@@ -17,13 +22,30 @@ int RunHeadless(engine::Engine& engine) {
     engine::LogError("--frames must be 0 or more");
     return 2;
   }
+  std::ofstream frameTimes;
+  if (engine::Options::Has("frame-times")) {
+    frameTimes.open(engine::Options::Get("frame-times"), std::ios::trunc);
+    if (!frameTimes) {
+      engine::LogError("cannot write the frame times to ", engine::Options::Get("frame-times"));
+      return 2;
+    }
+  }
   long long frame = 0;
+  double longest = 0;
   while (frame < frames && !engine.quitRequested()) {
+    const auto start = std::chrono::steady_clock::now();
+    const double pacedBefore = sdk::native::NetHttpClient::PacedSeconds();
     engine.Tick(1.0 / 60.0);
     ++frame;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Holding a frame back until the wall clock catches up with a pending request is not work.
+    const double paced = (sdk::native::NetHttpClient::PacedSeconds() - pacedBefore) * 1000;
+    longest = std::max(longest, ms - paced);
+    if (frameTimes) frameTimes << "{\"frame\":" << frame << ",\"ms\":" << ms << ",\"paced_ms\":" << paced << "}\n";
   }
   engine::trace::Write("run_end", {{"frames", frame}, {"quit", engine.quitRequested()}});
-  engine::LogInfo("headless run ended after ", frame, " frames");
+  engine::LogInfo("headless run ended after ", frame, " frames; the longest took ", longest,
+                  " ms, not counting waits for the wall clock");
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "AppSetup.h"
 #include "ContentCommands.h"
 #include "HeadlessRun.h"
+#include "PathRecording.h"
 #include "ScreenshotRun.h"
 #include "WindowRun.h"
 #include "boot/SdkBoot.h"
@@ -12,7 +13,7 @@
 #include "engine/platform/Options.h"
 
 int main(int argc, char** argv) {
-  const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content"});
+  const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content", "record-paths", "replace-paths"});
   if (engine::Options::Has("help")) {
     std::fputs(app::Usage(), stdout);
     return 0;
@@ -28,12 +29,19 @@ int main(int argc, char** argv) {
   if (engine::Options::Has("check-content")) return app::CheckContent();
   if (engine::Options::Has("format-content")) return app::FormatContent();
   if (engine::Options::Has("dump-scene")) return app::DumpScene(engine, engine::Options::Get("dump-scene"));
-  if (!app::ApplyCommonOptions() || !app::ApplyTuning()) return 2;
+  if (engine::Options::Has("store-paths")) return app::StorePaths();
+  if (!app::ApplyCommonOptions() || !app::ApplyTuning() || !app::ApplyPathRecording()) return 2;
   // The start-up hook runs before the first scene loads; the SDK's object survives every load.
   boot::SdkBoot::Start();
   engine.scenes().Load(startScene);
   engine.scenes().ApplyPendingLoad();
-  if (engine::Options::Has("screenshot")) return app::RunScreenshot(engine);
-  if (engine::Options::Has("headless")) return app::RunHeadless(engine);
-  return app::RunWindow(engine);
+  int code = 0;
+  if (engine::Options::Has("screenshot"))
+    code = app::RunScreenshot(engine);
+  else if (engine::Options::Has("headless"))
+    code = app::RunHeadless(engine);
+  else
+    code = app::RunWindow(engine);
+  app::WriteRecordedPaths();
+  return code;
 }

@@ -1,5 +1,6 @@
 #include "GameContent.h"
 
+#include "GameChecks.h"
 #include "audio/GameAudio.h"
 #include "audio/Sound.h"
 #include "boot/LoadingController.h"
@@ -7,7 +8,12 @@
 #include "core/Fader.h"
 #include "core/GlobalParams.h"
 #include "core/MainController.h"
+#include "engine/audio/AudioContent.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/fx/FxContent.h"
+#include "engine/physics/PhysicsContent.h"
+#include "engine/render/RenderContent.h"
+#include "engine/ui/UiContent.h"
 #include "level/Level.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelPaths.h"
@@ -28,6 +34,12 @@ namespace game {
 
 void RegisterGameContent() {
   using engine::ComponentRegistry;
+  // The engine modules' own components and assets come first: the game's content is made of them.
+  engine::RegisterRenderContent();
+  engine::RegisterPhysicsContent();
+  engine::RegisterFxContent();
+  engine::RegisterAudioContent();
+  engine::RegisterUiContent();
   RegisterGameAudio();
   // Boot.
   engine::ComponentRegistry::Register<boot::LoadingController>("LoadingController");
@@ -57,6 +69,7 @@ void RegisterGameContent() {
   // Camera and interface.
   ComponentRegistry::Register<CameraFollow>("CameraFollow");
   ComponentRegistry::Register<UIController>("UIController");
+  AddGameChecks();
 }
 
 }  // namespace game

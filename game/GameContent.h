@@ -4,7 +4,8 @@
 
 namespace game {
 
-/// Registers every game component and named asset. Call once the engine modules have registered.
+/// Registers the engine modules' components and assets, then every game component and named asset
+/// and the game's content checks. Repeating it changes nothing.
 void RegisterGameContent();
 
 }  // namespace game

@@ -27,6 +27,7 @@ class EmbeddedFirstFiles final : public sdk::FileStore {
   std::optional<std::string> Read(const std::string& path) override {
     return inner_ ? inner_->Read(path) : std::nullopt;
   }
+  bool Exists(const std::string& path) override { return inner_ && inner_->Exists(path); }
   bool WriteAtomic(const std::string& path, const std::string& text) override {
     return inner_ && inner_->WriteAtomic(path, text);
   }

@@ -1,5 +1,8 @@
 #include "level/LevelGenerator.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "camera/CameraFollow.h"
 #include "core/GlobalParams.h"
 #include "core/MainController.h"
@@ -8,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Options.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
@@ -36,6 +40,13 @@ void SetBodyColor(engine::GameObject& racer, const glm::vec4& color) {
     renderer->material().SetColor(engine::Material::kColor, color);
 }
 
+std::string ForcedTrackPath(const std::string& name) {
+  if (!name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return TrackCatalogue::TrackPath(std::stoi(name));
+  if (name.find('/') == std::string::npos) return "Levels/World1/" + name;
+  return name;
+}
+
 void ShowFinishLine(bool shown) {
   if (engine::GameObject* finish = engine::FindWithTag("Finish"))
     if (auto* line = finish->GetComponent<engine::MeshRenderer>()) line->SetEnabled(shown);
@@ -55,6 +66,9 @@ void LevelGenerator::Awake() { engine::Singleton<LevelGenerator>::Claim(*this); 
 void LevelGenerator::Start() {
   if (levelGenerator() != this) return;
   globalParams_ = GlobalParams::globalParams();
+  // "--forced-track 7", "World1_Level7" or a resource path: one track in every stage, for playing
+  // and recording a single track.
+  if (engine::Options::Has("forced-track")) forcedLevel = engine::TemplateRef(ForcedTrackPath(engine::Options::Get("forced-track")));
   // The track is chosen from the saved level: the race controller's start-up must have run first.
   if (MainController* controller = MainController::mainController()) controller->StartUp();
   StartLevel();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
 #include "sdk/AnalyticsEvent.h"
@@ -62,18 +63,24 @@ engine::Routine AdsManager::AfterStart() {
   engine::trace::Write("sdk_ads_ready");
   fetchInterstitial();
   fetchRewarded();
-  if (!shouldShowBannerAfterInit) co_return;
+  if (!shouldShowBannerAfterInit || bannerWaiting_) co_return;
+  co_await BannerAfterDelay();
+}
+
+// The one road of a banner asked for too early, before start-up or after it: the delay, then the
+// rate popup flag, then the banner. A second early request joins the waiting one.
+engine::Routine AdsManager::BannerAfterDelay() {
+  bannerWaiting_ = true;
   co_await engine::Until([this] { return Utils::AppTime() >= bannerLoadDelay; });
   co_await engine::Until([] { return Storage::instance().rateAppPopupWasShowed; });
+  bannerWaiting_ = false;
   showBanner();
 }
 
-// A banner asked for after start-up but before its delay would otherwise be forgotten.
-engine::Routine AdsManager::LateBanner() {
-  lateBannerWaiting_ = true;
-  co_await engine::Until([this] { return Utils::AppTime() >= bannerLoadDelay; });
-  lateBannerWaiting_ = false;
-  showBanner();
+bool AdsManager::OwnerAlive(const std::optional<engine::ObjectId>& owner, const char* kind) {
+  if (!owner || engine::Object::IsAlive(*owner)) return true;
+  engine::LogInfo("Zarvek: the ", kind, " closed after the object that asked for it was destroyed; its callback is dropped");
+  return false;
 }
 
 void AdsManager::SubscribeEvents() {
@@ -91,7 +98,8 @@ void AdsManager::SubscribeEvents() {
   events.interstitialLoaded = [this] { AnalyticsEvent::Report("interstitial_loaded", int(Now() - lastIntersititalFetchAt)); };
   events.interstitialDismissed = [this] {
     fetchInterstitial();
-    if (auto callback = std::exchange(interstitialCallback, nullptr)) callback();
+    auto callback = std::exchange(interstitialCallback, nullptr);
+    if (callback && OwnerAlive(std::exchange(interstitialOwner_, std::nullopt), "interstitial")) callback();
   };
   events.interstitialExpired = [this] { fetchInterstitial(); };
   events.interstitialFailed = [this](const std::string& error) {
@@ -111,7 +119,8 @@ void AdsManager::SubscribeEvents() {
     updateImpression(lastRewardedPlace);
   };
   events.rewardedClosed = [this] {
-    if (auto callback = std::exchange(rewardedCallback, nullptr)) callback(wasRewarded);
+    auto callback = std::exchange(rewardedCallback, nullptr);
+    if (callback && OwnerAlive(std::exchange(rewardedOwner_, std::nullopt), "rewarded video")) callback(wasRewarded);
     fetchRewarded();
   };
   Mediation().SetEvents(std::move(events));
@@ -144,7 +153,7 @@ engine::Routine AdsManager::FetchLoop() {
         shouldFetchRewarded = false;
       }
     }
-    co_await engine::RealSeconds(kFetchInterval);
+    co_await engine::Seconds(kFetchInterval);
   }
 }
 
@@ -230,7 +239,8 @@ void AdsManager::updateImpression(const std::string& place) {
   storage.save();
 }
 
-bool AdsManager::showInterstitial(const std::string& place, std::function<void()> onCloseCallback) {
+bool AdsManager::showInterstitial(const std::string& place, std::function<void()> onCloseCallback,
+                                  const engine::Object* owner) {
   if (!initialized) return false;
   if (shouldSkipPlace(place)) return false;
   if (!hasInterstitial()) {
@@ -239,6 +249,7 @@ bool AdsManager::showInterstitial(const std::string& place, std::function<void()
   }
   trackPlaceEvent(place, "interstitial_tag");
   interstitialCallback = std::move(onCloseCallback);
+  interstitialOwner_ = owner ? std::optional(owner->Id()) : std::nullopt;
   lastIntersititalPlace = place;
   Mediation().ShowInterstitial();
   return true;
@@ -251,10 +262,12 @@ bool AdsManager::isRewardedAvailable(const std::string& place) {
   return available;
 }
 
-void AdsManager::showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback) {
+void AdsManager::showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback,
+                              const engine::Object* owner) {
   if (!initialized || shouldSkipPlace(place)) return;
   trackPlaceEvent(place, "rewarded_tag");
   rewardedCallback = std::move(onCloseCallback);
+  rewardedOwner_ = owner ? std::optional(owner->Id()) : std::nullopt;
   lastRewardedPlace = place;
   wasRewarded = false;
   Mediation().ShowRewarded();
@@ -274,7 +287,7 @@ void AdsManager::showBanner() {
     return;
   }
   shouldShowBannerAfterInit = true;
-  if (initialized && !lateBannerWaiting_) StartOnSdkObject(LateBanner());
+  if (initialized && !bannerWaiting_) StartOnSdkObject(BannerAfterDelay());
 }
 
 void AdsManager::hideBanner() {

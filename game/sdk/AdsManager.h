@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "sdk/RemoteConfig.h"
 
@@ -24,10 +25,15 @@ class AdsManager final : public engine::EngineService {
   void showBanner();
   void hideBanner();
   /// True when an interstitial is being shown; the callback is called once when it is dismissed.
-  bool showInterstitial(const std::string& place, std::function<void()> onCloseCallback);
+  /// With `owner`, the callback is dropped instead once the owner is destroyed (its scene was
+  /// unloaded while the advertisement showed), so it never touches a destroyed object.
+  bool showInterstitial(const std::string& place, std::function<void()> onCloseCallback,
+                        const engine::Object* owner = nullptr);
   bool isRewardedAvailable(const std::string& place);
-  /// The callback is called once, with true when the reward was earned; never when skipped.
-  void showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback);
+  /// The callback is called once, with true when the reward was earned; never when skipped or
+  /// when the video failed to play. `owner` as for showInterstitial.
+  void showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback,
+                    const engine::Object* owner = nullptr);
   std::optional<bool> isGdprApplicable() const;
   std::optional<bool> shouldShowGdprPopup() const;
   void grantGdprConsent();
@@ -44,7 +50,7 @@ class AdsManager final : public engine::EngineService {
 
   /// The start-up routine (run on the SDK's object once the configuration is in use).
   engine::Routine StartUp();
-  /// The fetch routine: watchdogs and loads, every 0.5 s for the life of the application.
+  /// The fetch routine: watchdogs and loads, every 0.5 s of game time for the life of the application.
   engine::Routine FetchLoop();
 
   std::string bannerAdUnitId, interstitialAdUnitId, rewardedAdUnitId;
@@ -71,10 +77,14 @@ class AdsManager final : public engine::EngineService {
 
  private:
   engine::Routine AfterStart();
-  engine::Routine LateBanner();
+  engine::Routine BannerAfterDelay();
   void SubscribeEvents();
   static RemoteConfigAdsSettings Settings();
-  bool lateBannerWaiting_ = false;
+  /// False when the callback's owner is gone (logged).
+  static bool OwnerAlive(const std::optional<engine::ObjectId>& owner, const char* kind);
+  bool bannerWaiting_ = false;
+  std::optional<engine::ObjectId> interstitialOwner_;
+  std::optional<engine::ObjectId> rewardedOwner_;
 };
 
 }  // namespace sdk

@@ -56,7 +56,7 @@ engine::Routine RuntimeInfoManager::Collect() {
     idfaAnswered_ = true;
   });
   if (accepted)
-    while (!idfaAnswered_) co_await engine::RealSeconds(0.1);
+    while (!idfaAnswered_) co_await engine::Seconds(0.1);
   complete = true;
 }
 

@@ -8,7 +8,6 @@ namespace {
 struct Hooks {
   std::function<ConsentPopupPort*()> popup;
   std::function<BannerPanelPort*()> panel;
-  std::function<void()> crossPromotion;
 };
 Hooks& TheHooks() {
   static Hooks hooks;
@@ -18,7 +17,6 @@ Hooks& TheHooks() {
 
 void SdkHooks::SetConsentPopupFinder(std::function<ConsentPopupPort*()> finder) { TheHooks().popup = std::move(finder); }
 void SdkHooks::SetBannerPanelFinder(std::function<BannerPanelPort*()> finder) { TheHooks().panel = std::move(finder); }
-void SdkHooks::SetCrossPromotionStarter(std::function<void()> starter) { TheHooks().crossPromotion = std::move(starter); }
 
 void SdkHooks::ShowConsentPopup() {
   engine::trace::Write("sdk_consent_popup");
@@ -34,10 +32,6 @@ void SdkHooks::ShowBannerPanel(float heightPixels, const std::string& htmlColor)
 void SdkHooks::HideBannerPanel() {
   if (TheHooks().panel)
     if (BannerPanelPort* panel = TheHooks().panel()) panel->Hide();
-}
-
-void SdkHooks::StartCrossPromotion() {
-  if (TheHooks().crossPromotion) TheHooks().crossPromotion();
 }
 
 }  // namespace sdk

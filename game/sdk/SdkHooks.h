@@ -1,6 +1,5 @@
 // Where the SDK reaches the interface pieces that live in scenes (the consent popup, the banner's
-// backing panel) and the cross-promotion component. Each does nothing while nobody is plugged in or
-// the finder finds no instance.
+// backing panel). Each does nothing while nobody is plugged in or the finder finds no instance.
 #pragma once
 
 #include <functional>
@@ -27,12 +26,10 @@ class SdkHooks {
   /// The finder runs on every use, so it can find the instance of the scene now loaded.
   static void SetConsentPopupFinder(std::function<ConsentPopupPort*()> finder);
   static void SetBannerPanelFinder(std::function<BannerPanelPort*()> finder);
-  static void SetCrossPromotionStarter(std::function<void()> starter);
 
   static void ShowConsentPopup();
   static void ShowBannerPanel(float heightPixels, const std::string& htmlColor);
   static void HideBannerPanel();
-  static void StartCrossPromotion();
 };
 
 }  // namespace sdk

@@ -26,6 +26,13 @@ class HttpClient {
   virtual ~HttpClient() = default;
   /// Starts a GET of an http or https address; returns the request's id (never 0).
   virtual uint64_t Get(const std::string& url) = 0;
+  /// As Get, but a 3xx answer is the result itself: the redirect is never followed (impression and
+  /// click reports go only where the promotion data says).
+  virtual uint64_t GetWithoutRedirects(const std::string& url) = 0;
+  /// A GET whose body goes to the file `path` instead of the result: the file appears under `path`
+  /// only once complete, with a 2xx answer and no larger than `maxBytes`; every other end leaves
+  /// no file there (nor a partial one beside it). The result's body is empty.
+  virtual uint64_t Download(const std::string& url, const std::string& path, size_t maxBytes) = 0;
   /// The result once the request has finished (then forgotten), else nothing. Main thread only.
   virtual std::optional<HttpResult> Poll(uint64_t id) = 0;
   virtual void Cancel(uint64_t id) = 0;
@@ -38,6 +45,8 @@ class FileStore {
   virtual std::string DataPath() = 0;
   /// The file's text, or nothing when it is missing or unreadable.
   virtual std::optional<std::string> Read(const std::string& path) = 0;
+  /// True when the file exists (the promotion creatives, which are never read as text).
+  virtual bool Exists(const std::string& path) { return Read(path).has_value(); }
   /// Writes the whole file so that a crash leaves the old or the new text. False on error.
   virtual bool WriteAtomic(const std::string& path, const std::string& text) = 0;
   /// A text resource shipped with the application ("config/<name>.json"), or nothing.
@@ -64,6 +73,14 @@ class NativeCalls {
   virtual void UpdateAdNetworkSettings() = 0;
   virtual void ShowNativeRateDialog() = 0;
   virtual void InitAttribution(const std::string& apiKey) = 0;
+};
+
+/// The publisher's native promotion library.
+class PromotionLibrary {
+ public:
+  virtual ~PromotionLibrary() = default;
+  /// True when the game with this package name is installed on the device.
+  virtual bool IsAppInstalled(const std::string& package) = 0;
 };
 
 class DeviceSource {
@@ -103,6 +120,8 @@ struct SdkPlatform {
   std::unique_ptr<DeviceSource> device;
   std::unique_ptr<CrashReports> crashes;
   std::unique_ptr<MediationSdk> mediation;
+  /// Left empty on desktop, where no other game of the publisher can be installed.
+  std::unique_ptr<PromotionLibrary> promotion;
 };
 
 }  // namespace sdk

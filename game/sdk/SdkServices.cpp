@@ -15,6 +15,8 @@ constexpr long long kHeadlessEpoch = 1700000000;
 class NoHttp final : public HttpClient {
  public:
   uint64_t Get(const std::string&) override { return ++next_; }
+  uint64_t GetWithoutRedirects(const std::string&) override { return ++next_; }
+  uint64_t Download(const std::string&, const std::string&, size_t) override { return ++next_; }
   std::optional<HttpResult> Poll(uint64_t) override { return HttpResult{false, 0, "", "no network"}; }
   void Cancel(uint64_t) override {}
 
@@ -28,6 +30,11 @@ class NoFiles final : public FileStore {
   std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
   bool WriteAtomic(const std::string&, const std::string&) override { return false; }
   std::optional<std::string> ReadResource(const std::string&) override { return std::nullopt; }
+};
+
+class NothingInstalled final : public PromotionLibrary {
+ public:
+  bool IsAppInstalled(const std::string&) override { return false; }
 };
 
 class NoEvents final : public EventSink {
@@ -115,6 +122,7 @@ void SdkServices::Install(SdkPlatform platform) {
   FillIn<DeviceSource, NoDevice>(platform_.device);
   FillIn<CrashReports, NoCrashes>(platform_.crashes);
   FillIn<MediationSdk, NoMediation>(platform_.mediation);
+  FillIn<PromotionLibrary, NothingInstalled>(platform_.promotion);
 }
 
 long long SdkServices::Timestamp() {

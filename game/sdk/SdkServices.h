@@ -30,6 +30,7 @@ class SdkServices final : public engine::EngineService {
   DeviceSource& device() { return *platform_.device; }
   CrashReports& crashes() { return *platform_.crashes; }
   MediationSdk& mediation() { return *platform_.mediation; }
+  PromotionLibrary& promotion() { return *platform_.promotion; }
 
   /// Whole seconds since 1970-01-01 UTC, moving with the engine's real-time clock (virtual in
   /// headless runs and tests). The starting point is "--epoch N" when given; in a headless run

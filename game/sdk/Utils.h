@@ -1,4 +1,5 @@
-// Small helpers of the SDK: its clock and the configuration text test.
+// Small helpers of the SDK: its clock, the configuration text test, the address test for data that
+// came from a server.
 #pragma once
 
 #include <string>
@@ -13,6 +14,11 @@ class Utils {
   static double AppTime();
   /// Not empty and starting with "{": the shape a configuration answer must have.
   static bool LooksLikeJsonObject(const std::string& text) { return !text.empty() && text.front() == '{'; }
+  /// "http://" or "https://" (any case) followed by a host: the only addresses the SDK requests or
+  /// opens when a server handed them over.
+  static bool IsWebUrl(const std::string& url);
+  /// An http(s) address whose host is this machine (127.x.x.x, localhost, [::1]).
+  static bool IsLoopbackUrl(const std::string& url);
 };
 
 }  // namespace sdk

@@ -7,6 +7,7 @@
 #include "engine/core/Trace.h"
 #include "sdk/AdsManager.h"
 #include "sdk/AnalyticsEvent.h"
+#include "sdk/Plimvo.h"
 #include "sdk/RemoteConfigManager.h"
 #include "sdk/SdkHooks.h"
 #include "sdk/SdkServices.h"
@@ -18,8 +19,8 @@ namespace sdk {
 
 namespace {
 
-constexpr double kStartupStep = 0.1;   // seconds between two steps of the start-up routine
-constexpr double kFpsInterval = 20.0;  // seconds between two frame-rate measurements
+constexpr double kStartupStep = 0.1;   // seconds of game time between two steps of the start-up routine
+constexpr double kFpsInterval = 20.0;  // seconds of application time between two frame-rate measurements
 
 struct ZarvekState final : engine::EngineService {
   explicit ZarvekState(engine::Engine&) {}
@@ -92,7 +93,7 @@ void ReportCrashes() {
 void FinishStartup() {
   StartOnSdkObject(AdsManager::Get().FetchLoop());
   StartOnSdkObject(FrameRateRoutine());
-  SdkHooks::StartCrossPromotion();
+  Plimvo::init();
   SdkServices& services = SdkServices::Get();
   const ZarvekConfig& config = State().config;
   services.native().InitAttribution(config.attributionApiKey);
@@ -138,7 +139,7 @@ engine::Routine StartupRoutine() {
       case Zarvek::InitState::Done:
         co_return;
     }
-    co_await engine::RealSeconds(kStartupStep);
+    co_await engine::Seconds(kStartupStep);
   }
 }
 
@@ -185,6 +186,14 @@ void Zarvek::showBanner() { AdsManager::Get().showBanner(); }
 void Zarvek::hideBanner() { AdsManager::Get().hideBanner(); }
 bool Zarvek::showInterstitial(const std::string& place, std::function<void()> onCloseCallback) {
   return AdsManager::Get().showInterstitial(place, std::move(onCloseCallback));
+}
+bool Zarvek::showInterstitial(const std::string& place, const engine::Component& owner,
+                              std::function<void()> onCloseCallback) {
+  return AdsManager::Get().showInterstitial(place, std::move(onCloseCallback), &owner);
+}
+void Zarvek::showRewarded(const std::string& place, const engine::Component& owner,
+                          std::function<void(bool)> onCloseCallback) {
+  AdsManager::Get().showRewarded(place, std::move(onCloseCallback), &owner);
 }
 bool Zarvek::isRewardedAvailable(const std::string& place) { return AdsManager::Get().isRewardedAvailable(place); }
 void Zarvek::showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback) {

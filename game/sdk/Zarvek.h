@@ -14,6 +14,10 @@
 #include "sdk/ZarvekConfig.h"
 #include "sdk/ZarvekGameConfig.h"
 
+namespace engine {
+class Component;
+}
+
 namespace sdk {
 
 class ZarvekBehaviour;
@@ -41,8 +45,15 @@ class Zarvek {
   static void showBanner();
   static void hideBanner();
   static bool showInterstitial(const std::string& place, std::function<void()> onCloseCallback = nullptr);
+  /// As above, for a callback that uses `owner`: it is dropped, never called, once `owner` has been
+  /// destroyed (the scene that asked was unloaded while the advertisement showed).
+  static bool showInterstitial(const std::string& place, const engine::Component& owner,
+                               std::function<void()> onCloseCallback);
   static bool isRewardedAvailable(const std::string& place);
   static void showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback);
+  /// As above, bound to `owner` like showInterstitial's.
+  static void showRewarded(const std::string& place, const engine::Component& owner,
+                           std::function<void(bool)> onCloseCallback);
 
   // Consent.
   static std::optional<bool> isGdprApplicable();

@@ -87,3 +87,57 @@ TEST_F(HeadlessRun, UnknownArgumentIsRefused) {
 }
 
 }  // namespace
+
+// The game's own start: the loading scene fades into the first stage of the saved level.
+TEST_F(HeadlessRun, StartsInTheLoadingSceneAndBuildsTheFirstStageOfLevelZero) {
+  const RunResult run = Launch("--frames 300 --seed 5");
+  ASSERT_EQ(run.exitCode, 0);
+  const auto loads = Events(run, "scene_loaded");
+  ASSERT_EQ(loads.size(), 2u) << run.rawTrace;
+  EXPECT_EQ(loads[0]["scene"], "Loading");
+  EXPECT_EQ(loads[1]["scene"], "Main");
+  const auto changes = Events(run, "scene_change");
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_GE(changes[0]["t"].get<double>(), 2.25);  // not before the bar has filled
+  const auto built = Events(run, "stage_built");
+  ASSERT_EQ(built.size(), 1u);
+  EXPECT_EQ(built[0]["level"], 0);
+  EXPECT_EQ(built[0]["stage"], 0);
+  EXPECT_EQ(built[0]["track"], "Levels/World1/World1_Level1");
+  const auto& racers = built[0]["racers"];
+  ASSERT_EQ(racers.size(), 6u);
+  for (int slot = 0; slot < 5; ++slot) {
+    EXPECT_TRUE(racers[size_t(slot)]["bot"].get<bool>());
+    EXPECT_EQ(racers[size_t(slot)]["slot"], slot);
+  }
+  EXPECT_FALSE(racers[5]["bot"].get<bool>());
+}
+
+TEST_F(HeadlessRun, ASavedLevelTwoStartsOnItsFirstTrackWithNewBots) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "settings.json") << R"({"level": 2})";
+  const RunResult run = Launch("--frames 300 --seed 5");
+  const auto built = Events(run, "stage_built");
+  ASSERT_EQ(built.size(), 1u) << run.rawTrace;
+  EXPECT_EQ(built[0]["level"], 2);
+  EXPECT_EQ(built[0]["track"], "Levels/World1/World1_Level9");
+}
+
+TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
+  // A copy of the content, so the stored paths land in a file of this test's own.
+  fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
+  const std::string assets = " --assets " + (dir_ / "assets").string();
+  std::ofstream(dir_ / "paths.json") << R"({"paths": [{"path": [[0, 0, 5], [1, 0, 40], [0, 0, 90]], "level": 0}]})";
+  const std::string store = std::string(THRUSTERCUP_BIN) + assets + " --store-paths " + (dir_ / "paths.json").string() +
+                            " --track Levels/World1/World1_Level3 --replace-paths > " + (dir_ / "out.txt").string();
+  ASSERT_EQ(WEXITSTATUS(std::system(store.c_str())), 0);
+  std::ifstream in(dir_ / "assets" / "Levels" / "World1" / "World1_Level3.json");
+  const nlohmann::json track = nlohmann::json::parse(in);
+  nlohmann::json stored;
+  for (const auto& component : track["objects"][0]["components"])
+    if (component.contains("LevelPaths")) stored = component["LevelPaths"]["levelPaths"];
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["path"][1], nlohmann::json::parse("[1, 0, 40]"));
+  const std::string check = std::string(THRUSTERCUP_BIN) + assets + " --check-content > /dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(check.c_str())), 0);
+}

@@ -4,11 +4,14 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include <unistd.h>
 
 #include <curl/curl.h>
 
@@ -99,19 +102,43 @@ std::string Refusal(const HttpRequest& request) {
 
 struct Transfer {
   std::string body;
+  std::FILE* file = nullptr;  // set when the body goes to a file
+  size_t received = 0;
   size_t maxBodyBytes = 0;
   bool tooLarge = false;
+  bool writeFailed = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const size_t bytes = size * count;
-  if (transfer->body.size() + bytes > transfer->maxBodyBytes) {
+  if (transfer->received + bytes > transfer->maxBodyBytes) {
     transfer->tooLarge = true;
     return 0;  // anything other than `bytes` aborts the transfer
   }
-  transfer->body.append(data, bytes);
+  transfer->received += bytes;
+  if (!transfer->file) {
+    transfer->body.append(data, bytes);
+    return bytes;
+  }
+  if (std::fwrite(data, 1, bytes, transfer->file) != bytes) {
+    transfer->writeFailed = true;
+    return 0;
+  }
   return bytes;
+}
+
+// A download is complete only once its bytes are on the disk under the final name; until then
+// it lives as ".part", which every other outcome removes.
+bool FinishFile(Transfer& transfer, const std::string& partPath, const std::string& finalPath, bool keep) {
+  bool ok = keep && !transfer.writeFailed;
+  if (std::fflush(transfer.file) != 0) ok = false;
+  if (ok && ::fsync(::fileno(transfer.file)) != 0) ok = false;
+  if (std::fclose(transfer.file) != 0) ok = false;
+  transfer.file = nullptr;
+  if (ok && std::rename(partPath.c_str(), finalPath.c_str()) == 0) return true;
+  std::remove(partPath.c_str());
+  return false;
 }
 
 // Called by the library about once a second or more often, also while connecting, which is what
@@ -135,6 +162,15 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
   char errorText[CURL_ERROR_SIZE] = "";
   Transfer transfer;
   transfer.maxBodyBytes = request.maxBodyBytes;
+  const std::string partPath = request.saveTo.empty() ? "" : request.saveTo + ".part";
+  if (!partPath.empty()) {
+    transfer.file = std::fopen(partPath.c_str(), "wb");
+    if (!transfer.file) {
+      curl_easy_cleanup(curl);
+      response.error = "cannot write " + partPath;
+      return response;
+    }
+  }
   curl_slist* headers = nullptr;
   for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
 
@@ -142,7 +178,7 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -169,8 +205,17 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
     response.body = std::move(transfer.body);
   } else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     response.error = "answer larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+  } else if (transfer.writeFailed) {
+    response.error = "cannot write " + partPath;
   } else {
     response.error = *errorText ? errorText : curl_easy_strerror(code);
+  }
+  if (transfer.file) {
+    const bool complete = response.IsSuccess();
+    if (!FinishFile(transfer, partPath, request.saveTo, complete) && complete) {
+      response.transportOk = false;
+      response.error = "cannot write " + request.saveTo;
+    }
   }
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);

@@ -14,6 +14,17 @@ void UiMesh::AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::vec2
   AddTriangle(tl, br, bl);
 }
 
+void UiMesh::SetTexture(const UiTexture* texture) {
+  const UiTexture* current = textureRuns.empty() ? nullptr : textureRuns.back().texture;
+  if (texture == current) return;
+  // A run that got no triangles is replaced rather than left empty.
+  if (!textureRuns.empty() && textureRuns.back().firstVertex == vertices.size()) {
+    textureRuns.pop_back();
+    if ((textureRuns.empty() ? nullptr : textureRuns.back().texture) == texture) return;
+  }
+  textureRuns.push_back({vertices.size(), texture});
+}
+
 void UiMesh::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
   vertices.push_back(a);
   vertices.push_back(b);

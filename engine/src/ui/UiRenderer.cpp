@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiTexture.h"
 
 namespace engine {
 
@@ -35,10 +36,12 @@ constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+uniform int uRgba;  // 1: a widget's own RGBA picture; 0: coverage from the atlas
 out vec4 fragColor;
 void main() {
-  float alpha = vColor.a * texture(uAtlas, vUv).r;
-  fragColor = vec4(vColor.rgb * alpha, alpha);  // premultiplied
+  vec4 texel = texture(uAtlas, vUv);
+  vec4 color = uRgba == 1 ? vColor * texel : vec4(vColor.rgb, vColor.a * texel.r);
+  fragColor = vec4(color.rgb * color.a, color.a);  // premultiplied
 }
 )";
 
@@ -58,6 +61,7 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteTextures(1, &texture_);
+    for (auto& [serial, uploaded] : uploaded_) glDeleteTextures(1, &uploaded.name);
   }
 }
 
@@ -86,8 +90,10 @@ bool UiRenderer::EnsureGl() {
   program_ = std::make_unique<ShaderProgram>("ui", kVertexShader, kFragmentShader);
   if (!program_->ok()) return false;  // logged; the interface stays undrawn
   viewSizeLocation_ = program_->Uniform("uViewSize");
+  rgbaLocation_ = program_->Uniform("uRgba");
   program_->Use();
   glUniform1i(program_->Uniform("uAtlas"), 0);
+  glUniform1i(rgbaLocation_, 0);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -128,6 +134,46 @@ void UiRenderer::UploadAtlas() {
                     atlas.pixels() + size_t(rows.x) * UiAtlas::kSize);
 }
 
+unsigned UiRenderer::TextureFor(const UiTexture& texture) {
+  Uploaded& uploaded = uploaded_[texture.serial()];
+  uploaded.lastFrame = frame_;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (uploaded.name == 0) {
+    glGenTextures(1, &uploaded.name);
+    glBindTexture(GL_TEXTURE_2D, uploaded.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, uploaded.name);
+  }
+  if (uploaded.width != texture.width() || uploaded.height != texture.height()) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.pixels().data());
+    uploaded.width = texture.width();
+    uploaded.height = texture.height();
+    uploaded.revision = texture.revision();
+  } else if (uploaded.revision != texture.revision()) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.pixels().data());
+    uploaded.revision = texture.revision();
+  }
+  return uploaded.name;
+}
+
+void UiRenderer::DropUnusedTextures() {
+  // A picture nobody drew for a second is gone or hidden; its GPU copy is made again if it returns.
+  for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+    if (frame_ - it->second.lastFrame <= 60) {
+      ++it;
+      continue;
+    }
+    glDeleteTextures(1, &it->second.name);
+    it = uploaded_.erase(it);
+  }
+}
+
 void UiRenderer::Draw(const ViewSize& view) {
   if (!RenderPasses::HasGraphics() || view.width <= 0 || view.height <= 0) return;
   mesh_.Clear();
@@ -156,7 +202,30 @@ void UiRenderer::Draw(const ViewSize& view) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity_), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), mesh_.vertices.data());
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(mesh_.vertices.size()));
+  ++frame_;
+  if (mesh_.textureRuns.empty()) {
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(mesh_.vertices.size()));
+  } else {
+    // Runs in drawing order: the atlas, then a widget's own picture, then the atlas again, ...
+    size_t first = 0;
+    const UiTexture* current = nullptr;
+    auto flush = [&](size_t end) {
+      if (end <= first) return;
+      const bool rgba = current && !current->empty();
+      glBindTexture(GL_TEXTURE_2D, rgba ? TextureFor(*current) : texture_);
+      glUniform1i(rgbaLocation_, rgba ? 1 : 0);
+      glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(end - first));
+    };
+    for (const UiTextureRun& run : mesh_.textureRuns) {
+      flush(run.firstVertex);
+      first = run.firstVertex;
+      current = run.texture;
+    }
+    flush(mesh_.vertices.size());
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glUniform1i(rgbaLocation_, 0);
+  }
+  DropUnusedTextures();
   glBindVertexArray(0);
 
   glDepthMask(GL_TRUE);

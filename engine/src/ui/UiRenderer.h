@@ -1,7 +1,9 @@
-// Draws every root canvas of the active scene as the UI render pass: one atlas, one draw call.
+// Draws every root canvas of the active scene as the UI render pass: one atlas, one draw call, split
+// only around widgets that show a picture of their own (RawImage).
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -12,6 +14,7 @@
 namespace engine {
 
 class Scene;
+class UiTexture;
 
 class UiRenderer final : public EngineService {
  public:
@@ -25,6 +28,16 @@ class UiRenderer final : public EngineService {
   void Draw(const ViewSize& view);
   bool EnsureGl();
   void UploadAtlas();
+  /// The GL name of a widget's picture, uploaded when it changed since the last draw.
+  unsigned TextureFor(const UiTexture& texture);
+  void DropUnusedTextures();
+
+  struct Uploaded {
+    unsigned name = 0;
+    int width = 0, height = 0;
+    uint64_t revision = 0;
+    uint64_t lastFrame = 0;
+  };
 
   Engine& engine_;
   int pass_ = 0;
@@ -32,6 +45,9 @@ class UiRenderer final : public EngineService {
   std::unique_ptr<ShaderProgram> program_;
   uint32_t vao_ = 0, vbo_ = 0, texture_ = 0;
   int viewSizeLocation_ = -1;
+  int rgbaLocation_ = -1;
+  std::map<uint64_t, Uploaded> uploaded_;  // by UiTexture::serial
+  uint64_t frame_ = 0;
   bool atlasUploaded_ = false;
   size_t vboCapacity_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "sdk/native/DataFolderFiles.h"
 
+#include <filesystem>
+
 #include "engine/platform/DataFolder.h"
 
 namespace sdk::native {
@@ -11,6 +13,11 @@ std::string DataFolderFiles::DataPath() {
 }
 
 std::optional<std::string> DataFolderFiles::Read(const std::string& path) { return engine::DataFolder::Read(path); }
+
+bool DataFolderFiles::Exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
 
 bool DataFolderFiles::WriteAtomic(const std::string& path, const std::string& text) {
   return engine::DataFolder::WriteAtomic(path, text);

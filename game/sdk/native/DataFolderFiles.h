@@ -9,6 +9,7 @@ class DataFolderFiles final : public FileStore {
  public:
   std::string DataPath() override;
   std::optional<std::string> Read(const std::string& path) override;
+  bool Exists(const std::string& path) override;
   bool WriteAtomic(const std::string& path, const std::string& text) override;
   /// Nothing: the shipped configuration is compiled into the executable (the game's glue answers
   /// resources before asking here), so no install layout can lose it.

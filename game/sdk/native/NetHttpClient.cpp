@@ -7,6 +7,12 @@
 
 namespace sdk::native {
 
+namespace {
+double pacedSeconds = 0;  // main thread only
+}
+
+double NetHttpClient::PacedSeconds() { return pacedSeconds; }
+
 NetHttpClient::NetHttpClient(bool paceToWallClock) : pace_(paceToWallClock) {}
 
 uint64_t NetHttpClient::Get(const std::string& url) {
@@ -15,6 +21,30 @@ uint64_t NetHttpClient::Get(const std::string& url) {
   request.connectTimeoutSeconds = kConnectTimeout;
   request.totalTimeoutSeconds = kTotalTimeout;
   request.maxBodyBytes = kMaxBodyBytes;
+  return Send(std::move(request));
+}
+
+uint64_t NetHttpClient::GetWithoutRedirects(const std::string& url) {
+  engine::HttpRequest request;
+  request.url = url;
+  request.connectTimeoutSeconds = kConnectTimeout;
+  request.totalTimeoutSeconds = kTotalTimeout;
+  request.maxBodyBytes = kMaxBodyBytes;
+  request.followRedirects = false;
+  return Send(std::move(request));
+}
+
+uint64_t NetHttpClient::Download(const std::string& url, const std::string& path, size_t maxBytes) {
+  engine::HttpRequest request;
+  request.url = url;
+  request.connectTimeoutSeconds = kConnectTimeout;
+  request.totalTimeoutSeconds = kDownloadTimeout;
+  request.maxBodyBytes = maxBytes;
+  request.saveTo = path;
+  return Send(std::move(request));
+}
+
+uint64_t NetHttpClient::Send(engine::HttpRequest request) {
   const uint64_t id = engine::Http::Send(std::move(request));
   pending_[id] = {Utils::AppTime(), std::chrono::steady_clock::now()};
   return id;
@@ -27,7 +57,9 @@ std::optional<HttpResult> NetHttpClient::Poll(uint64_t id) {
     const double gameElapsed = Utils::AppTime() - sent->second.gameTime;
     const std::chrono::duration<double> wallElapsed = std::chrono::steady_clock::now() - sent->second.wallTime;
     if (gameElapsed > wallElapsed.count()) {
+      const auto before = std::chrono::steady_clock::now();
       std::this_thread::sleep_for(std::chrono::duration<double>(gameElapsed - wallElapsed.count()));
+      pacedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
       response = engine::Http::Poll(id);
     }
   }

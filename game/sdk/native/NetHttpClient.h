@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 
+#include "engine/net/Http.h"
 #include "sdk/SdkPorts.h"
 
 namespace sdk::native {
@@ -24,8 +25,16 @@ class NetHttpClient final : public HttpClient {
   static constexpr size_t kMaxBodyBytes = 1u << 20;
   static constexpr double kConnectTimeout = 4;  ///< seconds
   static constexpr double kTotalTimeout = 8;    ///< seconds; the start-up waits 5 s at most anyway
+  /// A creative of a few megabytes on a slow phone connection.
+  static constexpr double kDownloadTimeout = 120;  ///< seconds
+
+  /// Wall seconds the main thread has spent holding back for the wall clock so far (frame-time
+  /// measurements take it out: it is pacing, not work).
+  static double PacedSeconds();
 
   uint64_t Get(const std::string& url) override;
+  uint64_t GetWithoutRedirects(const std::string& url) override;
+  uint64_t Download(const std::string& url, const std::string& path, size_t maxBytes) override;
   std::optional<HttpResult> Poll(uint64_t id) override;
   void Cancel(uint64_t id) override;
 
@@ -34,6 +43,7 @@ class NetHttpClient final : public HttpClient {
     double gameTime;
     std::chrono::steady_clock::time_point wallTime;
   };
+  uint64_t Send(engine::HttpRequest request);
   bool pace_;
   std::map<uint64_t, Sent> pending_;
 };

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -85,6 +87,15 @@ class HttpTest : public ::testing::Test {
         return true;
       });
     });
+    // The connection drops half way, as a phone going into a tunnel.
+    server_.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("video/mp4", [](size_t offset, httplib::DataSink& sink) {
+        if (offset > 0) return false;
+        const std::string chunk(4096, 'z');
+        sink.write(chunk.data(), chunk.size());
+        return true;
+      });
+    });
     server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
     });
@@ -141,6 +152,57 @@ TEST_F(HttpTest, RedirectsAreFollowedOnTheWebOnly) {
   const HttpResponse toFile = Fetch(Request(Url("/to-file")));
   EXPECT_FALSE(toFile.transportOk);
   EXPECT_TRUE(toFile.body.empty());
+}
+
+TEST_F(HttpTest, RedirectsCanBeSwitchedOff) {
+  HttpRequest request = Request(Url("/to-ok"));
+  request.followRedirects = false;
+  const HttpResponse response = Fetch(request);
+  EXPECT_TRUE(response.transportOk) << response.error;
+  EXPECT_EQ(response.status, 302);
+  EXPECT_EQ(response.body.find("hello"), std::string::npos);
+}
+
+TEST_F(HttpTest, DownloadsAppearUnderTheirNameOnlyWhenComplete) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("thrustercup_download_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "creative.mp4").string();
+  struct Case {
+    const char* path;
+    size_t cap;
+    double timeout;
+    bool kept;
+  };
+  for (const Case& c : {Case{"/big", 200000, 10, true}, Case{"/big", 1000, 10, false},
+                        Case{"/big-chunked", 1000, 10, false}, Case{"/missing", 200000, 10, false},
+                        Case{"/cut", 200000, 10, false}, Case{"/slow", 200000, 0.2, false}}) {
+    SCOPED_TRACE(std::string(c.path) + " cap " + std::to_string(c.cap));
+    std::filesystem::remove(file);
+    HttpRequest request = Capped(Url(c.path), c.cap);
+    request.totalTimeoutSeconds = c.timeout;
+    request.saveTo = file;
+    const HttpResponse response = Fetch(request);
+    EXPECT_EQ(response.IsSuccess(), c.kept) << response.error;
+    EXPECT_TRUE(response.body.empty());
+    EXPECT_EQ(std::filesystem::exists(file), c.kept);
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+    if (c.kept) {
+      EXPECT_EQ(std::filesystem::file_size(file), 100000u);
+    }
+  }
+  // A failed download leaves what was there before untouched.
+  std::FILE* old = std::fopen(file.c_str(), "w");
+  std::fputs("old", old);
+  std::fclose(old);
+  HttpRequest cut = Request(Url("/cut"));
+  cut.saveTo = file;
+  EXPECT_FALSE(Fetch(cut).IsSuccess());
+  EXPECT_EQ(std::filesystem::file_size(file), 3u);
+  HttpRequest nowhere = Request(Url("/big"));
+  nowhere.saveTo = (folder / "no-such-folder" / "x.mp4").string();
+  EXPECT_NE(Fetch(nowhere).error.find("cannot write"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(HttpTest, TotalTimeoutEndsASlowAnswer) {

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 
@@ -78,6 +79,37 @@ TEST_F(RenderTest, ImageColourAppearsAtItsPlaceOnly) {
   EXPECT_TRUE(Near(Px(r.center()), {0, 0, 1})) << Describe(Px(r.center()));
   EXPECT_TRUE(Near(Px(r.min - glm::vec2(5)), glm::vec3(kBackground))) << Describe(Px(r.min - glm::vec2(5)));
   EXPECT_TRUE(Near(Px(r.max() + glm::vec2(5)), glm::vec3(kBackground)));
+}
+
+// A picture of its own between atlas widgets: drawn in order, and uploaded again when it changes.
+TEST_F(RenderTest, RawImageShowsItsTextureInDrawingOrderAndFollowsItsChanges) {
+  GameObject& under = Panel("under", {0, 0}, {600, 400});
+  under.GetComponent<Image>()->color = {1, 0, 0, 1};
+  GameObject& picture = Element("picture", {0, 0}, {400, 200});
+  auto texture = std::make_shared<UiTexture>();
+  // 4×2 pixels: green on the left half, magenta on the right.
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) rgba.insert(rgba.end(), x < 2 ? std::initializer_list<uint8_t>{0, 255, 0, 255}
+                                                             : std::initializer_list<uint8_t>{255, 0, 255, 255});
+  ASSERT_TRUE(texture->Set(4, 2, rgba));
+  picture.AddComponent<RawImage>([&](RawImage& image) { image.texture = texture; });
+  GameObject& over = Panel("over", {0, 0}, {40, 40});
+  over.GetComponent<Image>()->color = {0, 0, 1, 1};
+  Render();
+  const UiRect r = picture.GetComponent<RectTransform>()->ScreenRect();
+  const glm::ivec2 left = Px(r.min + r.size * glm::vec2(0.15f, 0.5f)), right = Px(r.min + r.size * glm::vec2(0.85f, 0.5f));
+  EXPECT_TRUE(Near(left, {0, 1, 0})) << Describe(left);
+  EXPECT_TRUE(Near(right, {1, 0, 1})) << Describe(right);
+  EXPECT_TRUE(Near(Px(r.center()), {0, 0, 1})) << Describe(Px(r.center()));
+  EXPECT_TRUE(Near(Px(r.min - glm::vec2(10)), {1, 0, 0}));
+
+  std::vector<uint8_t> yellow(4 * 2 * 4, 255);
+  for (size_t i = 2; i < yellow.size(); i += 4) yellow[i] = 0;
+  ASSERT_TRUE(texture->Swap(4, 2, yellow));
+  Render();
+  EXPECT_TRUE(Near(left, {1, 1, 0})) << Describe(left);
+  EXPECT_TRUE(Near(right, {1, 1, 0})) << Describe(right);
 }
 
 TEST_F(RenderTest, LabelLeavesTextPixelsInsideItsRectangle) {

@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAtlas.h"
@@ -182,6 +183,39 @@ TEST_F(WidgetMeshTest, GroupAlphaMultipliesDownTheHierarchy) {
   EXPECT_FLOAT_EQ(image.EffectiveColor().a, 0.2f);
   outer.GetComponent<CanvasGroup>()->SetEnabled(false);
   EXPECT_FLOAT_EQ(image.EffectiveColor().a, 0.4f);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(WidgetMeshTest, RawImageLetterboxesItsPictureAndMarksWhereItsTextureIsSampled) {
+  GameObject& object = Element("picture", {0, 0}, {400, 400});
+  RawImage& image = object.AddComponent<RawImage>();
+  const UiMesh plain = MeshOf(image);  // no picture yet: a plain rectangle from the atlas
+  EXPECT_TRUE(plain.textureRuns.empty());
+  EXPECT_FLOAT_EQ(plain.Area(), 400 * 400);
+
+  image.texture = std::make_shared<UiTexture>();
+  ASSERT_TRUE(image.texture->Set(4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)));
+  UiMesh mesh;
+  mesh.AddQuad({0, 0}, {1, 1}, {0, 0}, {0, 0}, glm::vec4(1));  // an atlas widget drawn before it
+  image.Build(mesh, RectTransform::FrameOf(object), Screen::height(), image.color);
+  ASSERT_EQ(mesh.textureRuns.size(), 2u);
+  EXPECT_EQ(mesh.textureRuns[0].firstVertex, 6u);
+  EXPECT_EQ(mesh.textureRuns[0].texture, image.texture.get());
+  EXPECT_EQ(mesh.textureRuns[1].firstVertex, 12u);
+  EXPECT_EQ(mesh.textureRuns[1].texture, nullptr);
+  UiMesh picture;
+  picture.vertices.assign(mesh.vertices.begin() + 6, mesh.vertices.end());
+  const glm::vec4 b = Bounds(picture);
+  EXPECT_FLOAT_EQ(b.z - b.x, 400);
+  EXPECT_FLOAT_EQ(b.w - b.y, 200);  // 2:1 picture in a square, centred
+  EXPECT_FLOAT_EQ((b.y + b.w) / 2, 960);
+  image.preserveAspect = false;
+  EXPECT_FLOAT_EQ(MeshOf(image).Area(), 400 * 400);
 }
 
 }  // namespace

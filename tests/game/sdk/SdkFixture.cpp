@@ -63,6 +63,7 @@ void SdkTest::Launch(sdk::TestNetwork::Settings ads) {
   platform.native = std::make_unique<FakeNative>(world);
   platform.device = std::make_unique<FakeDevice>(world);
   platform.crashes = std::make_unique<FakeCrashes>(world);
+  platform.promotion = std::make_unique<FakePromotion>(world);
   auto network = std::make_unique<sdk::TestNetwork>(ads);
   network_ = network.get();
   platform.mediation = std::move(network);

@@ -2,6 +2,7 @@
 // "restart the application" by making a new engine over the same files.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ struct World {
   // Files
   std::map<std::string, std::string> files;      // data folder: path → text
   std::map<std::string, std::string> resources;  // shipped resources: name → text
+  std::string dataPath = "/data";
   int writes = 0;
   // HTTP
   struct Answer {
@@ -35,7 +37,13 @@ struct World {
     std::string body;
   };
   std::optional<Answer> answer;  // nothing: the request fails at once
+  // Answers by address: the first route that starts the address wins over `answer`.
+  std::vector<std::pair<std::string, Answer>> routes;
   std::vector<std::string> requestedUrls;
+  std::vector<std::string> noRedirectUrls;  // asked for without following redirects
+  std::vector<std::pair<std::string, std::string>> downloads;  // address, file
+  int downloadsInFlight = 0;
+  int mostDownloadsInFlight = 0;
   int cancelled = 0;
   // Events and native calls
   std::vector<sdk::AnalyticsRecord> records;
@@ -50,6 +58,8 @@ struct World {
   bool networkReachable = true;
   // Crash reports
   std::vector<sdk::CrashReports::Report> crashes;
+  // Promoted games installed on the device, by package name
+  std::vector<std::string> installed;
 
   std::vector<std::string> EventNames() const {
     std::vector<std::string> names;
@@ -67,19 +77,32 @@ struct World {
 class FakeHttp final : public sdk::HttpClient {
  public:
   explicit FakeHttp(World& w) : w_(w) {}
-  uint64_t Get(const std::string& url) override {
-    w_.requestedUrls.push_back(url);
-    requests_[++next_] = sdk::Utils::AppTime();
-    return next_;
+  uint64_t Get(const std::string& url) override { return Start(url, ""); }
+  uint64_t GetWithoutRedirects(const std::string& url) override {
+    w_.noRedirectUrls.push_back(url);
+    return Start(url, "");
+  }
+  // A download writes its file only when it succeeds, as the real one renames it into place.
+  uint64_t Download(const std::string& url, const std::string& path, size_t) override {
+    w_.downloads.emplace_back(url, path);
+    w_.mostDownloadsInFlight = std::max(w_.mostDownloadsInFlight, ++w_.downloadsInFlight);
+    return Start(url, path);
   }
   std::optional<sdk::HttpResult> Poll(uint64_t id) override {
     auto it = requests_.find(id);
     if (it == requests_.end()) return std::nullopt;
-    if (!w_.answer) return sdk::HttpResult{false, 0, "", "refused"};
-    if (w_.answer->never || sdk::Utils::AppTime() < it->second + w_.answer->delay) return std::nullopt;
+    const Request request = it->second;
+    const std::optional<World::Answer> answer = AnswerFor(request.url);
+    if (answer && (answer->never || sdk::Utils::AppTime() < request.sentAt + answer->delay)) return std::nullopt;
     requests_.erase(it);
-    const bool ok = w_.answer->transportOk && w_.answer->status >= 200 && w_.answer->status < 300;
-    return sdk::HttpResult{ok, w_.answer->status, w_.answer->body, ok ? "" : "status"};
+    if (!request.path.empty()) --w_.downloadsInFlight;
+    if (!answer) return sdk::HttpResult{false, 0, "", "refused"};
+    const bool ok = answer->transportOk && answer->status >= 200 && answer->status < 300;
+    if (!request.path.empty()) {
+      if (ok) w_.files[request.path] = answer->body;
+      return sdk::HttpResult{ok, answer->status, "", ok ? "" : "status"};
+    }
+    return sdk::HttpResult{ok, answer->status, answer->body, ok ? "" : "status"};
   }
   void Cancel(uint64_t id) override {
     requests_.erase(id);
@@ -87,15 +110,30 @@ class FakeHttp final : public sdk::HttpClient {
   }
 
  private:
+  struct Request {
+    std::string url;
+    std::string path;  // a download's file
+    double sentAt;
+  };
+  uint64_t Start(const std::string& url, const std::string& path) {
+    w_.requestedUrls.push_back(url);
+    requests_[++next_] = {url, path, sdk::Utils::AppTime()};
+    return next_;
+  }
+  std::optional<World::Answer> AnswerFor(const std::string& url) const {
+    for (const auto& [prefix, answer] : w_.routes)
+      if (url.rfind(prefix, 0) == 0) return answer;
+    return w_.answer;
+  }
   World& w_;
-  std::map<uint64_t, double> requests_;
+  std::map<uint64_t, Request> requests_;
   uint64_t next_ = 0;
 };
 
 class FakeFiles final : public sdk::FileStore {
  public:
   explicit FakeFiles(World& w) : w_(w) {}
-  std::string DataPath() override { return "/data"; }
+  std::string DataPath() override { return w_.dataPath; }
   std::optional<std::string> Read(const std::string& path) override {
     auto it = w_.files.find(path);
     if (it == w_.files.end()) return std::nullopt;
@@ -152,6 +190,17 @@ class FakeDevice final : public sdk::DeviceSource {
   std::string NewInstallationId() override { return w_.newId; }
   bool RequestAdvertisingId(std::function<void(const std::string&)> answer) override;
   bool NetworkReachable() override { return w_.networkReachable; }
+
+ private:
+  World& w_;
+};
+
+class FakePromotion final : public sdk::PromotionLibrary {
+ public:
+  explicit FakePromotion(World& w) : w_(w) {}
+  bool IsAppInstalled(const std::string& package) override {
+    return std::find(w_.installed.begin(), w_.installed.end(), package) != w_.installed.end();
+  }
 
  private:
   World& w_;

@@ -20,6 +20,14 @@ struct HttpRequest {
   double connectTimeoutSeconds = 5;  ///< real seconds to reach the server; <= 0 means "at once"
   double totalTimeoutSeconds = 10;   ///< real seconds for the whole exchange, redirects included
   size_t maxBodyBytes = 16u << 20;   ///< larger answers fail
+  /// Off: a 3xx answer is the response itself (tracking pixels and click reports must not be
+  /// led elsewhere by the server).
+  bool followRedirects = true;
+  /// When set, the body goes to this file instead of `HttpResponse::body`. It is streamed into
+  /// `saveTo` + ".part" and renamed into place only after a complete 2xx answer within
+  /// `maxBodyBytes`; any other end (error, other status, too large, cancelled) removes the partial
+  /// file, so nothing half-written ever appears under `saveTo`. The folder must exist.
+  std::string saveTo;
 };
 
 struct HttpResponse {

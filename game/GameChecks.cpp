@@ -1,0 +1,161 @@
+#include "GameChecks.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/Sound.h"
+#include "core/MainController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "level/Level.h"
+#include "level/LevelGenerator.h"
+#include "level/LevelPaths.h"
+#include "level/Player.h"
+#include "level/TrackCatalogue.h"
+#include "racer/BodyMover.h"
+#include "racer/PlayerControls.h"
+#include "racer/RotationBasedOnGround.h"
+#include "track/FinishGates.h"
+
+namespace game {
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+constexpr int kTracks = 14;
+
+template <typename T>
+T* FindInStore(const engine::ObjectStore& store) {
+  for (const auto& object : store.objects())
+    if (T* found = object->GetComponent<T>()) return found;
+  return nullptr;
+}
+
+bool IsTrack(const std::string& path) { return path.rfind("Levels/World1/World1_Level", 0) == 0; }
+
+// The racer template: what the race controller, level generator and camera read from every racer.
+void CheckRacer(const std::string& where, const engine::GameObject& racer, Problems& problems) {
+  auto need = [&](bool present, const char* what) {
+    if (!present) problems.push_back(where + ": the racer template needs " + what);
+  };
+  need(racer.GetComponent<Player>(), "a Player");
+  need(racer.GetComponent<BodyMover>(), "a BodyMover");
+  need(racer.GetComponent<RotationBasedOnGround>(), "a RotationBasedOnGround");
+  need(racer.GetComponent<LevelPaths>(), "a LevelPaths");
+  need(racer.GetComponent<engine::Rigidbody>(), "a Rigidbody");
+  need(racer.GetComponent<engine::BoxCollider>(), "a BoxCollider");
+  need(racer.GetComponent<engine::AudioSource>(), "a sound source (AudioSource)");
+  const auto* controls = racer.GetComponent<PlayerControls>();
+  need(controls, "a PlayerControls");
+  if (controls) {
+    const engine::GameObject* body = controls->playerBody.Get();
+    need(body, "PlayerControls.playerBody (the rider figure)");
+    if (body) need(body->GetComponentInChildren<engine::Renderer>(true), "a renderer on the rider figure (it takes the colour)");
+    need(!controls->enabled(), "its PlayerControls disabled until the race starts");
+    need(controls->maxRotationAngle > 0, "PlayerControls.maxRotationAngle above 0");
+  }
+  if (const auto* mover = racer.GetComponent<BodyMover>()) {
+    need(mover->defaultSpeed > 0, "BodyMover.defaultSpeed above 0");
+    need(!mover->moving, "BodyMover.moving false (racers stand until the race starts)");
+    need(bool(mover->rocket), "BodyMover.rocket");
+    need(bool(mover->playerBody), "BodyMover.playerBody");
+    need(bool(mover->extremeSpeedParticle), "BodyMover.extremeSpeedParticle");
+    need(mover->rocketEffectMoving && mover->rocketEffectIdle, "both exhaust effects");
+  }
+}
+
+void CheckStage(const std::string& what, const engine::ObjectStore& store, Problems& problems) {
+  const LevelGenerator* generator = FindInStore<LevelGenerator>(store);
+  if (!generator) return;
+  if (!FindInStore<MainController>(store)) problems.push_back(what + ": a scene with a LevelGenerator needs a MainController");
+  engine::Engine* engine = engine::Engine::Current();
+  // Every track of the catalogue must hold a template, so that every level can be built.
+  size_t slots = 0;
+  for (int number = 1; number <= kTracks; ++number) {
+    const std::string path = TrackCatalogue::TrackPath(number);
+    engine::GameObject* track = engine ? engine->templates().Load(path) : nullptr;
+    if (!track) {
+      problems.push_back(what + ": no track template at \"" + path + "\"");
+      continue;
+    }
+    if (const Level* level = track->GetComponent<Level>()) slots = std::max(slots, level->botSpawnPoints.size());
+  }
+  if (generator->addBots && (generator->botColors.size() < slots || generator->botColorNames.size() < slots))
+    problems.push_back(what + ": LevelGenerator.botColors and botColorNames need " + std::to_string(slots) +
+                       " entries, one per bot spawn slot (they have " + std::to_string(generator->botColors.size()) + " and " +
+                       std::to_string(generator->botColorNames.size()) + ")");
+  const engine::GameObject* racer = generator->playerMain.Get();
+  if (!racer) {
+    problems.push_back(what + ": LevelGenerator.playerMain names no racer template");
+  } else {
+    CheckRacer(what + ": LevelGenerator.playerMain", *racer, problems);
+  }
+  if (!generator->joystick) problems.push_back(what + ": LevelGenerator.joystick is not set");
+  if (!FindInStore<MainController>(store) || !FindInStore<MainController>(store)->sound)
+    problems.push_back(what + ": MainController.sound (the one-shot sound template) is not set");
+  else if (const engine::GameObject* sound = FindInStore<MainController>(store)->sound.Get();
+           !sound->GetComponent<engine::AudioSource>() || !sound->GetComponent<Sound>())
+    problems.push_back(what + ": MainController.sound needs an AudioSource and a Sound");
+}
+
+void CheckTrack(const std::string& what, const engine::ObjectStore& store, Problems& problems) {
+  const auto* made = dynamic_cast<const engine::Template*>(&store);
+  if (!made || !made->hasRoot()) return;
+  const engine::GameObject& root = made->root();
+  const Level* level = root.GetComponent<Level>();
+  if (!level) {
+    problems.push_back(what + ": a track's root needs a Level");
+    return;
+  }
+  for (size_t i = 0; i < level->botSpawnPoints.size(); ++i)
+    if (!level->botSpawnPoints[i]) problems.push_back(what + ": Level.botSpawnPoints[" + std::to_string(i) + "] is empty");
+  if (!level->playerSpawnPoint) problems.push_back(what + ": Level.playerSpawnPoint is empty");
+  const LevelPaths* paths = root.GetComponent<LevelPaths>();
+  if (!paths || paths->levelPaths.empty()) problems.push_back(what + ": a track needs at least one recorded bot path (LevelPaths)");
+  if (paths)
+    for (size_t i = 0; i < paths->levelPaths.size(); ++i)
+      if (paths->levelPaths[i].path.size() < 2)
+        problems.push_back(what + ": bot path " + std::to_string(i) + " has fewer than 2 points");
+  // The finish the racers and the camera look up by tag: active, with its line's renderer.
+  const engine::GameObject* finish = nullptr;
+  for (const auto& object : store.objects())
+    if (object->tag == "Finish" && object->activeInHierarchy()) {
+      finish = object.get();
+      break;
+    }
+  if (!finish) {
+    problems.push_back(what + ": no active object tagged \"Finish\"");
+    return;
+  }
+  if (!finish->GetComponent<engine::MeshRenderer>()) problems.push_back(what + ": the \"Finish\" object needs a mesh renderer (the line)");
+  const FinishGates* gates = finish->GetComponent<FinishGates>();
+  if (!gates) {
+    problems.push_back(what + ": the \"Finish\" object needs FinishGates");
+    return;
+  }
+  const size_t racers = level->botSpawnPoints.size() + 1;
+  if (gates->finishSpots.size() < racers)
+    problems.push_back(what + ": FinishGates has " + std::to_string(gates->finishSpots.size()) + " finish spots for " +
+                       std::to_string(racers) + " racers");
+  if (gates->cameraPoints.empty()) problems.push_back(what + ": FinishGates needs at least one camera point");
+}
+
+}  // namespace
+
+void AddGameChecks() {
+  static bool added = false;
+  if (std::exchange(added, true)) return;
+  engine::content::AddCheck([](const std::string& what, const engine::ObjectStore& store, Problems& problems) {
+    if (what.rfind("scene ", 0) == 0) CheckStage(what, store, problems);
+    if (what.rfind("template ", 0) == 0 && IsTrack(what.substr(9))) CheckTrack(what, store, problems);
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+// Every scene and template the game ships: it loads, every reference resolves, the game's limits
+// hold, and the file is in the form the dumper writes (so dumps reproduce the sources).
+#include <gtest/gtest.h>
+
+#include "GameContent.h"
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FieldCodecs.h"
+
+namespace game::testing {
+namespace {
+
+struct ContentFile {
+  bool scene;
+  std::string name;
+};
+
+std::vector<ContentFile> Files() {
+  std::vector<ContentFile> files;
+  const auto listing = engine::content::List();
+  for (const auto& name : listing.scenes) files.push_back({true, name});
+  for (const auto& path : listing.templates) files.push_back({false, path});
+  return files;
+}
+
+class ShippedContent : public ::testing::TestWithParam<ContentFile> {
+ protected:
+  ShippedContent() { RegisterGameContent(); }
+  engine::Engine engine;
+};
+
+TEST_P(ShippedContent, LoadsAndDumpsBackToItsSource) {
+  const ContentFile& file = GetParam();
+  engine::Scene scene(file.name);
+  const engine::ObjectStore* store = nullptr;
+  try {
+    if (file.scene) {
+      engine::content::ReadScene(file.name, scene);
+      store = &scene;
+    } else {
+      store = &engine.templates().LoadOrThrow(file.name).store();
+    }
+  } catch (const engine::ContentError& error) {
+    FAIL() << error.what();
+  }
+  const std::string path = file.scene ? engine::content::SceneFile(file.name) : engine::content::TemplateFile(file.name);
+  EXPECT_TRUE(engine::content::SameContent(engine::content::Dump(*store), engine::content::ParseFile(path)))
+      << path << " is not in the dumper's form: run thrustercup --format-content";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShippedContent, ::testing::ValuesIn(Files()), [](const auto& param) {
+  std::string name = (param.param.scene ? "scene_" : "") + param.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+TEST(ShippedContentLimits, HoldEverywhere) {
+  RegisterGameContent();
+  engine::Engine engine;
+  const std::vector<std::string> problems = engine::content::CheckAll();
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
+}
+
+}  // namespace
+}  // namespace game::testing
