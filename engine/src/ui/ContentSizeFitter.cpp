@@ -31,8 +31,12 @@ void ContentSizeFitter::Fit() {
   if (const auto* group = GetComponent<LayoutGroup>(); group && group->enabled()) {
     preferred = group->PreferredSize();
   } else if (const auto* text = GetComponent<Text>(); text && text->enabled()) {
-    preferred = text->PreferredSize();
-    if (fit[1] && !fit[0]) preferred.y = text->PreferredHeight(rt->size().x);
+    // Measured once: unwrapped when the width is fitted too, else wrapped to the current width.
+    if (fit[0]) {
+      preferred = text->PreferredSize();
+    } else {
+      preferred.y = text->PreferredHeight(rt->size().x);
+    }
   } else {
     // Children with a size of their own; stretched ones follow this rectangle.
     known[0] = known[1] = false;

@@ -149,7 +149,7 @@ TEST_F(ContentSizeFitterTest, FittedColumnOfFittedRowsSettlesInOnePass) {
 
 TEST_F(ContentSizeFitterTest, LabelTakesItsTextsSizeOrWrapsToItsWidth) {
   GameObject& word = Element("word", {0, 0}, {10, 10});
-  const Text& text = word.AddComponent<Text>([](Text& t) {
+  Text& text = word.AddComponent<Text>([](Text& t) {
     t.text = "Кубок";
     t.fontSize = 60;
   });
@@ -167,6 +167,11 @@ TEST_F(ContentSizeFitterTest, LabelTakesItsTextsSizeOrWrapsToItsWidth) {
   EXPECT_EQ(SizeOf(paragraph).x, 300) << "an unfitted axis keeps its size";
   EXPECT_EQ(SizeOf(paragraph).y, long_.PreferredHeight(300));
   EXPECT_GT(SizeOf(paragraph).y, 2 * long_.PreferredSize().y) << "wrapped onto three lines or more";
+
+  const float before = SizeOf(word).x;
+  text.text = "Кубок Кубок";  // a standings row gets a new name
+  Rebuild();
+  EXPECT_GT(SizeOf(word).x, 1.5f * before);
 }
 
 TEST_F(ContentSizeFitterTest, WithoutGroupOrTextTheLargestSizedChildCounts) {
