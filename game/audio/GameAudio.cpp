@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "audio/ClipSynth.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/Assets.h"
 
 namespace game {
@@ -16,13 +16,7 @@ void RegisterGameAudio() {
   mixer->AddGroup("Enemy");
   mixer->ExposeParameter("RocketPitch", *player, engine::MixerProperty::Pitch);
   engine::Assets::Add("Main", mixer);
-
-  using engine::SoundSynth;
-  engine::Assets::Add("crash", SoundSynth::CrashBurst(11));
-  engine::Assets::Add("jump", SoundSynth::JumpWhoosh(12));
-  engine::Assets::Add("body_hit", SoundSynth::Thud(13));
-  engine::Assets::Add("engine_loop", SoundSynth::EngineLoop(14));
-  engine::Assets::Add("click", SoundSynth::UiClick(15));
+  for (const auto& clip : ClipSynth::All()) engine::Assets::Add(clip->name(), clip);
 }
 
 }  // namespace game

@@ -3,9 +3,10 @@
 
 namespace game {
 
-/// The mixer "Main" (groups "Master", "Player" and "Enemy" under it, "RocketPitch" exposed as the
-/// pitch of "Player") and every clip the game plays, by name ("crash", "jump", "body_hit",
-/// "engine_loop", "click", ...). Idempotent.
+/// The mixer "Main" ("Master" with "Player" and "Enemy" under it, "RocketPitch" exposed as the
+/// pitch of "Player") and every clip of ClipSynth by its name ("crash", "jump", "body_hit",
+/// "engine_loop", "boost", "pickup", "countdown_beep", "countdown_go", "click", "win", "lose",
+/// "confetti"). Idempotent.
 void RegisterGameAudio();
 
 }  // namespace game

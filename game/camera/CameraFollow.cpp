@@ -1,11 +1,23 @@
-// Placeholder behaviour: the fields are final; the chase and the flights are filled in later.
 #include "camera/CameraFollow.h"
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "racer/BodyMover.h"
 
 namespace game {
+
+namespace {
+// How much StartPosition raises and pulls back the offsets, each call.
+constexpr float kStartHeightFactor = 1.5f;
+constexpr float kStartDistanceFactor = 1.7f;
+constexpr int kFlightResolution = 10;
+}  // namespace
 
 CameraFollow* CameraFollow::Main() {
   engine::Camera* camera = engine::Camera::main();
@@ -19,26 +31,130 @@ void CameraFollow::Describe(engine::Fields& f) {
 }
 
 void CameraFollow::Awake() {
-  defaultOffset_ = offset;
-  defaultRotation_ = transform().rotation();
-  if (auto* camera = GetComponent<engine::Camera>()) defaultFieldOfView_ = camera->fieldOfView;
+  live_.defaultOffset = offset;
+  live_.defaultRotation = transform().rotation();
+  if (auto* camera = GetComponent<engine::Camera>()) live_.defaultFieldOfView = camera->fieldOfView;
+}
+
+void CameraFollow::FixedUpdate() {
+  if (!follow) return;
+  PullBack();
+  Chase();
+}
+
+void CameraFollow::PullBack() {
+  const float s = offsetBoostSpeed;
+  const glm::vec3& rest = live_.defaultOffset;
+  // Height only ever comes down here: a raised height drifts back to the default.
+  if (offset.y > rest.y) offset.y -= s;
+  if (live_.offsetStart && offset.z < offsetMax + rest.z) {
+    offset.z += s;
+  } else if (offset.z >= offsetMax && live_.offsetStart) {
+    live_.offsetStart = false;
+    live_.offsetReturn = true;
+  } else if (live_.offsetReturn && offset.z > rest.z) {
+    offset.z -= s;
+  }
+}
+
+void CameraFollow::Chase() {
+  engine::GameObject* target = player.Get();
+  if (live_.lookAtPlayer || !target) return;
+  // A ragdoll has no BodyMover: the camera holds still while it flies.
+  const auto* mover = target->GetComponent<BodyMover>();
+  if (!mover || mover->finished) return;
+  transform().SetRotation(live_.defaultRotation);
+  const glm::vec3 followed = target->transform().position();
+  const glm::vec3 here = transform().position();
+  const float sx = followSideways ? followed.x : here.x;
+  const float sy = followVertically ? followed.y : here.y;
+  const glm::vec3 wanted(sx, sy + offset.y, followed.z - offset.z);
+  glm::vec3 next = engine::Lerp(here, wanted, kChaseResponse * engine::Time::fixedDeltaTime());
+  // Sideways the chase is exact; height and distance are smoothed.
+  next.x = wanted.x;
+  transform().SetPosition(next);
+}
+
+void CameraFollow::LateUpdate() {
+  if (player && live_.lookAtPlayer) RotateToPlayer();
+}
+
+void CameraFollow::SetStartingPos(const glm::vec3& startingPos) {
+  live_.startingPosition = {startingPos.x, startingPos.y + offset.y, startingPos.z - offset.z};
+}
+
+void CameraFollow::MoveToStartingPos() {
+  follow = false;
+  engine::Tweens::Move(transform(), live_.startingPosition, kGlideSeconds)
+      .SetEase(engine::Ease::OutCubic)
+      .OnComplete([this] { follow = true; });
 }
 
 void CameraFollow::SetStartFieldOfView() {
   if (auto* camera = GetComponent<engine::Camera>()) camera->fieldOfView = startFieldOfView;
 }
 
-void CameraFollow::FixedUpdate() {}
-void CameraFollow::LateUpdate() {}
-void CameraFollow::SetStartingPos(const glm::vec3& startingPos) {
-  startingPosition_ = {startingPos.x, startingPos.y + offset.y, startingPos.z - offset.z};
+void CameraFollow::DecreaseFieldOfView() {
+  auto* camera = GetComponent<engine::Camera>();
+  if (!camera) return;
+  engine::Tweens::Float([camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
+                        live_.defaultFieldOfView, kNarrowSeconds)
+      .SetEase(engine::Ease::InOutSine)
+      .SetTarget(*camera);
 }
-void CameraFollow::MoveToStartingPos() {}
-void CameraFollow::DecreaseFieldOfView() {}
-void CameraFollow::StartPosition() {}
-void CameraFollow::StartFollowing() {}
-void CameraFollow::BoostOffset() {}
-void CameraFollow::MoveTo(const std::vector<engine::Ref<engine::GameObject>>&) {}
-void CameraFollow::RotateToPlayer() {}
+
+void CameraFollow::StartPosition() {
+  follow = false;
+  offset.y *= kStartHeightFactor;
+  offset.z *= kStartDistanceFactor;
+  if (engine::GameObject* target = player.Get()) {
+    const glm::vec3 p = target->transform().position();
+    transform().SetPosition({p.x, p.y + offset.y, p.z - offset.z});
+  }
+  transform().SetRotation(live_.defaultRotation);
+}
+
+void CameraFollow::StartFollowing() {
+  live_.offsetStart = true;
+  follow = true;
+}
+
+void CameraFollow::BoostOffset() {
+  live_.offsetReturn = false;
+  live_.offsetStart = true;
+}
+
+void CameraFollow::MoveTo(const std::vector<engine::Ref<engine::GameObject>>& cameraPoints) {
+  std::vector<glm::vec3> positions;
+  for (const auto& point : cameraPoints)
+    if (const engine::GameObject* object = point.Get()) positions.push_back(object->transform().position());
+  if (positions.empty()) {
+    engine::LogWarning("CameraFollow::MoveTo: no camera point to fly through; the camera stays");
+    return;
+  }
+  live_.lookAtPlayer = true;
+  const int last = int(cameraPoints.size()) - 1;
+  const engine::Ref<engine::GameObject> finalPoint = cameraPoints.back();
+  // The flight starts where the camera is: when that is not the first point it is an extra
+  // waypoint 0, so the final turn begins as the camera passes the next-to-last point.
+  engine::Tweens::Path(transform(), positions, kFinishFlightSeconds)
+      .SetPathResolution(kFlightResolution)
+      .OnWaypoint([this, last, finalPoint](int index) {
+        if (index != last) return;
+        live_.lookAtPlayer = false;
+        if (const engine::GameObject* point = finalPoint.Get())
+          engine::Tweens::LocalRotate(transform(), point->transform().localEulerAngles(), kFinalTurnSeconds);
+      });
+}
+
+void CameraFollow::RotateToPlayer() {
+  const engine::GameObject* target = player.Get();
+  if (!target) return;
+  const glm::vec3 direction = target->transform().position() - transform().position();
+  if (glm::length(direction) < 1e-6f) return;
+  const glm::quat wanted = glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0));
+  const float t = engine::Clamp01(kLookResponse * engine::Time::deltaTime());
+  transform().SetRotation(glm::slerp(transform().rotation(), wanted, t));
+}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 
 namespace game {
 
@@ -27,38 +28,71 @@ class CameraFollow final : public engine::Behaviour<CameraFollow> {
   float startFieldOfView = 0;  ///< the wide menu view
   bool follow = true;
 
+  /// Seconds of the narrowing to the race view, the glide to a respawn, the finish flight and its
+  /// final turn.
+  static constexpr float kNarrowSeconds = 0.75f;
+  static constexpr float kGlideSeconds = 1;
+  static constexpr float kFinishFlightSeconds = 2;
+  static constexpr float kFinalTurnSeconds = 0.5f;
+  /// Per second: the chase's smoothing in height and distance, the look-at's turn rate.
+  static constexpr float kChaseResponse = 8;
+  static constexpr float kLookResponse = 12;
+
   /// The follow camera of the main camera, or nullptr.
   static CameraFollow* Main();
 
   void Describe(engine::Fields& f) override;
+  /// Takes the offset, the rotation and the field of view it starts with as its defaults.
   void Awake() override;
+  /// While `follow`: the pull-back rules, then the chase (not during the finish flight, nor when
+  /// the followed object is a ragdoll or a finished racer).
   void FixedUpdate() override;
+  /// The finish flight's look-at.
   void LateUpdate() override;
 
+  /// Remembers the view behind `startingPos` at the current offsets; the camera does not move.
   void SetStartingPos(const glm::vec3& startingPos);
+  /// Glides to the remembered view over 1 s (out-cubic) with the chase off, then chases again.
   void MoveToStartingPos();
+  /// The wide menu view, at once.
   void SetStartFieldOfView();
+  /// Back to the race view over 0.75 s (in-out-sine).
   void DecreaseFieldOfView();
+  /// Stops the chase, raises and pulls back the offsets (compounding) and sits behind the player.
   void StartPosition();
   void StartFollowing();
+  /// Starts a pull-back, or restarts it from the current distance.
   void BoostOffset();
+  /// The 2 s flight through `cameraPoints` (at least one), watching the player, ending in the last
+  /// point's orientation.
   void MoveTo(const std::vector<engine::Ref<engine::GameObject>>& cameraPoints);
+  /// One frame of the finish flight's turn toward the player.
   void RotateToPlayer();
 
   // Read by tests.
-  bool lookAtPlayer() const { return lookAtPlayer_; }
-  glm::vec3 defaultOffset() const { return defaultOffset_; }
-  float defaultFieldOfView() const { return defaultFieldOfView_; }
-  glm::vec3 startingPosition() const { return startingPosition_; }
+  bool lookAtPlayer() const { return live_.lookAtPlayer; }
+  bool offsetStart() const { return live_.offsetStart; }
+  bool offsetReturn() const { return live_.offsetReturn; }
+  glm::vec3 defaultOffset() const { return live_.defaultOffset; }
+  float defaultFieldOfView() const { return live_.defaultFieldOfView; }
+  glm::quat defaultRotation() const { return live_.defaultRotation; }
+  glm::vec3 startingPosition() const { return live_.startingPosition; }
 
  private:
-  bool offsetReturn_ = false;
-  bool offsetStart_ = false;
-  glm::vec3 defaultOffset_{0};
-  bool lookAtPlayer_ = false;
-  glm::quat defaultRotation_{1, 0, 0, 0};
-  float defaultFieldOfView_ = 60;
-  glm::vec3 startingPosition_{0};
+  void PullBack();
+  void Chase();
+
+  // Taken at creation and changed as the stage runs; a copy starts without it.
+  struct Live {
+    bool offsetReturn = false;
+    bool offsetStart = false;
+    glm::vec3 defaultOffset{0};
+    bool lookAtPlayer = false;
+    glm::quat defaultRotation{1, 0, 0, 0};
+    float defaultFieldOfView = 60;
+    glm::vec3 startingPosition{0};
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
@@ -48,17 +49,29 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   bool moving = false;   ///< pushed forward; set by the race controller at the race start
   bool finished = false; ///< crossed the finish, or the player was declared beaten
 
+  /// Height below which a racer that has not finished counts as fallen off the track.
+  static constexpr float kFallOutHeight = -4.5f;
+  /// Seconds of real time between the start of a respawn and the racer's return.
+  static constexpr float kRespawnCompletionDelay = 0.6f;
+
   void Describe(engine::Fields& f) override;
   void Start() override;
+  /// The speed rules, the exhaust, the player's engine pitch and loss test, the X development key.
   void Update() override;
+  /// The forward push along the racer's facing (tilted down after a rolled ramp), the fall-out test.
   void FixedUpdate() override;
+  /// The ramp tilt: 8 degrees down after touching an object rolled more than 10 degrees, else 0.
   void OnCollisionEnter(const engine::Collision& collision) override;
+  /// Walls, boosters, jump ramps, the finish celebration and the finish, in that order; ignored
+  /// while crashed.
   void OnTriggerEnter(engine::Collider& other) override;
+  /// Leaving a booster starts the return to cruise speed; leaving a jump ramp frees the jump latch.
   void OnTriggerExit(engine::Collider& other) override;
 
   /// The gain rule: adds below maxSpeed, then clamps to maxSpeed.
   void AddSpeed(float speedToAdd);
   void BoostSpeedInstantly(const Booster& booster);
+  /// Waits `waitTime` seconds of game time, then starts the return to cruise speed.
   engine::RoutineHandle RestorePreviousSpeed(float waitTime);
   void PlayExtremeSpeedParticle();
   void Jump(const Jumper& jumper);
@@ -70,7 +83,9 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
 
   void HitWall();
   void Die(float velocitySpeed);
+  /// Waits `waitTime` seconds of game time, then respawns unless the racer has finished.
   engine::RoutineHandle RespawnTimer(float waitTime);
+  /// Removes the ragdoll and brings the racer back to its respawn spot 0.6 s (real time) later.
   void Respawn();
   void DisablePlayerBody();
   /// Finishes through `finish` (the object tagged "Finish"), or with none when the player is
@@ -79,32 +94,47 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   /// The player's loss test: every bot finished and the player short of three quarters of the way.
   bool ShowYouLost() const;
 
+  /// 3 units above and 6 behind the start spot.
+  glm::vec3 RespawnPosition() const;
+
   // Read by tests and the trace.
-  bool isDead() const { return isDead_; }
-  bool boosting() const { return boosting_; }
-  bool resetSpeed() const { return resetSpeed_; }
-  bool jumping() const { return jumping_; }
-  bool respawning() const { return respawning_; }
-  float rampForceDown() const { return rampForceDown_; }
-  const std::string& audioGroup() const { return audioGroup_; }
-  engine::GameObject* ragdollClone() const { return ragdollClone_.Get(); }
+  bool isDead() const { return live_.isDead; }
+  bool boosting() const { return live_.boosting; }
+  bool resetSpeed() const { return live_.resetSpeed; }
+  bool jumping() const { return live_.jumping; }
+  bool respawning() const { return live_.respawning; }
+  float rampForceDown() const { return live_.rampForceDown; }
+  float permanentBoostStrength() const { return live_.permanentBoostStrength; }
+  const std::string& audioGroup() const { return live_.audioGroup; }
+  engine::GameObject* ragdollClone() const { return live_.ragdollClone.Get(); }
+  const engine::RoutineHandle& timerRoutine() const { return live_.timerRoutine; }
 
  private:
-  void CompleteRespawn();
+  void BeginRespawn(const char* reason);
+  void CompleteRespawn(const std::string& reason);
+  /// Collider on or off; while it is off the body holds still (kinematic) instead of sinking
+  /// through the road it no longer touches, and tweens alone move the racer.
+  void SetColliderEnabled(bool enabled);
   bool IsBot() const;
+  engine::Routine WaitThenRestoreSpeed(float waitTime);
+  engine::Routine WaitThenRespawn(float waitTime);
 
-  bool jumping_ = false;
-  bool respawning_ = false;
-  bool resetSpeed_ = false;
-  engine::RoutineHandle timerRoutine_;
-  engine::Ref<engine::GameObject> ragdollClone_;
-  bool boosting_ = false;
-  bool isDead_ = false;
-  float permanentBoostStrength_ = 0.01f;
-  std::string audioGroup_;
+  // The run of one racer; a copy of the template starts without it.
+  struct Live {
+    bool jumping = false;
+    bool respawning = false;
+    bool resetSpeed = false;
+    engine::RoutineHandle timerRoutine;
+    engine::Ref<engine::GameObject> ragdollClone;
+    bool boosting = false;
+    bool isDead = false;
+    float permanentBoostStrength = 0.01f;
+    std::string audioGroup;
+    float rampForceDown = 0;
+  };
+  engine::Fresh<Live> live_;
   int respawnPointOffsetY_ = 3;
   int respawnPointOffsetX_ = 6;
-  float rampForceDown_ = 0;
 };
 
 }  // namespace game

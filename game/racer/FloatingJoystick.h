@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 
 namespace engine {
 class RectTransform;
@@ -13,6 +14,10 @@ class RectTransform;
 
 namespace game {
 
+/// Positions are window pixels from the top-left corner, as pointer events give them. The input
+/// keeps its value between drag events and returns to zero only when the pointer goes up.
+/// Besides the pointer, the Left and Right arrow keys feed a drag of `keyboardInput` half-widths
+/// every frame they are held, and Space or Return starts play like a tap.
 class FloatingJoystick final : public engine::Behaviour<FloatingJoystick> {
  public:
   enum class AxisOptions { Both, Horizontal, Vertical };
@@ -21,24 +26,38 @@ class FloatingJoystick final : public engine::Behaviour<FloatingJoystick> {
   /// Shown under the finger while pressed; its width sets the input scale.
   engine::Ref<engine::RectTransform> background;
   engine::Ref<engine::RectTransform> handle;
+  /// The steering input an arrow key gives while held, in [0, 1].
+  float keyboardInput = 0.5f;
 
   void Describe(engine::Fields& f) override;
   void Start() override;
+  /// The arrow keys and the start keys.
+  void Update() override;
+  /// Starts play while the stage waits for it, then takes the press as the drag's reference.
   void OnPointerDown(const engine::PointerEventData& event) override;
   void OnDrag(const engine::PointerEventData& event) override;
   void OnPointerUp(const engine::PointerEventData& event) override;
 
   /// The input vector, each axis in [-1, 1], length at most 1.
-  glm::vec2 input() const { return input_; }
+  glm::vec2 input() const { return live_.input; }
   /// The steering input: the input's horizontal component.
-  float Horizontal() const { return input_.x; }
+  float Horizontal() const { return live_.input.x; }
   /// Feeds a drag of `pixels` horizontally, as the arrow keys do (same rule as a finger's drag).
   void FeedDrag(const glm::vec2& pixels);
   void Release();
+  /// Half the background's width in window pixels: the drag that gives an input of 1.
+  float HalfWidthPixels() const;
 
  private:
-  glm::vec2 input_{0};
-  glm::vec2 center_{0};
+  void SetInputFromDrag(const glm::vec2& drag);
+  void ShowBackground(bool shown);
+
+  struct Live {
+    glm::vec2 input{0};
+    glm::vec2 center{0};
+    bool keysHeld = false;
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@ class PlayerBody final : public engine::Behaviour<PlayerBody> {
   std::shared_ptr<engine::AudioClip> crashSound;
 
   void Describe(engine::Fields& f) override;
+  /// Plays crashSound through "Master" the first time the part hits something on its way down.
   void OnCollisionEnter(const engine::Collision& collision) override;
   bool crashPlayed() const { return crashPlayed_; }
 

@@ -3,23 +3,38 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 
 namespace game {
 
+/// Runs every physics step whatever the racer is doing. Only the rocket's local pitch (degrees)
+/// is touched; the racer's root, heading and motion are not.
 class RotationBasedOnGround final : public engine::Behaviour<RotationBasedOnGround> {
  public:
+  /// Takes the rocket from the racer's BodyMover.
   void Start() override;
   void FixedUpdate() override;
 
+  // Read by tests.
+  bool movingDown() const { return live_.movingDown; }
+  bool movingUp() const { return live_.movingUp; }
+
  private:
-  float step_ = 0.02f;        ///< height change per physics step that counts as going down or up
-  float rotationStep_ = 1.5f; ///< pitch change per physics step while going down or up
-  float previousY_ = 0;
-  float previousXRotation_ = 0;
-  float maxXRotation_ = 20;
-  bool movingDown_ = false;
-  bool movingUp_ = false;
-  engine::Ref<engine::GameObject> rocket_;
+  float step_ = 0.02f;         ///< height change per physics step that counts as going down or up
+  float rotationStep_ = 1.5f;  ///< pitch change per physics step while going down or up
+  float maxXRotation_ = 20;    ///< stepping stops once the pitch has reached this either way
+  /// Seconds⁻¹ of the ease back toward level while the height holds.
+  static constexpr float kLevelResponse = 5;
+
+  // The run of one racer; a copy of the template starts without it.
+  struct Live {
+    float previousY = 0;
+    float previousXRotation = 0;
+    bool movingDown = false;
+    bool movingUp = false;
+    engine::Ref<engine::GameObject> rocket;
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

@@ -4,10 +4,18 @@
 // the first tap and answers the result buttons.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/Routine.h"
+
+namespace engine {
+class AudioClip;
+}
 
 namespace game {
 
@@ -35,6 +43,13 @@ class UIController final : public engine::Behaviour<UIController> {
   engine::Ref<engine::GameObject> joystick;
   engine::Ref<engine::GameObject> rateUsPopUp;
   engine::Ref<engine::GameObject> closeRateUsButton;
+  /// The flat one-shot the interface's sounds play on (an AudioSource that is not spatial, and a
+  /// Sound component), and the clips it plays.
+  engine::TemplateRef uiSound;
+  std::shared_ptr<engine::AudioClip> clickSound;
+  std::shared_ptr<engine::AudioClip> goSound;
+  std::shared_ptr<engine::AudioClip> winSound;
+  std::shared_ptr<engine::AudioClip> loseSound;
 
   void Describe(engine::Fields& f) override;
   void Awake() override;
@@ -68,9 +83,28 @@ class UIController final : public engine::Behaviour<UIController> {
   void ShowRateUs();
   void HideRateUs();
 
+  /// The result button the finish menu shows (next race, next tournament, retry or retry without
+  /// an advertisement), or nullptr before the finish menu. The autopilot presses it.
+  engine::GameObject* ActiveResultButton() const;
+  /// The first press on a result button of this finish menu takes the choice and returns true;
+  /// every later press, and any press once a scene change is on its way, gets false. So a double
+  /// tap, or taps on two buttons during the fade, change the scene, the roster and the stage once
+  /// and ask for one advertisement.
+  bool TakeResultChoice();
+  /// A result has been chosen, or a scene change is on its way.
+  bool resultTaken() const;
+  /// Plays an interface clip flat (not from a place in the world) through "Master".
+  void PlayInterfaceSound(const std::shared_ptr<engine::AudioClip>& clip);
+
  private:
   engine::Routine HideGoText(float waitTime);
-  engine::RoutineHandle goTextRoutine_;
+  void StartPlay();
+  void PressJoystick();
+  struct Live {
+    engine::RoutineHandle goTextRoutine;
+    bool resultTaken = false;
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

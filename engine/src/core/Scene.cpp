@@ -1,6 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -83,14 +85,11 @@ void Scene::Unregister(Component& component) {
     needsCompaction_ = true;
   }
   component.sceneIndex_ = SIZE_MAX;
-  for (auto* list : {&pendingStarts_, &startingBatch_})
-    for (Component*& pending : *list)
-      if (pending == &component) pending = nullptr;
 }
 
 void Scene::QueueStart(Component& component) {
   component.startQueued_ = true;
-  pendingStarts_.push_back(&component);
+  pendingStarts_.push_back(component.Id());
 }
 
 void Scene::Wake(Component& component) {
@@ -131,7 +130,8 @@ void Scene::RunPendingStarts() {
   startingBatch_.clear();
   startingBatch_.swap(pendingStarts_);
   for (size_t i = 0; i < startingBatch_.size(); ++i) {
-    Component* component = startingBatch_[i];  // nulled by Unregister if destroyed meanwhile
+    // By id: a component destroyed meanwhile reads as absent.
+    auto* component = dynamic_cast<Component*>(Object::Find(startingBatch_[i]));
     if (!component) continue;
     component->startQueued_ = false;
     if (!component->enabledCalled_ || component->started_) continue;
@@ -208,9 +208,16 @@ void Scene::DestroyNow(GameObject& object) {
       Unregister(*component);
     }
   object.transform().SetParent(nullptr, true);
-  std::vector<std::unique_ptr<GameObject>> doomed;
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) doomed.push_back(Extract(**it));
-  doomed.clear();  // children first: they are last in `subtree`
+  // One pass over the store takes the whole subtree out (a track holds a thousand objects; finding
+  // each one on its own would be quadratic).
+  const std::unordered_set<const GameObject*> members(subtree.begin(), subtree.end());
+  std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> doomed;
+  auto kept = std::stable_partition(objects_.begin(), objects_.end(),
+                                    [&](const auto& o) { return members.count(o.get()) == 0; });
+  for (auto it = kept; it != objects_.end(); ++it) doomed.emplace(it->get(), std::move(*it));
+  objects_.erase(kept, objects_.end());
+  // Children before parents: the subtree lists parents first.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) doomed[*it].reset();
 }
 
 void Scene::Compact() {
@@ -243,7 +250,7 @@ void Scene::MoveSurvivorsTo(Scene& next) {
       next.Adopt(Extract(*member));
       for (auto& component : member->components_) {
         next.Register(*component);
-        if (component->startQueued_) next.pendingStarts_.push_back(component.get());
+        if (component->startQueued_) next.pendingStarts_.push_back(component->Id());
       }
     }
   }

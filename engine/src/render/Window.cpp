@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/RenderSystem.h"
 
@@ -114,8 +115,17 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
           if (event.type == SDL_QUIT) running = false;
-          if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
+          if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && Application::escapeQuits())
+            running = false;
           if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.UpdateScreen();
+          // A window behind others, minimised, or an app sent to the background: the game suspends.
+          if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                event.window.event == SDL_WINDOWEVENT_MINIMIZED))
+            Application::SetFocused(false);
+          if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            Application::SetFocused(true);
+          if (event.type == SDL_APP_WILLENTERBACKGROUND) Application::SetFocused(false);
+          if (event.type == SDL_APP_DIDENTERFOREGROUND) Application::SetFocused(true);
           // Touch arrives as SDL's synthesised mouse events, so one feed serves mouse and finger.
           FeedSdlEvent(event, view.PixelsPerPoint());
         }

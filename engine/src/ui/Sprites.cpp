@@ -105,6 +105,18 @@ std::vector<Recipe> Recipes() {
        }},
       {"triangle", 128, 128, glm::vec4(0),
        [](glm::vec2 p) { return Polygon(p, {{64, 10}, {120, 114}, {8, 114}}) - 1; }},
+      {"play", 128, 128, glm::vec4(0),
+       [](glm::vec2 p) { return Polygon(p, {{34, 16}, {112, 64}, {34, 112}}) - 2; }},
+      {"pause", 128, 128, glm::vec4(0),
+       [](glm::vec2 p) { return std::min(Box(p, {30, 20}, {56, 108}, 7), Box(p, {72, 20}, {98, 108}, 7)); }},
+      {"gear", 128, 128, glm::vec4(0),
+       [mid](glm::vec2 p) {
+         // Eight teeth: the outer radius follows a squared-off wave around the circle.
+         const glm::vec2 d = p - mid;
+         const float r = glm::length(d);
+         const float wave = std::clamp(std::cos(8.0f * std::atan2(d.y, d.x)) * 2.5f, -1.0f, 1.0f);
+         return std::max(r - (51.0f + 10.0f * wave), 19.0f - r);
+       }},
   };
 }
 

@@ -120,21 +120,30 @@ void Text::Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const glm
   if (row == 1) baseline += (r.size.y - total) * 0.5f;
   if (row == 2) baseline += r.size.y - total;
 
-  for (const Line& line : lines) {
-    float pen = r.min.x;
-    if (column == 1) pen += (r.size.x - line.width * k.x) * 0.5f;
-    if (column == 2) pen += r.size.x - line.width * k.x;
-    if (snap) pen = std::round(pen);
-    const float y = snap ? std::round(baseline) : baseline;
-    for (size_t i = line.begin; i < line.end; ++i) {
-      const Glyph& g = font.GetGlyph(s[i], pixelSize);
-      if (g.inAtlas) {
-        const glm::vec2 min{pen + float(g.bearing.x) * k.x, y - float(g.bearing.y) * k.y};
-        mesh.AddQuad(min, min + glm::vec2(g.size) * k, g.uvMin, g.uvMax, tinted);
+  // The drop shadow first, under the glyphs; it fades with the text.
+  const bool shadowed = shadowColor.a > 0;
+  const glm::vec2 shadowShift = shadowOffset * glm::abs(frame.scale);  // window pixels are y down too
+  const glm::vec4 shadow{glm::vec3(shadowColor), shadowColor.a * tinted.a};
+  for (int pass = shadowed ? 0 : 1; pass < 2; ++pass) {
+    const glm::vec2 shift = pass == 0 ? shadowShift : glm::vec2(0);
+    const glm::vec4& passColor = pass == 0 ? shadow : tinted;
+    float lineBaseline = baseline;
+    for (const Line& line : lines) {
+      float pen = r.min.x;
+      if (column == 1) pen += (r.size.x - line.width * k.x) * 0.5f;
+      if (column == 2) pen += r.size.x - line.width * k.x;
+      if (snap) pen = std::round(pen);
+      const float y = snap ? std::round(lineBaseline) : lineBaseline;
+      for (size_t i = line.begin; i < line.end; ++i) {
+        const Glyph& g = font.GetGlyph(s[i], pixelSize);
+        if (g.inAtlas) {
+          const glm::vec2 min = glm::vec2{pen + float(g.bearing.x) * k.x, y - float(g.bearing.y) * k.y} + shift;
+          mesh.AddQuad(min, min + glm::vec2(g.size) * k, g.uvMin, g.uvMax, passColor);
+        }
+        pen += g.advance * k.x;
       }
-      pen += g.advance * k.x;
+      lineBaseline += step * k.y;
     }
-    baseline += step * k.y;
   }
 }
 
@@ -146,7 +155,7 @@ void Text::Describe(Fields& f) {
           {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},
           {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
           {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight}});
-  f("wrap", wrap)("lineSpacing", lineSpacing);
+  f("wrap", wrap)("lineSpacing", lineSpacing)("shadowColor", shadowColor)("shadowOffset", shadowOffset);
 }
 
 }  // namespace engine

@@ -119,8 +119,8 @@ class Scene final : public ObjectStore {
   std::string name_;
   bool live_ = false;
   std::vector<Component*> behaviours_;  // every component but transforms, in order of addition
-  std::vector<Component*> pendingStarts_;
-  std::vector<Component*> startingBatch_;
+  std::vector<ObjectId> pendingStarts_;
+  std::vector<ObjectId> startingBatch_;
   std::vector<ObjectId> destroyQueue_;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> extensions_;
   bool needsCompaction_ = false;

@@ -18,7 +18,8 @@ struct WindowOptions {
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 /// Opens the window and ticks `engine` with the real time between frames until the window is
-/// closed, Escape is pressed or the engine is asked to quit. Mouse and first-finger touch feed
+/// closed, Escape is pressed (while Application::escapeQuits) or the engine is asked to quit.
+/// Focus and background changes go to Application::SetFocused. Mouse and first-finger touch feed
 /// Input's pointer in drawable pixels from the top-left; Screen follows the drawable size.
 /// Returns the process exit code (non-zero when no window or context could be made).
 int RunWindowed(Engine& engine, const WindowOptions& options = {});

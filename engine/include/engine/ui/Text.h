@@ -22,6 +22,11 @@ class Text final : public GraphicOf<Text> {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;                ///< break lines at spaces to fit the rectangle's width
   float lineSpacing = 1;           ///< multiplies the font's line height
+  /// A drop shadow drawn under the glyphs (straight RGBA; alpha 0, the default, draws none). It
+  /// fades with the text's own opacity.
+  glm::vec4 shadowColor{0, 0, 0, 0};
+  /// Where the shadow sits from the glyphs, canvas units: x to the right, y downwards.
+  glm::vec2 shadowOffset{0, 6};
 
   void Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const glm::vec4& color) const override;
 

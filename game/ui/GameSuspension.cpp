@@ -1,0 +1,43 @@
+#include "ui/GameSuspension.h"
+
+#include "engine/core/Time.h"
+#include "ui/GameSettings.h"
+
+namespace game {
+
+namespace {
+unsigned held = 0;
+float savedTimeScale = 1;
+
+void ApplySound() {
+  GameSettings::SetGameSoundsHeld((held & unsigned(GameSuspension::Reason::Pause)) != 0);
+  GameSettings::SetBackgroundMute((held & unsigned(GameSuspension::Reason::Background)) != 0);
+}
+}  // namespace
+
+void GameSuspension::Hold(Reason reason) {
+  if (held & unsigned(reason)) return;
+  if (held == 0) {
+    savedTimeScale = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0);
+  }
+  held |= unsigned(reason);
+  ApplySound();
+}
+
+void GameSuspension::Release(Reason reason) {
+  if (!(held & unsigned(reason))) return;
+  held &= ~unsigned(reason);
+  if (held == 0) engine::Time::SetTimeScale(savedTimeScale);
+  ApplySound();
+}
+
+bool GameSuspension::IsHeld() { return held != 0; }
+bool GameSuspension::IsHeld(Reason reason) { return (held & unsigned(reason)) != 0; }
+
+void GameSuspension::ReleaseAll() {
+  Release(Reason::Pause);
+  Release(Reason::Background);
+}
+
+}  // namespace game

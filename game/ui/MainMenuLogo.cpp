@@ -1,0 +1,36 @@
+#include "ui/MainMenuLogo.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+namespace {
+constexpr float kHide = 0.5f;
+}
+
+void MainMenuLogo::HideLogo() {
+  auto* rect = GetComponent<engine::RectTransform>();
+  if (!rect) {
+    gameObject().SetActive(false);
+    return;
+  }
+  // An interface object's place is its anchored position; that is what comes back afterwards.
+  const glm::vec2 home = rect->anchoredPosition;
+  engine::Ref<engine::RectTransform> ref(rect);
+  engine::Tweens::Float([ref] { return ref ? ref->anchoredPosition.y : 0.0f; },
+                        [ref](float y) {
+                          if (ref) ref->anchoredPosition.y = y;
+                        },
+                        0, kHide)
+      .SetEase(engine::Ease::InBack)
+      .SetTarget(*rect)
+      .OnComplete([ref, home] {
+        if (!ref) return;
+        ref->gameObject().SetActive(false);
+        ref->anchoredPosition = home;
+      });
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+// Desktop and phone conventions around the race: Escape (or the pause button) brings up a small
+// pause panel that freezes game time; Escape in the main menu quits; losing the focus suspends the
+// game and mutes it until the focus comes back. None of it touches the game state.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class SettingsPanel;
+
+class PauseMenu final : public engine::Behaviour<PauseMenu> {
+ public:
+  /// The pause panel (inactive until paused).
+  engine::Ref<engine::GameObject> panel;
+  /// The on-screen pause button, shown while a race is on and no result is on screen.
+  engine::Ref<engine::GameObject> pauseButton;
+  engine::Ref<engine::GameObject> resumeButton;
+  engine::Ref<engine::GameObject> soundButton;
+  engine::Ref<engine::GameObject> quitButton;
+  /// The sound button's label: "SOUND ON" or "SOUND OFF".
+  engine::Ref<engine::Text> soundText;
+  /// Escape closes it first when it is open.
+  engine::Ref<SettingsPanel> settings;
+
+  /// The pause menu of the running "Main", or nullptr.
+  static PauseMenu* Current();
+  /// True while the pause panel or the settings panel is up: the start of play waits.
+  static bool AnyPanelOpen();
+
+  void Describe(engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void Pause();
+  void Resume();
+  bool paused() const;
+  void ToggleSound();
+
+ private:
+  void RefreshSoundText();
+};
+
+}  // namespace game

@@ -1,0 +1,77 @@
+// The standings as a column of rows: place, colour marker and name, the player's row highlighted.
+// The live table lists every racer during the race; the finished table (finishedOnly) lists the
+// racers that have crossed the line and grows as bots finish behind the finish menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Image;
+struct Sprite;
+}  // namespace engine
+
+namespace game {
+
+class PlayerTable final : public engine::Behaviour<PlayerTable> {
+ public:
+  /// Seconds of game time between two refreshes.
+  float updateStep = 0;
+  /// Row backgrounds: every racer's but the player's, and the player's own.
+  const engine::Sprite* enemyBackground = nullptr;
+  const engine::Sprite* playerBackground = nullptr;
+  /// Optional panel behind the rows; its height follows the number of rows shown.
+  engine::Ref<engine::Image> mainBackground;
+  /// Panel height for no rows, and the extra per row on top of the marker's height (canvas units).
+  float startingMainBackgroundHeight = 0;
+  float backgroundIncreaseStep = 0;
+  /// Colour markers by the racer's colour name; an unknown name gets the blue one.
+  const engine::Sprite* playerBlue = nullptr;
+  const engine::Sprite* playerRed = nullptr;
+  const engine::Sprite* playerYellow = nullptr;
+  const engine::Sprite* playerGreen = nullptr;
+  const engine::Sprite* playerPurple = nullptr;
+  /// Optional marker of the racer in last place, who then shows no place number.
+  const engine::Sprite* playerLast = nullptr;
+  /// The rows, top to bottom: row i shows the racer in place i + 1.
+  std::vector<engine::Ref<engine::GameObject>> rowPrototypeList;
+  /// Only racers that have finished, in finishing order.
+  bool finishedOnly = false;
+  /// Our sprites are white shapes tinted by the image: the tint that goes with each sprite above.
+  glm::vec4 enemyBackgroundColor{1};
+  glm::vec4 playerBackgroundColor{1};
+  glm::vec4 playerBlueColor{1};
+  glm::vec4 playerRedColor{1};
+  glm::vec4 playerYellowColor{1};
+  glm::vec4 playerGreenColor{1};
+  glm::vec4 playerPurpleColor{1};
+  glm::vec4 playerLastColor{1};
+
+  void Describe(engine::Fields& f) override;
+
+  /// Refreshes at once, then every updateStep seconds until StopUpdateRoutine.
+  void StartUpdateRoutine();
+  void StopUpdateRoutine();
+  /// One refresh from the race controller's lists.
+  void UpdateTable();
+  void SetMainBackgroundHeight(int rowCount);
+  void SetPlayerBackground(engine::GameObject& rowPrototype, engine::GameObject& player);
+
+  /// The display name of a colour the table knows ("Yellow"), or "" for any other.
+  static const char* ColorLabel(const std::string& colorName);
+
+ private:
+  engine::Routine Refresh(float waitTime);
+  struct Live {
+    engine::RoutineHandle refresh;
+  };
+  engine::Fresh<Live> live_;
+};
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "ui/RoundIndication.h"
+
+#include <string>
+
+#include "engine/core/FieldCodecs.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PopIn.h"
+#include "engine/ui/Text.h"
+#include "ui/GameSettings.h"
+#include "ui/StageInfo.h"
+
+namespace game {
+
+namespace {
+// In step with the countdown's pop-in: the same delay and the same tween.
+constexpr float kShowDelay = 0.5f;
+constexpr float kPopIn = 0.5f;
+constexpr float kFadeOut = 0.35f;
+}  // namespace
+
+void RoundIndication::Describe(engine::Fields& f) { f("stageText", stageText); }
+
+void RoundIndication::ShowIndication() {
+  engine::Tweens::DelayedCall(kShowDelay, [this] {
+    UpdateRound();
+    engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(kPopIn));
+  })
+      .SetRealTime()
+      .SetTarget(*this);
+}
+
+void RoundIndication::HideIndication() {
+  auto* group = GetComponent<engine::CanvasGroup>();
+  if (!group) return;
+  engine::Ref<engine::CanvasGroup> ref(group);
+  engine::Tweens::Float([ref] { return ref ? ref->alpha : 0.0f; },
+                        [ref](float a) {
+                          if (ref) ref->alpha = a;
+                        },
+                        0, kFadeOut)
+      .SetTarget(*group);
+}
+
+void RoundIndication::UpdateRound() {
+  if (stageText) stageText->text = "STAGE " + std::to_string(StageInfo::Stage() + 1);
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "ui/TutorialHand.h"
+
+#include "engine/core/FieldCodecs.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+void TutorialHand::Describe(engine::Fields& f) { f("duration", duration)("distance", distance); }
+
+void TutorialHand::Start() {
+  auto* rect = GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  const float x0 = rect->anchoredPosition.x;
+  engine::Ref<engine::RectTransform> ref(rect);
+  auto moveX = [ref, this](float to, engine::Ease ease) {
+    return engine::Tweens::Float([ref] { return ref ? ref->anchoredPosition.x : 0.0f; },
+                                 [ref](float x) {
+                                   if (ref) ref->anchoredPosition.x = x;
+                                 },
+                                 to, duration)
+        .SetEase(ease)
+        .SetTarget(*ref);
+  };
+  // The turning points are absolute positions, not offsets from where the hand starts.
+  engine::Tweens::Sequence()
+      .Append(moveX(-distance, engine::Ease::OutSine))
+      .Append(moveX(x0, engine::Ease::InSine))
+      .Append(moveX(distance, engine::Ease::OutSine))
+      .Append(moveX(x0, engine::Ease::InSine))
+      .SetLoops(engine::kLoopForever, engine::LoopType::Restart)
+      .SetTarget(*rect);
+}
+
+}  // namespace game

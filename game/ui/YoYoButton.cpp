@@ -1,0 +1,20 @@
+#include "ui/YoYoButton.h"
+
+#include "engine/core/FieldCodecs.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+
+namespace game {
+
+void YoYoButton::Describe(engine::Fields& f) { f("amount", amount)("time", time)("relative", relative)("playOnStart", playOnStart); }
+
+void YoYoButton::Start() {
+  if (playOnStart) Play();
+}
+
+void YoYoButton::Play() {
+  const glm::vec3 to = relative ? transform().localScale() + glm::vec3(amount) : glm::vec3(amount);
+  engine::Tweens::Scale(transform(), to, time).SetLoops(engine::kLoopForever, engine::LoopType::Yoyo);
+}
+
+}  // namespace game

@@ -1,0 +1,112 @@
+// The game's limits on its content, each broken in a copy of the shipped files: --check-content
+// names the file and what is wrong.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "GameContent.h"
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FieldCodecs.h"
+
+namespace game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Json;
+
+struct Breakage {
+  const char* name;
+  const char* file;  // relative to the content folder
+  std::function<void(Json&)> breakIt;  // nullptr: delete the file
+  const char* problem;
+};
+
+Json& Component(Json& object, const std::string& type) {
+  for (Json& component : object["components"])
+    if (component.contains(type)) return component[type];
+  throw std::runtime_error("no " + type);
+}
+
+Json& Child(Json& object, const std::string& name) {
+  for (Json& child : object["children"])
+    if (child.value("name", "") == name) return child;
+  throw std::runtime_error("no child " + name);
+}
+
+Json& SceneObject(Json& scene, const std::string& name) {
+  for (Json& object : scene["objects"])
+    if (object.value("name", "") == name) return object;
+  throw std::runtime_error("no object " + name);
+}
+
+class BrokenGameContent : public ::testing::TestWithParam<Breakage> {
+ protected:
+  BrokenGameContent() : root_(fs::temp_directory_path() / ("game-checks-" + std::to_string(::getpid()))) {
+    fs::remove_all(root_);
+    fs::copy(THRUSTERCUP_ASSETS, root_, fs::copy_options::recursive);
+    engine::content::SetRoot(root_.string());
+    RegisterGameContent();
+  }
+  ~BrokenGameContent() override {
+    engine::content::SetRoot("");
+    fs::remove_all(root_);
+  }
+  fs::path root_;
+};
+
+TEST_P(BrokenGameContent, IsReportedWithTheFileAndTheLimit) {
+  const Breakage& breakage = GetParam();
+  const fs::path file = root_ / breakage.file;
+  if (breakage.breakIt) {
+    Json json = engine::content::ParseFile(file.string());
+    breakage.breakIt(json);
+    std::ofstream(file) << engine::content::Format(json);
+  } else {
+    fs::remove(file);
+  }
+  engine::Engine engine;
+  const std::vector<std::string> problems = engine::content::CheckAll();
+  std::string all;
+  for (const std::string& problem : problems) all += problem + "\n";
+  EXPECT_NE(all.find(breakage.problem), std::string::npos) << all;
+}
+
+void PrintTo(const Breakage& b, std::ostream* out) { *out << b.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BrokenGameContent,
+    ::testing::Values(
+        Breakage{"ColourNamesShortOfTheSlots", "scenes/Main.json",
+                 [](Json& j) { Component(SceneObject(j, "LevelGenerator"), "LevelGenerator")["botColorNames"].erase(4); },
+                 "scene Main: LevelGenerator.botColors and botColorNames need 5 entries"},
+        Breakage{"NoFinish", "Levels/World1/World1_Level3.json",
+                 [](Json& j) { Child(j["objects"][0], "Finish").erase("tag"); },
+                 "template Levels/World1/World1_Level3: no active object tagged \"Finish\""},
+        Breakage{"TooFewFinishSpots", "Levels/World1/World1_Level5.json",
+                 [](Json& j) {
+                   Json& spots = Component(Child(j["objects"][0], "Finish"), "FinishGates")["finishSpots"];
+                   spots.erase(spots.begin() + 4, spots.end());
+                 },
+                 "template Levels/World1/World1_Level5: FinishGates has 4 finish spots for 6 racers"},
+        Breakage{"NoBotPaths", "Levels/World1/World1_Level7.json",
+                 [](Json& j) { Component(j["objects"][0], "LevelPaths")["levelPaths"] = Json::array(); },
+                 "template Levels/World1/World1_Level7: a track needs at least one recorded bot path"},
+        Breakage{"RacerWithoutBodyMover", "Racers/Racer.json",
+                 [](Json& j) {
+                   Json& components = j["objects"][0]["components"];
+                   for (size_t i = 0; i < components.size(); ++i)
+                     if (components[i].contains("BodyMover")) components.erase(i);
+                 },
+                 "the racer template needs a BodyMover"},
+        Breakage{"RacerSteersBeforeTheStart", "Racers/Racer.json",
+                 [](Json& j) { Component(j["objects"][0], "PlayerControls").erase("enabled"); },
+                 "its PlayerControls disabled until the race starts"},
+        Breakage{"MissingTrack", "Levels/World1/World1_Level14.json", nullptr,
+                 "scene Main: no track template at \"Levels/World1/World1_Level14\""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace game::testing
