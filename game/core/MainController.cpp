@@ -1,6 +1,7 @@
 #include "core/MainController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "camera/CameraFollow.h"
 #include "core/GlobalParams.h"
@@ -61,7 +62,7 @@ void MainController::StartRace() {
     if (controls && !controls->isBot)
       if (CameraFollow* camera = CameraFollow::Main()) camera->SetStartingPos(racer->transform().position());
   }
-  raceStartTime_ = engine::Time::time();
+  raceStartTime_ = engine::Time::State().time;
   engine::trace::Write("race_started", {{"level", currentLevel}, {"stage", stage}});
 }
 
@@ -72,7 +73,8 @@ void MainController::AddToFinished(engine::GameObject& finishedObject) {
   if (it != unfinishedList.end()) unfinishedList.erase(it);
   engine::trace::Fields fields = RacerFields(finishedObject);
   fields["place"] = finishedList.size();
-  fields["t"] = engine::Time::time() - raceStartTime_;
+  // Rounded like the trace's own clock, so two runs compare equal.
+  fields["t"] = std::round((engine::Time::State().time - raceStartTime_) * 1e4) / 1e4;
   engine::trace::Write("racer_finished", fields);
 }
 

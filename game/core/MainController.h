@@ -83,12 +83,12 @@ class MainController final : public engine::Behaviour<MainController> {
   /// player's racer).
   static engine::trace::Fields RacerFields(const engine::GameObject& racer);
   /// Game time when the race started.
-  float raceStartTime() const { return raceStartTime_; }
+  double raceStartTime() const { return raceStartTime_; }
 
  private:
   engine::Ref<GlobalParams> globalParams_;
   bool startedUp_ = false;
-  float raceStartTime_ = 0;
+  double raceStartTime_ = 0;
 };
 
 }  // namespace game
