@@ -15,7 +15,7 @@ namespace {
 using ToggleTest = UiFixture;
 
 TEST_F(ToggleTest, TapFlipsItShowsTheCheckMarkAndTellsTheListeners) {
-  Toggle& toggle = engine::ToggleWidget(*canvas, "Sound", {.size = {120, 120}});
+  Toggle& toggle = ToggleWidget(*canvas, "Sound", {.size = {120, 120}});
   const Graphic& mark = *toggle.graphic;
   std::vector<bool> values;
   toggle.onValueChanged.AddListener(toggle, [&](bool on) { values.push_back(on); });
@@ -44,7 +44,7 @@ TEST_F(ToggleTest, TapFlipsItShowsTheCheckMarkAndTellsTheListeners) {
 }
 
 TEST_F(ToggleTest, CheckMarkFollowsAValueSetAsData) {
-  Toggle& toggle = engine::ToggleWidget(*canvas, "Vibration", {.size = {120, 120}}, true);
+  Toggle& toggle = ToggleWidget(*canvas, "Vibration", {.size = {120, 120}}, true);
   EXPECT_TRUE(toggle.graphic->enabled());
   toggle.isOn = false;  // as tuning or a loaded file would
   Frames(1);
@@ -54,21 +54,7 @@ TEST_F(ToggleTest, CheckMarkFollowsAValueSetAsData) {
 class SliderTest : public UiFixture {
  protected:
   // 800×60 canvas units at the centre: window pixels x 70..470 on this half-size view.
-  Slider& MakeSlider(float value = 0) {
-    return engine::SliderWidget(*canvas, "Volume", {.size = {800, 60}}, value);
-  }
-  void PressAt(const glm::vec2& at) {
-    Input::PushPointerDown(at);
-    Frames(1);
-  }
-  void DragTo(const glm::vec2& at) {
-    Input::PushPointerMove(at);
-    Frames(1);
-  }
-  void ReleaseAt(const glm::vec2& at) {
-    Input::PushPointerUp(at);
-    Frames(1);
-  }
+  Slider& MakeSlider(float value = 0) { return SliderWidget(*canvas, "Volume", {.size = {800, 60}}, value); }
   static glm::vec2 AlongTrack(const Slider& slider, float share) {
     const UiRect r = slider.GetComponent<RectTransform>()->ScreenRect();
     return {r.min.x + r.size.x * share, r.center().y};

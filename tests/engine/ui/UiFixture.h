@@ -1,5 +1,6 @@
 // A fresh engine with a running scene, a 540×960 view (half the reference layout) and one root canvas,
-// plus helpers that lay out elements and press the pointer on the virtual clock.
+// plus helpers that lay out elements (with the interface kit's builders) and press the pointer on the
+// virtual clock.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 
 namespace engine::testing {
 
@@ -25,8 +27,7 @@ class UiFixture : public ::testing::Test {
     engine.scenes().Register("Ui", [](Scene&) {});
     engine.scenes().Load("Ui");
     engine.scenes().ApplyPendingLoad();
-    canvas = &engine.scene().CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
+    canvas = &CanvasObject(engine.scene());
   }
   ~UiFixture() override { Input::Reset(); }
 
@@ -34,20 +35,12 @@ class UiFixture : public ::testing::Test {
   /// unless given), sizes and positions in canvas units.
   GameObject& Element(const std::string& name, const glm::vec2& position, const glm::vec2& size,
                       GameObject* parent = nullptr, const glm::vec2& anchor = glm::vec2(0.5f)) {
-    GameObject& object = engine.scene().CreateObject(name, &(parent ? parent : canvas)->transform());
-    object.AddComponent<RectTransform>([&](RectTransform& rt) {
-      rt.SetAnchor(anchor);
-      rt.anchoredPosition = position;
-      rt.sizeDelta = size;
-    });
-    return object;
+    return engine::Element(parent ? *parent : *canvas, name, {.anchor = anchor, .position = position, .size = size});
   }
-  /// An element with an Image, which makes it a raycast target.
+  /// An element with a plain white Image, which makes it a raycast target.
   GameObject& Panel(const std::string& name, const glm::vec2& position, const glm::vec2& size,
                     GameObject* parent = nullptr) {
-    GameObject& object = Element(name, position, size, parent);
-    object.AddComponent<Image>();
-    return object;
+    return engine::Panel(parent ? *parent : *canvas, name, {.position = position, .size = size});
   }
   /// The window-pixel centre of an object (where a finger would press it).
   static glm::vec2 CentreOf(const GameObject& object) {
@@ -55,12 +48,23 @@ class UiFixture : public ::testing::Test {
   }
 
   void Frames(int n) { engine.RunFrames(n); }
-  /// Press and release at one place, one frame each.
-  void Tap(const glm::vec2& at) {
+  /// Window pixels from the top-left corner; each call ends with the frame that collects the event.
+  void PressAt(const glm::vec2& at) {
     Input::PushPointerDown(at);
     Frames(1);
+  }
+  void DragTo(const glm::vec2& at) {
+    Input::PushPointerMove(at);
+    Frames(1);
+  }
+  void ReleaseAt(const glm::vec2& at) {
     Input::PushPointerUp(at);
     Frames(1);
+  }
+  /// Press and release at one place, one frame each.
+  void Tap(const glm::vec2& at) {
+    PressAt(at);
+    ReleaseAt(at);
   }
 
   Engine engine;

@@ -21,12 +21,12 @@ using WidgetsTest = UiFixture;
 
 TEST_F(WidgetsTest, LabelsAndImagesLetPressesThroughToTheButtonsTheyDecorate) {
   std::vector<std::string> clicks;
-  Button& play = engine::ButtonWidget(*canvas, "Play", {.size = {400, 140}}, "PLAY");
+  Button& play = ButtonWidget(*canvas, "Play", {.size = {400, 140}}, "PLAY");
   play.onClick.AddListener(play, [&] { clicks.push_back("Play"); });
   ASSERT_NE(play.transform().Find("Label"), nullptr);
   EXPECT_EQ(play.transform().Find("Label")->gameObject().GetComponent<Text>()->text, "PLAY");
   // An icon drawn over the button's right end, as a sibling on top of it.
-  engine::ImageWidget(*canvas, "Arrow", {.position = {150, 0}, .size = {80, 80}}, "arrow");
+  ImageWidget(*canvas, "Arrow", {.position = {150, 0}, .size = {80, 80}}, "arrow");
   Tap(CentreOf(play.gameObject()));
   Tap(CentreOf(*engine.scene().Find("Arrow")));
   EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Play"}));
@@ -38,12 +38,12 @@ TEST_F(WidgetsTest, LabelsAndImagesLetPressesThroughToTheButtonsTheyDecorate) {
 TEST_F(WidgetsTest, KitComponentsDumpAndReadBackAsSceneData) {
   RegisterUiContent();
   Template menu("Settings");
-  GameObject& list = engine::Column(menu.root(), "List", {.size = {800, 600}}, 24, RectOffset::All(30));
+  GameObject& list = Column(menu.root(), "List", {.size = {800, 600}}, 24, RectOffset::All(30));
   list.AddComponent<ContentSizeFitter>(
       [](ContentSizeFitter& f) { f.verticalFit = ContentSizeFitter::FitMode::PreferredSize; });
   list.GetComponent<LayoutGroup>()->fillCrossAxis = true;
-  engine::ToggleWidget(list, "Music", {.size = {100, 100}}, true);
-  engine::SliderWidget(list, "Volume", {.size = {700, 50}}, 0.75f).direction = Slider::Direction::RightToLeft;
+  ToggleWidget(list, "Music", {.size = {100, 100}}, true);
+  SliderWidget(list, "Volume", {.size = {700, 50}}, 0.75f).direction = Slider::Direction::RightToLeft;
   menu.root().AddComponent<UiScreen>([](UiScreen& s) {
     s.appear = UiScreen::Appear::Fade;
     s.hideSeconds = 0.5f;
