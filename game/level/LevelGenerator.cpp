@@ -208,8 +208,8 @@ void LevelGenerator::ClearBotList() {
 }
 
 void LevelGenerator::Finish(float menuDelay) {
-  engine::Tweens::DelayedCall(menuDelay, [this] { EndOfStage(); }).SetRealTime().SetTarget(*this);
-  engine::Tweens::DelayedCall(1.0f, [] { ShowFinishLine(false); }).SetRealTime().SetTarget(*this);
+  AfterRealtime(menuDelay, [this] { EndOfStage(); });
+  AfterRealtime(1.0f, [] { ShowFinishLine(false); });
 }
 
 void LevelGenerator::EndOfStage() {

@@ -141,31 +141,43 @@ GameObject& CloneTree(const GameObject& original, ObjectStore& store, Transform*
 // sees a half-made copy; the caller places the root and then restores its active flag, which wakes it.
 GameObject& CopyAsleep(const GameObject& original, ObjectStore& store, Transform* parent) {
   CloneContext context;
-  std::vector<std::pair<const GameObject*, GameObject*>> pairs;
-  std::vector<std::pair<const GameObject*, Transform*>> pending{{&original, nullptr}};
+  // The source objects depth first, each after its parent and before its next sibling: the order
+  // the copies are made in, which is the order they get lifecycle calls in.
+  struct Source {
+    const GameObject* object;
+    size_t parent;  // index into `sources`; SIZE_MAX for the root
+  };
+  std::vector<Source> sources;
+  std::vector<Source> pending{{&original, SIZE_MAX}};
   while (!pending.empty()) {
-    auto [source, copyParent] = pending.back();
+    const Source source = pending.back();
     pending.pop_back();
-    GameObject& copy = CloneTree(*source, store, copyParent, context);
-    if (pairs.empty() && store.IsLive()) copy.SetActive(false);
-    pairs.emplace_back(source, &copy);
-    const auto& children = source->transform().children();
+    const size_t index = sources.size();
+    sources.push_back(source);
+    const auto& children = source.object->transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-      pending.emplace_back(&(*it)->gameObject(), &copy.transform());
+      pending.push_back({&(*it)->gameObject(), index});
   }
-  // Components are copied member-wise; their references are remapped before anything runs.
+  // Components are copied member-wise first: a copy that throws leaves nothing in the store.
   std::vector<std::unique_ptr<Component>> copies;
-  std::vector<GameObject*> owners;
-  for (auto& [source, copy] : pairs)
-    for (const auto& component : source->components()) {
+  std::vector<size_t> owners;
+  for (size_t i = 0; i < sources.size(); ++i)
+    for (const auto& component : sources[i].object->components()) {
       if (dynamic_cast<const Transform*>(component.get())) continue;
       copies.push_back(component->Clone());
       context.Map(*component, *copies.back());
-      owners.push_back(copy);
+      owners.push_back(i);
     }
+  std::vector<GameObject*> made;
+  for (const Source& source : sources) {
+    Transform* copyParent = source.parent == SIZE_MAX ? nullptr : &made[source.parent]->transform();
+    made.push_back(&CloneTree(*source.object, store, copyParent, context));
+  }
+  if (store.IsLive()) made.front()->SetActive(false);
+  // References are remapped before anything runs.
   context.RemapAll();
-  for (size_t i = 0; i < copies.size(); ++i) owners[i]->Attach(std::move(copies[i]));
-  GameObject& root = *pairs.front().second;
+  for (size_t i = 0; i < copies.size(); ++i) made[owners[i]]->Attach(std::move(copies[i]));
+  GameObject& root = *made.front();
   if (parent) root.transform().SetParent(parent, false);
   return root;
 }
@@ -198,14 +210,24 @@ void Destroy(Component& component) {
   if (Scene* scene = component.gameObject().scene()) scene->QueueDestroy(component);
 }
 
-void Destroy(GameObject& object, float seconds) {
-  Ref<GameObject> target(object);
-  // An owner-less routine keeps the core free of a separate timer list.
-  auto wait = [](Ref<GameObject> doomed, double delay) -> Routine {
+namespace {
+// A routine owned by the object itself keeps the core free of a separate timer list; unlike a
+// component's routines it is not stopped by deactivation.
+Routine DestroyAfter(Ref<GameObject> doomed, double delay, bool realTime) {
+  if (realTime)
+    co_await RealSeconds(delay);
+  else
     co_await Seconds(delay);
-    if (GameObject* alive = doomed.Get()) Destroy(*alive);
-  };
-  Engine::Get().routines().Start(wait(target, seconds), {});
+  if (GameObject* alive = doomed.Get()) Destroy(*alive);
+}
+}  // namespace
+
+void Destroy(GameObject& object, float seconds) {
+  Engine::Get().routines().Start(DestroyAfter(Ref<GameObject>(object), seconds, false), object.Id());
+}
+
+void DestroyRealtime(GameObject& object, float seconds) {
+  Engine::Get().routines().Start(DestroyAfter(Ref<GameObject>(object), seconds, true), object.Id());
 }
 
 GameObject& CreateObject(std::string name, Transform* parent) { return Engine::Get().scene().CreateObject(std::move(name), parent); }

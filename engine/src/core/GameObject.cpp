@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ GameObject::GameObject(ObjectStore& store, std::string objectName) : name(std::m
 GameObject::~GameObject() {
   // Components go in reverse order of addition; the transform, added first, goes last.
   while (!components_.empty()) components_.pop_back();
+  if (Engine* engine = Engine::Current()) engine->routines().StopAllOf(Id());  // a timed destroy
 }
 
 bool GameObject::activeInHierarchy() const {

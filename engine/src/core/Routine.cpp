@@ -1,9 +1,12 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -14,6 +17,11 @@ constexpr double kTimeEpsilon = 1e-9;
 void SetWait(Routine::Handle handle, WaitCondition wait) {
   wait.setInFrame = Time::State().frameCount;
   handle.promise().wait = std::move(wait);
+}
+
+uint64_t ActiveSceneSerial() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->scene().serial() : 0;
 }
 }  // namespace
 
@@ -29,8 +37,11 @@ void Routine::promise_type::unhandled_exception() {
 
 bool Routine::await_suspend(Handle parent) {
   RoutineScheduler& scheduler = Engine::Get().routines();
-  const ObjectId owner = scheduler.current_ ? scheduler.current_->owner : ObjectId{};
-  const RoutineHandle child = scheduler.Start(std::move(*this), owner);
+  RoutineScheduler::Entry* current = scheduler.current_;
+  const ObjectId owner = current ? current->owner : ObjectId{};
+  // A lambda called in place here lives in the parent's frame until this child ends, and the
+  // child stops with the parent, so it needs no keeping.
+  const RoutineHandle child = scheduler.Adopt(std::move(*this), owner, nullptr, current ? current->id : 0);
   if (!scheduler.IsRunning(child)) return false;  // finished without waiting: go straight on
   WaitCondition wait;
   wait.kind = WaitCondition::Kind::Child;
@@ -61,14 +72,31 @@ void NextFrame::await_suspend(Routine::Handle handle) const {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& entry : entries_)
-    if (entry->handle) entry->handle.destroy();
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+    if ((*it)->handle) (*it)->handle.destroy();
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId owner) {
+  if (routine.ReadsCallable())
+    throw std::logic_error(
+        "StartRoutine: the routine was made by calling a lambda with captures in place, and that lambda "
+        "dies at the end of the statement while the routine still reads its captures; pass the lambda "
+        "itself: StartRoutine([..]() -> Routine { ... }) without the trailing ()");
+  return Adopt(std::move(routine), owner, nullptr, 0);
+}
+
+RoutineHandle RoutineScheduler::Start(KeptRoutine routine, ObjectId owner) {
+  return Adopt(std::move(routine.routine), owner, std::move(routine.maker), 0);
+}
+
+RoutineHandle RoutineScheduler::Adopt(Routine routine, ObjectId owner, std::shared_ptr<void> maker,
+                                      uint64_t parent) {
   auto entry = std::make_unique<Entry>();
   entry->id = nextId_++;
   entry->owner = owner;
+  entry->scene = ActiveSceneSerial();
+  entry->parent = parent;
+  entry->maker = std::move(maker);
   entry->handle = routine.Release();
   Entry& started = *entry;
   entries_.push_back(std::move(entry));
@@ -127,11 +155,14 @@ void RoutineScheduler::Resume(Entry& entry) {
 
 void RoutineScheduler::ResumeDue() {
   ++resumeDepth_;
+  const uint64_t activeScene = ActiveSceneSerial();
   const size_t count = entries_.size();  // routines started now first run at their start
   for (size_t i = 0; i < count; ++i) {
     Entry& entry = *entries_[i];
     if (entry.stopped) continue;
-    if (!entry.owner.IsNull() && !Object::IsAlive(entry.owner)) {
+    // Dead owner, or no owner and the scene it was started in is gone: whatever it captured may be too.
+    const bool orphaned = entry.owner.IsNull() ? entry.scene != activeScene : !Object::IsAlive(entry.owner);
+    if (orphaned) {
       entry.stopped = true;
       continue;
     }
@@ -144,11 +175,21 @@ void RoutineScheduler::ResumeDue() {
 void RoutineScheduler::Sweep() {
   // Frames are destroyed only when no routine is on the stack and no pass is iterating.
   if (resumeDepth_ > 0 || current_) return;
-  std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) {
-    if (!entry->stopped) return false;
-    entry->handle.destroy();
-    return true;
-  });
+  if (std::none_of(entries_.begin(), entries_.end(), [](const auto& entry) { return entry->stopped; }))
+    return;
+  // A child stops with its parent: it may read a lambda that lives in the parent's frame. Entries
+  // are in start order, so parents come before their children and one pass reaches every level.
+  std::vector<uint64_t> stopped;  // ascending, as the ids are
+  for (auto& entry : entries_) {
+    if (!entry->stopped && entry->parent != 0 &&
+        std::binary_search(stopped.begin(), stopped.end(), entry->parent))
+      entry->stopped = true;
+    if (entry->stopped) stopped.push_back(entry->id);
+  }
+  // Children's frames go first, then the parents' frames they may refer to, then the makers.
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+    if ((*it)->stopped && (*it)->handle) (*it)->handle.destroy();
+  std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return entry->stopped; });
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) {

@@ -47,7 +47,11 @@ void ObjectStore::Adopt(std::unique_ptr<GameObject> object) {
 // ---------------------------------------------------------------------------------------------
 // Scene
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+namespace {
+uint64_t nextSceneSerial = 1;  // scenes are made on the main thread only
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)), serial_(nextSceneSerial++) {}
 
 Scene::~Scene() {
   DestroyAll();
@@ -197,7 +201,8 @@ void Scene::DestroyComponentNow(Component& component) {
 }
 
 void Scene::DestroyNow(GameObject& object) {
-  if (live_ && object.activeInHierarchy()) object.HierarchyDeactivated();
+  // Only components that had OnEnable get OnDisable, so this is quiet for a scene never made live.
+  if (object.activeInHierarchy()) object.HierarchyDeactivated();
   // The whole subtree, parents before children.
   std::vector<GameObject*> subtree{&object};
   for (size_t i = 0; i < subtree.size(); ++i)
@@ -229,6 +234,14 @@ void Scene::Compact() {
 
 void Scene::DestroyAll() {
   for (GameObject* root : Roots()) DestroyNow(*root);
+  // What those OnDestroys made was woken and goes the same way; from here on the scene is not
+  // live, so anything the next OnDestroys make never wakes and leaves without a hook.
+  live_ = false;
+  while (!objects_.empty()) {
+    std::vector<GameObject*> roots = Roots();
+    if (roots.empty()) roots.push_back(objects_.front().get());  // parented outside this scene
+    for (GameObject* root : roots) DestroyNow(*root);
+  }
   destroyQueue_.clear();
   Compact();
 }

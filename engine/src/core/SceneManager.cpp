@@ -55,23 +55,41 @@ void SceneManager::ApplyPendingLoad() {
   }
   if (active_) {
     active_->MoveSurvivorsTo(*next);
-    for (auto& [id, listener] : unloadingListeners_) listener(*active_);
-    active_.reset();
+    Unload();
   }
   active_ = std::move(next);
   active_->Activate();
   trace::Write("scene_loaded", {{"scene", name}});
-  const auto listeners = loadedListeners_;  // a listener may add or remove listeners
+  // Listeners whose owner is gone leave first; a listener may add or remove listeners.
+  std::erase_if(loadedListeners_, [](const Listener& listener) {
+    return !listener.owner.IsNull() && !Object::IsAlive(listener.owner);
+  });
+  const auto listeners = loadedListeners_;
+  for (const Listener& listener : listeners)
+    if (listener.owner.IsNull() || Object::IsAlive(listener.owner)) listener.fn(*active_);
+}
+
+void SceneManager::Unload() {
+  const auto listeners = unloadingListeners_;
   for (auto& [id, listener] : listeners) listener(*active_);
+  // The objects go while the scene is still the active one, so their OnDestroy find a scene to
+  // talk to; then the scene itself.
+  active_->DestroyAll();
+  active_.reset();
 }
 
 int SceneManager::AddLoadedListener(std::function<void(Scene&)> listener) {
-  loadedListeners_.emplace_back(nextListenerId_, std::move(listener));
+  loadedListeners_.push_back({nextListenerId_, {}, std::move(listener)});
+  return nextListenerId_++;
+}
+
+int SceneManager::AddLoadedListener(const Object& owner, std::function<void(Scene&)> listener) {
+  loadedListeners_.push_back({nextListenerId_, owner.Id(), std::move(listener)});
   return nextListenerId_++;
 }
 
 void SceneManager::RemoveLoadedListener(int id) {
-  std::erase_if(loadedListeners_, [id](const auto& entry) { return entry.first == id; });
+  std::erase_if(loadedListeners_, [id](const Listener& listener) { return listener.id == id; });
 }
 
 int SceneManager::AddUnloadingListener(std::function<void(Scene&)> listener) {
@@ -79,10 +97,12 @@ int SceneManager::AddUnloadingListener(std::function<void(Scene&)> listener) {
   return nextListenerId_++;
 }
 
+void SceneManager::RemoveUnloadingListener(int id) {
+  std::erase_if(unloadingListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 void SceneManager::Shutdown() {
-  if (!active_) return;
-  for (auto& [id, listener] : unloadingListeners_) listener(*active_);
-  active_.reset();
+  if (active_) Unload();
 }
 
 void TemplateRegistry::Register(const std::string& path, TemplateBuilder builder) {

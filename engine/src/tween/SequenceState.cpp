@@ -38,6 +38,12 @@ bool SequenceState::TargetAlive() const {
                      [](const Item& item) { return !item.tween || item.tween->TargetAlive(); });
 }
 
+bool SequenceState::HasTarget() const {
+  return TweenState::HasTarget() || std::any_of(items_.begin(), items_.end(), [](const Item& item) {
+           return item.tween && item.tween->HasTarget();
+         });
+}
+
 bool SequenceState::Targets(ObjectId object) const {
   if (TweenState::Targets(object)) return true;
   return std::any_of(items_.begin(), items_.end(),

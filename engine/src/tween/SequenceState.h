@@ -19,6 +19,7 @@ class SequenceState final : public TweenState {
 
   void Rewind() override;
   bool TargetAlive() const override;
+  bool HasTarget() const override;
   bool Targets(ObjectId object) const override;
   void ForEachChild(const std::function<void(TweenState&)>& visit) override;
 

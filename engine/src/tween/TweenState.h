@@ -27,6 +27,7 @@ class TweenState {
   float period = kDefaultElasticPeriod;
   bool realTime = false;
   ObjectId target;
+  uint64_t scene = 0;  // serial of the scene active when it was made
   std::function<void()> onComplete;
 
   bool killed = false;
@@ -47,6 +48,8 @@ class TweenState {
 
   /// False once the target, or the target of any child, was destroyed.
   virtual bool TargetAlive() const { return target.IsNull() || Object::IsAlive(target); }
+  /// True when this tween or any child has a target.
+  virtual bool HasTarget() const { return !target.IsNull(); }
   /// True when this tween or any child targets `object`.
   virtual bool Targets(ObjectId object) const { return !target.IsNull() && target == object; }
   virtual void ForEachChild(const std::function<void(TweenState&)>&) {}

@@ -18,6 +18,7 @@ TweenSystem::~TweenSystem() { engine_.RemoveHook(hookId_); }
 uint64_t TweenSystem::Add(std::unique_ptr<TweenState> tween) {
   const uint64_t serial = nextSerial_++;
   tween->serial = serial;
+  tween->scene = engine_.scene().serial();
   bySerial_[serial] = tween.get();
   (stepping_ ? joining_ : running_).push_back(std::move(tween));
   return serial;
@@ -57,12 +58,15 @@ int TweenSystem::ActiveCount() const {
 
 void TweenSystem::Step(double gameSeconds, double realSeconds) {
   stepping_ = true;
+  const uint64_t activeScene = engine_.scene().serial();
   // Index loop: callbacks may append to joining_, never to running_, but they may detach slots.
   for (size_t i = 0; i < running_.size(); ++i) {
     TweenState* tween = running_[i].get();
     if (!tween || tween->killed) continue;
-    if (!tween->TargetAlive()) {
-      tween->killed = true;  // its object went with its scene: nothing to finish
+    // A dead target, or none and the scene it was made in is gone: its functions may capture the
+    // dead. Tweens of objects that survive loads go on.
+    if (!tween->TargetAlive() || (!tween->HasTarget() && tween->scene != activeScene)) {
+      tween->killed = true;
       continue;
     }
     const double seconds = tween->realTime ? realSeconds : gameSeconds;

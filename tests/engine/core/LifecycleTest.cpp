@@ -1,13 +1,17 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
-#include "CoreFixture.h"
+#include "Recorder.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
 
 using Log = std::vector<std::string>;
 
-class Lifecycle : public CoreFixture {};
+class Lifecycle : public EngineFixture {};
 
 TEST_F(Lifecycle, FirstFrameRunsInTheEngineOrder) {
   scene().CreateObject("a").AddComponent<Recorder>([&](Recorder& r) { r.log = &log; });
@@ -74,31 +78,135 @@ TEST_F(Lifecycle, ComponentsSpawnedDuringUpdateActFromTheNextFrame) {
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   struct SelfDestroyer : Behaviour<SelfDestroyer> {
-    void Update() override { Destroy(gameObject()); }
+    bool armed = false;
+    void Update() override {
+      if (armed) Destroy(gameObject());
+    }
+  };
+  // Added after the doomed object: sees it during the rest of the frame.
+  struct Watcher : Behaviour<Watcher> {
+    Log* log = nullptr;
+    Ref<GameObject> watched;
+    void Update() override { log->push_back(std::string("watcher:Update ") + (watched ? "alive" : "gone")); }
+    void LateUpdate() override {
+      log->push_back(std::string("watcher:LateUpdate ") + (watched ? "alive" : "gone"));
+    }
   };
   GameObject& object = scene().CreateObject("doomed");
   object.AddComponent<Recorder>([&](Recorder& r) { r.log = &log; });
-  object.AddComponent<SelfDestroyer>();
+  auto& destroyer = object.AddComponent<SelfDestroyer>();
   GameObject& child = scene().CreateObject("child", &object.transform());
   child.AddComponent<Recorder>([&](Recorder& r) { r.log = &log, r.label = "child"; });
+  scene().CreateObject("watcher").AddComponent<Watcher>([&](Watcher& w) {
+    w.log = &log;
+    w.watched = &object;
+  });
   Ref<GameObject> ref(object), childRef(child);
   Frames(1);
+  log.clear();
+  destroyer.armed = true;
+  Frames(1);
+  // The whole frame runs with the object in it, then the subtree is disabled and destroyed.
+  EXPECT_EQ(log, (Log{"r:FixedUpdate", "child:FixedUpdate", "r:Update", "child:Update",
+                      "watcher:Update alive", "r:LateUpdate", "child:LateUpdate", "watcher:LateUpdate alive",
+                      "r:OnDisable", "child:OnDisable", "r:OnDestroy", "child:OnDestroy"}));
   EXPECT_FALSE(ref);
   EXPECT_FALSE(childRef) << "children go with their parent";
-  // Everything of the frame ran, then the subtree was disabled and destroyed.
-  const Log tail(log.end() - 4, log.end());
-  EXPECT_EQ(tail, (Log{"r:OnDisable", "child:OnDisable", "r:OnDestroy", "child:OnDestroy"}));
-  EXPECT_TRUE(scene().objects().empty());
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (Log{"watcher:Update gone", "watcher:LateUpdate gone"}));
+  EXPECT_EQ(scene().objects().size(), 1u);
 }
 
-TEST_F(Lifecycle, DestroyWithDelayUsesGameTime) {
+TEST_F(Lifecycle, DestroysRequestedFromOnDestroyAreApplied) {
+  // Each takes the next one down with it, as a racer takes its trail and its trail its sparks.
+  struct Chain : Behaviour<Chain> {
+    Ref<GameObject> nextObject;
+    Ref<Component> nextComponent;
+    void OnDestroy() override {
+      if (nextObject) Destroy(*nextObject);
+      if (nextComponent) Destroy(*nextComponent);
+    }
+  };
+  GameObject& racer = scene().CreateObject("racer");
+  GameObject& trail = scene().CreateObject("trail");
+  GameObject& sparks = scene().CreateObject("sparks");
+  GameObject& board = scene().CreateObject("board");
+  auto& badge = board.AddComponent<Recorder>([&](Recorder& r) { r.log = &log, r.label = "badge"; });
+  racer.AddComponent<Chain>([&](Chain& c) { c.nextObject = &trail; });
+  trail.AddComponent<Chain>([&](Chain& c) {
+    c.nextObject = &sparks;
+    c.nextComponent = &badge;
+  });
+  Ref<GameObject> trailRef(trail), sparksRef(sparks), boardRef(board);
+  Ref<Recorder> badgeRef(badge);
+  Frames(1);
+  log.clear();
+  Destroy(racer);
+  Frames(1);
+  EXPECT_FALSE(trailRef);
+  EXPECT_FALSE(sparksRef) << "a destroy asked for by a destroy asked for by OnDestroy";
+  EXPECT_FALSE(badgeRef);
+  EXPECT_TRUE(boardRef);
+  EXPECT_EQ(log, (Log{"badge:FixedUpdate", "badge:Update", "badge:LateUpdate", "badge:OnDisable",
+                      "badge:OnDestroy"}));
+  EXPECT_EQ(scene().objects().size(), 1u);
+}
+
+struct DelayedDestroy {
+  const char* name;
+  bool realTime;
+  float timeScale;
+  int framesToGo;  // of 1/60 s real time; 0: never
+};
+void PrintTo(const DelayedDestroy& c, std::ostream* os) { *os << c.name; }
+
+class DelayedDestroys : public EngineFixture, public ::testing::WithParamInterface<DelayedDestroy> {};
+
+// Half a second: of game time for Destroy, of real time for DestroyRealtime.
+TEST_P(DelayedDestroys, CountTheirOwnClock) {
+  const DelayedDestroy& c = GetParam();
   GameObject& object = scene().CreateObject("later");
   Ref<GameObject> ref(object);
-  Destroy(object, 0.5f);
-  Frames(29);
+  Time::SetTimeScale(c.timeScale);
+  c.realTime ? DestroyRealtime(object, 0.5f) : Destroy(object, 0.5f);
+  if (c.framesToGo == 0) {
+    Frames(240);
+    EXPECT_TRUE(ref);
+    return;
+  }
+  Frames(c.framesToGo - 1);
   EXPECT_TRUE(ref);
-  Frames(2);
+  Frames(1);
   EXPECT_FALSE(ref);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, DelayedDestroys,
+                         ::testing::Values(DelayedDestroy{"GameTime", false, 1.0f, 30},
+                                           DelayedDestroy{"GameTimeAtHalfSpeed", false, 0.5f, 60},
+                                           DelayedDestroy{"GameTimeFrozen", false, 0.0f, 0},
+                                           DelayedDestroy{"RealTimeAtHalfSpeed", true, 0.5f, 30},
+                                           DelayedDestroy{"RealTimeFrozen", true, 0.0f, 30},
+                                           DelayedDestroy{"RealTimeAtDoubleSpeed", true, 2.0f, 30}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(Lifecycle, ADelayedDestroyBelongsToItsObject) {
+  engine.scenes().Register("Next", [](Scene&) {});
+  GameObject& sound = scene().CreateObject("sound");
+  sound.DontDestroyOnLoad();
+  sound.SetActive(false);
+  GameObject& other = scene().CreateObject("other");
+  Ref<GameObject> soundRef(sound), otherRef(other);
+  DestroyRealtime(sound, 0.5f);
+  Destroy(other, 0.5f);
+  Destroy(other);
+  engine.scenes().Load("Next");
+  Frames(1);
+  EXPECT_FALSE(otherRef);
+  EXPECT_EQ(engine.routines().Count(), 1u) << "the countdown of a destroyed object goes with it";
+  Frames(29);
+  EXPECT_FALSE(soundRef) << "inactive, and moved to the next scene, it still goes on time";
+  EXPECT_EQ(engine.routines().Count(), 0u);
 }
 
 TEST_F(Lifecycle, FixedStepsFollowScaledTime) {

@@ -1,7 +1,10 @@
+#include <stdexcept>
+#include <string>
+
 #include <gtest/gtest.h>
 
-#include "CoreFixture.h"
 #include "engine/core/Log.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -14,7 +17,7 @@ struct Linker : Behaviour<Linker> {
   int value = 0;
 };
 
-class References : public CoreFixture {};
+class References : public EngineFixture {};
 
 TEST_F(References, StaleIdNeverComesBack) {
   ObjectId id;
@@ -87,6 +90,35 @@ TEST_F(References, InstantiatedCopyWakesWithItsFinalPose) {
   GameObject& copy = Instantiate(t.root(), {4, 5, 6}, glm::quat(1, 0, 0, 0));
   EXPECT_EQ(copy.GetComponent<PoseReader>()->seen, glm::vec3(4, 5, 6));
   EXPECT_EQ(t.root().GetComponent<PoseReader>()->seen, glm::vec3(0)) << "templates get no lifecycle calls";
+}
+
+// A subclass of a concrete component: Behaviour<Speedometer> would copy it as a Speedometer.
+struct Speedometer : Behaviour<Speedometer> {
+  float maxSpeed = 10;
+};
+struct BoostSpeedometer : Speedometer {
+  float boostSpeed = 20;
+};
+
+TEST_F(References, InstantiateRefusesToCopyASubclassOfAConcreteComponent) {
+  Template gauge("Gauge");
+  gauge.CreateObject("Needle", &gauge.root().transform()).AddComponent<BoostSpeedometer>();
+  const size_t objectsBefore = scene().objects().size();
+  try {
+    Instantiate(gauge.root());
+    FAIL() << "the copy would have lost boostSpeed";
+  } catch (const std::logic_error& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("BoostSpeedometer"), std::string::npos) << message;
+    EXPECT_NE(message.find("Behaviour<engine::testing::(anonymous namespace)::BoostSpeedometer>"),
+              std::string::npos)
+        << message;
+  }
+  EXPECT_EQ(scene().objects().size(), objectsBefore) << "nothing half-made is left in the scene";
+
+  Template plain("Plain");
+  plain.root().AddComponent<Speedometer>().maxSpeed = 12;
+  EXPECT_EQ(Instantiate(plain.root()).GetComponent<Speedometer>()->maxSpeed, 12);
 }
 
 TEST_F(References, TemplatesByResourcePath) {

@@ -1,8 +1,10 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
-#include "CoreFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -12,7 +14,7 @@ struct Marker : Behaviour<Marker> {
   void Awake() override { ++awakes; }
 };
 
-class Scenes : public CoreFixture {};
+class Scenes : public EngineFixture {};
 
 TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndNotifies) {
   trace::StartCapture();
@@ -62,6 +64,46 @@ TEST_F(Scenes, SurvivorsKeepStateAndAreNotWokenAgain) {
   EXPECT_EQ(marker.awakes, 1);
   EXPECT_EQ(roster.scene(), &scene());
   EXPECT_EQ(scene().Find("Child"), &child);
+}
+
+TEST_F(Scenes, OnDestroyDuringAnUnloadStillHasASceneToTalkTo) {
+  // Leaving debris behind when destroyed, as an exploding racer does.
+  struct Debris : Behaviour<Debris> {
+    std::shared_ptr<int> made;  // shared: the last ones go when the engine shuts down, after the test
+    void OnDestroy() override {
+      ++*made;
+      CreateObject("debris").AddComponent<Debris>([this](Debris& d) { d.made = made; });
+      StartRoutine(Linger());
+    }
+    Routine Linger() { co_await NextFrame(); }
+  };
+  auto made = std::make_shared<int>(0);
+  engine.scenes().Register("Next", [](Scene&) {});
+  scene().CreateObject("racer").AddComponent<Debris>([&](Debris& d) { d.made = made; });
+  engine.scenes().Load("Next");
+  Frames(1);
+  EXPECT_EQ(scene().name(), "Next");
+  EXPECT_EQ(scene().Find("debris"), nullptr) << "what the old scene made while unloading stays behind";
+  EXPECT_EQ(*made, 2) << "the first debris goes with its scene; the next one never wakes";
+  EXPECT_EQ(engine.routines().Count(), 0u);
+  // The engine shuts down at the end of the test the same way.
+  scene().CreateObject("racer").AddComponent<Debris>([&](Debris& d) { d.made = made; });
+}
+
+TEST_F(Scenes, LoadListenersBoundToAComponentGoWithIt) {
+  engine.scenes().Register("Next", [](Scene&) {});
+  int heard = 0;
+  auto& marker = scene().CreateObject("listener").AddComponent<Marker>();
+  marker.gameObject().DontDestroyOnLoad();
+  marker.ListenSceneLoaded([&heard, &marker](Scene&) { heard += marker.awakes; });
+  engine.scenes().Load("Next");
+  Frames(1);
+  EXPECT_EQ(heard, 1);
+  Destroy(marker.gameObject());
+  Frames(1);
+  engine.scenes().Load("Next");
+  Frames(1);
+  EXPECT_EQ(heard, 1);
 }
 
 TEST_F(Scenes, TagLookupFindsTheFirstActiveObject) {

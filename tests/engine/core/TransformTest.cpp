@@ -2,8 +2,8 @@
 
 #include <glm/gtx/norm.hpp>
 
-#include "CoreFixture.h"
 #include "engine/core/Math.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -39,7 +39,7 @@ TEST(Angles, YawTurnsForwardTowardsRightAndDeltaAngleFolds) {
   EXPECT_FLOAT_EQ(WrapAngle(-0.0001f) < 360.0f ? 1 : 0, 1);
 }
 
-class Hierarchy : public CoreFixture {};
+class Hierarchy : public EngineFixture {};
 
 TEST_F(Hierarchy, ChildWorldPoseFollowsTheParent) {
   Transform& parent = scene().CreateObject("p").transform();

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "../render/SceneOnly.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/LeanPose.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-using testing::SceneOnly;
+using testing::EngineFixture;
 
 // Sets a parameter in Update, as game components do.
 class Driver final : public Behaviour<Driver> {
@@ -23,7 +23,7 @@ class Driver final : public Behaviour<Driver> {
   }
 };
 
-class AnimatorTest : public SceneOnly {};
+class AnimatorTest : public EngineFixture {};
 
 TEST_F(AnimatorTest, ParametersAreSetByNameAndReadAsZeroUntilSet) {
   Animator& animator = scene().CreateObject("Rider").AddComponent<Animator>();
@@ -75,7 +75,7 @@ TEST_F(AnimatorTest, AHookCannotChangeTheHookListWhileHooksRun) {
   EXPECT_EQ(added, -1);
 }
 
-class LeanPoseTest : public SceneOnly {
+class LeanPoseTest : public EngineFixture {
  protected:
   void SetUp() override {
     GameObject& rocket = scene().CreateObject("Rocket");

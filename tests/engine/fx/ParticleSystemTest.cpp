@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "../render/RenderFixture.h"
-#include "../render/SceneOnly.h"
 #include "engine/core/Transform.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
 using testing::RenderFixture;
-using testing::SceneOnly;
+using testing::EngineFixture;
 
-class ParticleSystemTest : public SceneOnly {
+class ParticleSystemTest : public EngineFixture {
  protected:
   // A system that only emits when told to, so counts are exact.
   ParticleSystem& AddSystem(const std::string& name = "Effect", Transform* parent = nullptr) {

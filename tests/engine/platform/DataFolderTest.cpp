@@ -1,8 +1,15 @@
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "FailingWrites.h"
 #include "TempDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -13,6 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using DataFolderTest = testing::TempDataFolderTest;
+using testing::Entries;
+using testing::InodeOf;
+using testing::ProcessLimit;
 
 TEST_F(DataFolderTest, OptionAndDetectedFoldersAreCreatedOnFirstUse) {
   DataFolder::SetPath("");
@@ -37,13 +47,49 @@ TEST_F(DataFolderTest, OptionAndDetectedFoldersAreCreatedOnFirstUse) {
 
 TEST_F(DataFolderTest, WriteAtomicReplacesTheFileAndLeavesNoTemporaryBehind) {
   const std::string path = DataFolder::Path() + "save.json";
-  ASSERT_TRUE(DataFolder::WriteAtomic(path, "first version, longer than the second"));
+  const std::string first = "first version, longer than the second";
+  ASSERT_TRUE(DataFolder::WriteAtomic(path, first));
+  const ino_t firstInode = InodeOf(path);
+  // A reader that opened the file before the write keeps reading the old bytes: the new file is a
+  // new inode renamed over the name, never the old one rewritten.
+  std::ifstream reader(path, std::ios::binary);
   ASSERT_TRUE(DataFolder::WriteAtomic(path, std::string("second\0binary", 13)));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), first);
+  EXPECT_NE(InodeOf(path), firstInode);
   EXPECT_EQ(DataFolder::Read(path), std::string("second\0binary", 13));
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder())) ++entries;
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(Entries(folder()), std::vector<std::string>{"save.json"});
 }
+
+struct FailedWrite {
+  const char* name;
+  int resource;  // a limit that makes the write fail part-way, even for root
+};
+void PrintTo(const FailedWrite& c, std::ostream* os) { *os << c.name; }
+
+class DataFolderFailedWriteTest : public DataFolderTest, public ::testing::WithParamInterface<FailedWrite> {};
+
+TEST_P(DataFolderFailedWriteTest, LeavesTheOldFileByteForByte) {
+  const std::string path = DataFolder::Path() + "save.json";
+  const std::string old = std::string("{\"level\": 7,\n\"name\": \"\xc3\xa9\"}\0tail", 30);
+  ASSERT_TRUE(DataFolder::WriteAtomic(path, old));
+  const std::string bigger(64 * 1024, 'x');
+  BeginLogCapture();
+  bool written = true;
+  {
+    const ProcessLimit limit(GetParam().resource);
+    written = DataFolder::WriteAtomic(path, bigger);
+  }
+  const std::string log = EndLogCapture();
+  EXPECT_FALSE(written);
+  EXPECT_NE(log.find("error: data folder: cannot write"), std::string::npos) << log;
+  EXPECT_EQ(DataFolder::Read(path), old);
+  EXPECT_EQ(Entries(folder()), std::vector<std::string>{"save.json"}) << "the temporary is removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, DataFolderFailedWriteTest,
+                         ::testing::Values(FailedWrite{"NoFileForTheTemporary", RLIMIT_NOFILE},
+                                           FailedWrite{"DiskFullAfterPartOfTheTemporary", RLIMIT_FSIZE}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DataFolderTest, WriteIntoAMissingFolderFailsWithALogLine) {
   BeginLogCapture();

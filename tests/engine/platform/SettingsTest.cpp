@@ -3,10 +3,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "FailingWrites.h"
 #include "TempDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -54,6 +58,35 @@ TEST_F(SettingsTest, ChangingTheDataFolderReadsThatFolder) {
   EXPECT_FALSE(Settings::HasKey("level"));
   DataFolder::SetPath(first);
   EXPECT_EQ(Settings::GetInt("level"), 3);
+}
+
+TEST_F(SettingsTest, SavingReplacesTheFileInOneStep) {
+  Settings::SetInt("level", 3);
+  const std::string before = *DataFolder::Read(Settings::FilePath());
+  std::ifstream reader(Settings::FilePath(), std::ios::binary);  // opened before the next save
+  Settings::SetInt("level", 4);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), before);
+  EXPECT_EQ(FileContents(), (nlohmann::json{{"level", 4}}));
+  EXPECT_EQ(testing::Entries(folder()), std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsTest, ASaveThatFailsLeavesTheFileAsItWas) {
+  Settings::SetInt("level", 3);
+  Settings::SetInt("haptic_enabled", 1);
+  const std::string before = *DataFolder::Read(Settings::FilePath());
+  BeginLogCapture();
+  {
+    const testing::ProcessLimit diskFull(RLIMIT_FSIZE);
+    Settings::SetInt("level", 4);
+  }
+  const std::string log = EndLogCapture();
+  EXPECT_NE(log.find("error: data folder: cannot write"), std::string::npos) << log;
+  EXPECT_EQ(DataFolder::Read(Settings::FilePath()), before);
+  EXPECT_EQ(testing::Entries(folder()), std::vector<std::string>{"settings.json"});
+  EXPECT_EQ(Settings::GetInt("level"), 4) << "the value stays in memory for the next save";
+  Settings::SetInt("haptic_enabled", 0);
+  Settings::Reload();
+  EXPECT_EQ(Settings::GetInt("level"), 4);
 }
 
 struct BadFile {

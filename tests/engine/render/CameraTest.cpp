@@ -3,15 +3,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "SceneOnly.h"
 #include "engine/core/Math.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
 
-class CameraTest : public SceneOnly {
+class CameraTest : public EngineFixture {
  protected:
   CameraTest() { Screen::SetSize(100, 200); }
   ~CameraTest() override { Screen::SetSize(540, 960); }

@@ -1,11 +1,11 @@
 // A renderer's own material is a copy; a shared material changes every renderer that holds it.
-#include "SceneOnly.h"
 #include "engine/render/MeshRenderer.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
 
-class MaterialTest : public SceneOnly {
+class MaterialTest : public EngineFixture {
  protected:
   MeshRenderer& Make(const std::shared_ptr<Material>& material) {
     auto& renderer = scene().CreateObject("Part").AddComponent<MeshRenderer>();

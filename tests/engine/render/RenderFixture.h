@@ -1,32 +1,26 @@
-// An engine with an empty running scene drawing into a small offscreen target, for pixel tests.
+// The engine fixture drawing into a small offscreen target, for pixel tests.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/RenderSystem.h"
+#include "support/EngineFixture.h"
 
 namespace engine::testing {
 
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public EngineFixture {
  protected:
   static constexpr int kWidth = 96;
   static constexpr int kHeight = 160;
 
   void SetUp() override {
-    engine.scenes().Register("Test", [](Scene&) {});
-    engine.scenes().Load("Test");
-    engine.scenes().ApplyPendingLoad();
     if (!OffscreenTarget::IsAvailable()) GTEST_SKIP() << "no EGL display on this machine";
     std::string error;
     target = OffscreenTarget::Create(kWidth, kHeight, &error);
@@ -35,17 +29,15 @@ class RenderFixture : public ::testing::Test {
   }
   void TearDown() override { target.reset(); }
 
-  Scene& scene() { return engine.scene(); }
-
   /// A camera at `position` looking along +z.
   Camera& AddCamera(const glm::vec3& position, float fieldOfView = 60.0f) {
-    GameObject& object = scene().CreateObject("Camera");
+    GameObject& object = MakeObject("Camera");
     object.tag = "MainCamera";
     object.transform().SetPosition(position);
     return object.AddComponent<Camera>([&](Camera& c) { c.fieldOfView = fieldOfView; });
   }
   MeshRenderer& AddBox(const glm::vec3& position, const glm::vec4& color, const glm::vec3& scale = glm::vec3(1)) {
-    GameObject& object = scene().CreateObject("Box");
+    GameObject& object = MakeObject("Box");
     object.transform().SetPosition(position);
     object.transform().SetLocalScale(scale);
     auto& renderer = object.AddComponent<MeshRenderer>();
@@ -65,7 +57,6 @@ class RenderFixture : public ::testing::Test {
     return glm::vec4(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) / 255.0f;
   }
 
-  Engine engine;
   std::unique_ptr<OffscreenTarget> target;
   std::vector<uint8_t> pixels;
 };

@@ -32,7 +32,6 @@ TEST_F(Sequences, RestartLoopsReplayEveryLegFromTheFirstStart) {
 
 TEST_F(Sequences, IntervalsAndCallbacksRunInTimelineOrder) {
   Transform& t = MakeObject().transform();
-  std::vector<std::string> log;
   auto note = [&](const char* what) { log.push_back(std::string(what) + "@" + std::to_string(Time::frameCount())); };
   Tweens::Sequence()
       .AppendCallback([&] { note("first"); })

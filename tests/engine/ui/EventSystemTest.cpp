@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "support/UiFixture.h"
 
 namespace engine::testing {
 namespace {

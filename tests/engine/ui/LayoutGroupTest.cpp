@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "support/UiFixture.h"
 
 namespace engine::testing {
 namespace {

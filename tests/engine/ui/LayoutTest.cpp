@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace engine::testing {
 namespace {

@@ -2,9 +2,9 @@
 // exactly full size with one completion call.
 #include <algorithm>
 
-#include "UiFixture.h"
 #include "engine/core/Time.h"
 #include "engine/ui/PopIn.h"
+#include "support/UiFixture.h"
 
 namespace engine::testing {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/core/Overlay.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/RenderSettings.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
+#include "support/UiFixture.h"
 
 namespace engine::testing {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widgets.h"
+#include "support/UiFixture.h"
 
 namespace engine::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
+#include "support/UiFixture.h"
 
 namespace engine::testing {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiScreen.h"
+#include "support/UiFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -24,7 +24,6 @@ class UiScreenTest : public UiFixture {
   }
   static float ScaleOf(const GameObject& object) { return object.transform().localScale().x; }
   static float AlphaOf(const GameObject& object) { return object.GetComponent<CanvasGroup>()->alpha; }
-  void Seconds(float seconds) { Frames(int(seconds * 60 + 0.5f)); }
 };
 
 TEST_F(UiScreenTest, ShowPopsInAHiddenScreenAndLeavesAShownOneAlone) {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMesh.h"
+#include "support/UiFixture.h"
 
 namespace engine::testing {
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
 #include "engine/core/Content.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/UiContent.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/Widgets.h"
+#include "support/UiFixture.h"
 
 namespace engine::testing {
 namespace {

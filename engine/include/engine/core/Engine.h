@@ -106,14 +106,20 @@ class Engine {
 
 /// Copies a template or an object into the active scene; Awake and OnEnable run at once, Start
 /// before the copy's first frame. References inside the copied hierarchy point into the copy.
+/// A component that cannot be copied as its own class (see Behaviour) throws std::logic_error
+/// before anything is added to the scene.
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);
 /// Destroys at the end of the current frame step.
 void Destroy(GameObject& object);
 void Destroy(Component& component);
-/// Destroys after `seconds` of game time.
+/// Destroys after `seconds` of game time (longer in real time when the time scale is below 1).
+/// The countdown belongs to the object: it goes on while the object is inactive or moves to the
+/// next scene, and ends with it.
 void Destroy(GameObject& object, float seconds);
+/// The same after `seconds` of real time, whatever the time scale: for a sound that must play out.
+void DestroyRealtime(GameObject& object, float seconds);
 /// A new object in the active scene (Awake of its components runs as they are added).
 GameObject& CreateObject(std::string name, Transform* parent = nullptr);
 /// First active object with the tag in the active scene, or nullptr.

@@ -1,6 +1,7 @@
 // Scenes and templates: containers that own game objects. A scene runs; a template is data.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ class Scene final : public ObjectStore {
   ~Scene() override;
 
   const std::string& name() const { return name_; }
+  /// A number no other scene of this process has, not even a later load of the same name: work
+  /// that belongs to no object (owner-less routines, untargeted tweens) ends with its scene by it.
+  uint64_t serial() const { return serial_; }
   bool IsLive() const override { return live_; }
   Scene* AsScene() override { return this; }
 
@@ -94,6 +98,8 @@ class Scene final : public ObjectStore {
   void QueueDestroy(GameObject& object);
   void QueueDestroy(Component& component);
   /// Destroys every object at once (scene unload); survivors are extracted first by the caller.
+  /// Objects that OnDestroy makes meanwhile are destroyed too, and those made after the scene
+  /// stopped being live are never woken, so the teardown always ends.
   void DestroyAll();
   /// Moves the objects marked to survive loads (roots and their subtrees) into `next`, ahead of
   /// `next`'s own objects, so they keep running first as they did.
@@ -117,6 +123,7 @@ class Scene final : public ObjectStore {
   void ForEachRunning(Fn&& fn);
 
   std::string name_;
+  uint64_t serial_;
   bool live_ = false;
   std::vector<Component*> behaviours_;  // every component but transforms, in order of addition
   std::vector<ObjectId> pendingStarts_;

@@ -42,11 +42,17 @@ class SceneManager {
   Scene& active() { return *active_; }
   bool HasPendingLoad() const { return !pending_.empty(); }
 
-  /// Called after the new scene's Awakes, with the scene's name.
+  /// Called after the new scene's Awakes, with the new scene.
   int AddLoadedListener(std::function<void(Scene&)> listener);
+  /// The same, bound to `owner`: never called once the owner is destroyed, and dropped then.
+  /// Components use Component::ListenSceneLoaded.
+  int AddLoadedListener(const Object& owner, std::function<void(Scene&)> listener);
   void RemoveLoadedListener(int id);
-  /// Called just before a scene's objects are destroyed by a load or by shutdown.
+  /// Called just before a scene's objects are destroyed by a load or by shutdown, after the
+  /// objects that survive the load have moved to the next scene. The scene is still the active
+  /// one while its objects' OnDestroy run.
   int AddUnloadingListener(std::function<void(Scene&)> listener);
+  void RemoveUnloadingListener(int id);
 
   void Shutdown();
 
@@ -54,7 +60,14 @@ class SceneManager {
   std::map<std::string, SceneBuilder> builders_;
   std::unique_ptr<Scene> active_;
   std::string pending_;
-  std::vector<std::pair<int, std::function<void(Scene&)>>> loadedListeners_;
+  struct Listener {
+    int id;
+    ObjectId owner;  // null: lives until removed
+    std::function<void(Scene&)> fn;
+  };
+  void Unload();
+
+  std::vector<Listener> loadedListeners_;
   std::vector<std::pair<int, std::function<void(Scene&)>>> unloadingListeners_;
   int nextListenerId_ = 1;
 };

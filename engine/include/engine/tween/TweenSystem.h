@@ -15,7 +15,9 @@ class TweenState;
 /// Made on the first Tweens call on an engine. Its FramePhase::Animation hook (step 4 of the frame,
 /// after the routines) advances every tween in creation order: game-time ones by the frame's scaled
 /// delta time, real-time ones by the real delta time. Tweens made during the pass join the next one;
-/// killed ones are removed after it, so killing from any callback is safe.
+/// killed ones are removed after it, so killing from any callback is safe. A tween whose target
+/// was destroyed stops silently; so does one without any target once the scene that was active
+/// when it was made has unloaded.
 class TweenSystem : public EngineService {
  public:
   explicit TweenSystem(Engine& engine);

@@ -18,6 +18,11 @@ class Transform;
 /// real time with SetRealTime); positions are world units unless the name says Local; angles are
 /// degrees. Each tween is created playing, with OutQuad easing, one loop and no delay.
 /// All of these may be called from tween callbacks.
+///
+/// A tween stops silently when its target is destroyed. Transform tweens target their transform;
+/// Float and DelayedCall have no target unless given one, and then end when the scene that was
+/// active at their creation unloads. From a component, use its After, AfterRealtime and TweenFloat,
+/// which target the component, so nothing runs after it is gone.
 class Tweens {
  public:
   /// World position to `to`.
@@ -43,7 +48,8 @@ class Tweens {
   static Tween Scale(Transform& target, float to, float duration);
 
   /// Any float: `getter` gives the start value, `setter` receives every new value. Give the value's
-  /// owner with SetTarget, so that the tween stops when the owner is destroyed.
+  /// owner with SetTarget (or use Component::TweenFloat), so that the tween stops when the owner
+  /// is destroyed.
   static Tween Float(std::function<float()> getter, std::function<void(float)> setter, float to,
                      float duration);
 
@@ -60,7 +66,7 @@ class Tweens {
   static Tween Sequence();
 
   /// Calls `callback` once after `seconds` of game time (real time with SetRealTime). Kill it to
-  /// cancel it.
+  /// cancel it. Component::After and AfterRealtime make one bound to the component.
   static Tween DelayedCall(float seconds, std::function<void()> callback);
 
   /// Kills, without completing, every tween with this id. Returns how many.

@@ -1,32 +1,14 @@
-// A fresh engine with an empty running scene, stepped on the virtual clock.
+// A component that records each lifecycle call it receives, for tests of the call order.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/core/Component.h"
 
 namespace engine::testing {
 
-class CoreFixture : public ::testing::Test {
- protected:
-  CoreFixture() {
-    engine.scenes().Register("Test", [](Scene&) {});
-    engine.scenes().Load("Test");
-    engine.scenes().ApplyPendingLoad();
-  }
-  Scene& scene() { return engine.scene(); }
-  void Frames(int n) { engine.RunFrames(n); }
-
-  std::vector<std::string> log;  // outlives the engine: components log as they are destroyed
-  Engine engine;
-};
-
-/// Records each lifecycle call as "name:Hook" into a shared log.
+/// Records each lifecycle call as "label:Hook" into a shared log.
 class Recorder : public Behaviour<Recorder> {
  public:
   std::vector<std::string>* log = nullptr;

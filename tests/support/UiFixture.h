@@ -1,35 +1,24 @@
-// A fresh engine with a running scene, a 540×960 view (half the reference layout) and one root canvas,
-// plus helpers that lay out elements (with the interface kit's builders) and press the pointer on the
-// virtual clock.
+// The input fixture with a 540×960 view (half the reference layout) and one root canvas, plus
+// helpers that lay out elements by their centres with the interface kit's builders.
 #pragma once
 
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
-#include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "support/InputFixture.h"
 
 namespace engine::testing {
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public InputFixture {
  protected:
   UiFixture() {
     Screen::SetSize(540, 960);
-    Input::Reset();
-    engine.scenes().Register("Ui", [](Scene&) {});
-    engine.scenes().Load("Ui");
-    engine.scenes().ApplyPendingLoad();
-    canvas = &CanvasObject(engine.scene());
+    canvas = &CanvasObject(scene());
   }
-  ~UiFixture() override { Input::Reset(); }
 
   /// An object with a RectTransform placed by its centre (anchors and pivot at the parent's centre
   /// unless given), sizes and positions in canvas units.
@@ -47,27 +36,6 @@ class UiFixture : public ::testing::Test {
     return object.GetComponent<RectTransform>()->ScreenRect().center();
   }
 
-  void Frames(int n) { engine.RunFrames(n); }
-  /// Window pixels from the top-left corner; each call ends with the frame that collects the event.
-  void PressAt(const glm::vec2& at) {
-    Input::PushPointerDown(at);
-    Frames(1);
-  }
-  void DragTo(const glm::vec2& at) {
-    Input::PushPointerMove(at);
-    Frames(1);
-  }
-  void ReleaseAt(const glm::vec2& at) {
-    Input::PushPointerUp(at);
-    Frames(1);
-  }
-  /// Press and release at one place, one frame each.
-  void Tap(const glm::vec2& at) {
-    PressAt(at);
-    ReleaseAt(at);
-  }
-
-  Engine engine;
   GameObject* canvas = nullptr;
 };
 
