@@ -4,6 +4,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
@@ -40,6 +42,8 @@ class BoostButton final : public engine::Behaviour<BoostButton> {
  public:
   std::function<void()> boost;
   engine::Ref<Text> counter;
+
+  void Describe(engine::Fields& f) override { f("counter", counter); }
 
   void Start() override {
     GetComponent<engine::Button>()->onClick.AddListener(*this, [this] { Pressed(); });
@@ -102,6 +106,11 @@ void BuildBoostButton(GameObject& canvas, std::function<void()> boost) {
 }
 
 }  // namespace
+
+void RegisterDemoPanelComponents() {
+  engine::ComponentRegistry::Register<ProgressFill>("DemoProgressFill");
+  engine::ComponentRegistry::Register<BoostButton>("DemoBoostButton");
+}
 
 void BuildDemoPanel(engine::Scene& scene, DemoPanelHooks hooks) {
   GameObject& canvas = engine::CanvasObject(scene);

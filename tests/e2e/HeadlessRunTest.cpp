@@ -170,3 +170,21 @@ TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
   const std::string check = std::string(THRUSTERCUP_BIN) + assets + " --check-content > /dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(check.c_str())), 0);
 }
+
+// The demos are built in code; each dumps to the content format and reads back to the same dump.
+TEST_F(HeadlessRun, EveryCodeBuiltDemoDumpsToContentThatReadsBackIdentically) {
+  fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
+  for (const std::string scene : {"RenderDemo", "PhysicsDemo", "SpriteGallery", "PromoDemo"}) {
+    const fs::path first = dir_ / "assets" / "scenes" / (scene + "Copy.json");
+    const std::string dump = std::string(THRUSTERCUP_BIN) + " --dump-scene " + scene + " > " + first.string() + " 2>/dev/null";
+    ASSERT_EQ(WEXITSTATUS(std::system(dump.c_str())), 0) << scene;
+    const fs::path second = dir_ / (scene + "Again.json");
+    const std::string again = std::string(THRUSTERCUP_BIN) + " --assets " + (dir_ / "assets").string() + " --dump-scene " +
+                              scene + "Copy > " + second.string() + " 2>/dev/null";
+    ASSERT_EQ(WEXITSTATUS(std::system(again.c_str())), 0) << scene;
+    std::ifstream a(first), b(second);
+    const std::string textA((std::istreambuf_iterator<char>(a)), {}), textB((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_GT(textA.size(), 100u) << scene;
+    EXPECT_EQ(textA, textB) << scene;
+  }
+}

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -22,6 +23,7 @@ void RegisterUiContent() {
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<RectTransform>("RectTransform");
   ComponentRegistry::Register<Image>("Image");
+  ComponentRegistry::Register<RawImage>("RawImage");
   ComponentRegistry::Register<Text>("Text");
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
