@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/physics/StateHashTrace.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Options.h"
@@ -34,6 +35,8 @@ Usage: thrustercup [options]
   --seed N              seed of the game's random numbers (default: from the clock; logged)
   --data-dir DIR        folder for settings, SDK storage and caches (default: per-user data folder)
   --trace FILE          write the run trace (JSON Lines) to FILE
+  --state-hash-every N  trace a state_hash event (a digest of every rigid body) every N frames
+                        (default 0: never)
   --input-script FILE   feed timed pointer and key events from FILE (JSON Lines, by frame)
   --audio-out FILE.wav  write the game's sound to FILE.wav (16-bit stereo, 48 kHz, on the frame clock)
   --dev                 development build: enables the development keys (X crashes every racer,
@@ -80,7 +83,18 @@ Test ad network (times in seconds):
 bool ApplyCommonOptions() {
   using engine::Options;
   if (Options::Has("data-dir")) engine::DataFolder::SetPath(Options::Get("data-dir"));
+  // No folder for settings and the SDK's files: refuse rather than scatter them in the current one.
+  if (engine::DataFolder::Path().empty()) return false;
   if (Options::Has("trace") && !engine::trace::Open(Options::Get("trace"))) return false;
+  if (Options::Has("state-hash-every")) {
+    const long long every = Options::GetInt("state-hash-every", -1);
+    if (every < 0 || every > 1000000000) {
+      engine::LogError("--state-hash-every takes a number of frames, 0 or more (0: off); got \"",
+                       Options::Get("state-hash-every"), "\"");
+      return false;
+    }
+    engine::Engine::Get().Service<engine::StateHashTrace>().SetInterval(int(every));
+  }
   engine::Random::InitFromOptions();
   // Never fails the start: without an output the game is silent and says so once.
   engine::StartAudio(engine::AudioOptions::FromCommandLine());

@@ -13,8 +13,9 @@ namespace app {
 const char* Usage();
 
 /// Applies the command-line settings that every mode shares: data folder, seed, platform, dev keys,
-/// trace file, input script, recording platform services when headless. Call it once the engine
-/// exists (the input script plays on the current engine). Returns false when a setting is unusable (already logged).
+/// trace file and its state hashes, input script, recording platform services when headless. Call it once the
+/// engine exists (the input script plays on the current engine). Returns false when a setting is unusable
+/// (already logged).
 bool ApplyCommonOptions();
 
 /// Registers every scene and template; returns the name of the scene to start with.

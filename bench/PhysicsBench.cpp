@@ -1,4 +1,5 @@
-// Physics cost: one fixed step of the reference stage, with contacts diffed and callbacks delivered.
+// Physics cost: one fixed step of the reference stage, with contacts diffed and callbacks delivered, and
+// of a stage built the way track templates nest their pieces.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -163,6 +164,108 @@ BENCHMARK(BM_PhysicsStepReferenceStage)
     ->ArgName("racers")
     ->Arg(6)
     ->Arg(30)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A track as the templates build it: stage, segment, group and part objects nested five levels deep,
+// each level placed and turned in its parent's frame, a collider on every object below the root.
+// 4 stages x 5 segments x (1 + 4 groups x (1 + 6 parts)) + 4 + 1 = 585 objects, 584 of them colliders.
+constexpr int kNestedStages = 4;
+constexpr int kSegmentsPerStage = 5;
+constexpr int kGroupsPerSegment = 4;
+constexpr int kPartsPerGroup = 6;
+constexpr float kQuarter = 3.14159265f / 2;
+
+void BuildNestedTrack(Scene& scene) {
+  GameObject& root = scene.CreateObject("Track");
+  for (int s = 0; s < kNestedStages; ++s) {
+    GameObject& stage = scene.CreateObject("stage", &root.transform());
+    stage.transform().SetLocalRotation(glm::angleAxis(-kQuarter * float(s), glm::vec3(0, 1, 0)));
+    stage.AddComponent<BoxCollider>([](BoxCollider& box) {
+      box.SetSize({0.5f, 0.5f, 0.5f});
+      box.SetCenter({0, -5, 0});
+    });
+    for (int g = 0; g < kSegmentsPerStage; ++g) {
+      const float angle = (g + 0.5f) / kSegmentsPerStage * kQuarter;
+      const float length = kRadius * kQuarter / kSegmentsPerStage;
+      GameObject& segment = scene.CreateObject("segment", &stage.transform());
+      segment.transform().SetLocalPosition(OnRing(angle, 0, 0));
+      segment.transform().SetLocalRotation(AlongRing(angle));
+      segment.AddComponent<BoxCollider>([&](BoxCollider& box) {
+        box.SetSize({kLaneWidth, 0.5f, length * 1.02f});
+        box.SetCenter({0, -0.25f, 0});
+      });
+      for (int k = 0; k < kGroupsPerSegment; ++k) {
+        // Rails on alternate sides, scaled like a template placed at another size.
+        GameObject& group = scene.CreateObject("group", &segment.transform());
+        const float side = k % 2 ? 1.0f : -1.0f;
+        group.transform().SetLocalPosition(
+            {side * (kLaneWidth / 2 + 0.3f), 0, (k - 1.5f) * length / kGroupsPerSegment});
+        group.transform().SetLocalRotation(glm::angleAxis(glm::radians(5.0f * side), glm::vec3(0, 1, 0)));
+        group.transform().SetLocalScale(glm::vec3(1.25f));
+        group.AddComponent<BoxCollider>([&](BoxCollider& box) {
+          box.SetSize({0.3f, 0.8f, length / kGroupsPerSegment});
+        });
+        for (int p = 0; p < kPartsPerGroup; ++p) {
+          // The first part is a booster pad reaching into the lane, the others posts along the rail.
+          const bool booster = p == 0;
+          GameObject& part = scene.CreateObject(booster ? "booster" : "post", &group.transform());
+          part.tag = booster ? "Untagged" : "Wall";
+          if (booster) {
+            part.transform().SetLocalPosition({-side * 2.4f, 0.3f, 0});
+            part.transform().SetLocalScale({2, 0.6f, 0.4f});
+          } else {
+            part.transform().SetLocalPosition({side * 0.4f, 0.2f * float(p % 3), (p - 3.5f) * 0.3f});
+            part.transform().SetLocalRotation(
+                glm::angleAxis(glm::radians(15.0f * float(p)), glm::vec3(0, 1, 0)));
+            part.transform().SetLocalScale({0.2f, 0.5f + 0.1f * float(p), 0.2f});
+          }
+          part.AddComponent<BoxCollider>([&](BoxCollider& box) { box.SetTrigger(booster); });
+        }
+      }
+    }
+  }
+}
+
+void BuildNestedStage(Scene& scene, int racers) {
+  BuildNestedTrack(scene);
+  Rigidbody* first = nullptr;
+  for (int i = 0; i < racers; ++i) {
+    const float angle = float(i) * 0.05f;
+    const float lateral = -3.0f + float(i % 6) * 1.2f;
+    GameObject& racer = Box(scene, "racer" + std::to_string(i), OnRing(angle, lateral, 0.3f),
+                            AlongRing(angle), {1, 0.6f, 1.6f});
+    auto& body = racer.AddComponent<Rigidbody>([](Rigidbody& rb) { rb.SetMass(5); });
+    racer.AddComponent<Racer>([&](Racer& r) {
+      r.angle = angle;
+      r.lateral = lateral;
+    });
+    if (!first) first = &body;
+  }
+  Ragdoll(scene, *first);
+}
+
+void BM_PhysicsStepNestedTrack(benchmark::State& state) {
+  engine::Engine engine;
+  engine.scenes().Register("Nested", [](Scene& scene) { BuildNestedStage(scene, 6); });
+  engine.scenes().Load("Nested");
+  engine.scenes().ApplyPendingLoad();
+  engine.RunFrames(120);
+  for (auto _ : state) engine.Tick(1.0 / 60.0);
+  float lowest = 1e9f;
+  int triggers = 0;
+  for (const auto& object : engine.scene().objects())
+    if (auto* racer = object->GetComponent<Racer>()) {
+      triggers += racer->triggers;
+      lowest = std::min(lowest, object->transform().position().y);
+    }
+  state.counters["objects"] = double(engine.scene().objects().size());
+  state.counters["boosters_per_racer_per_s"] =
+      benchmark::Counter(double(triggers) / 6 / (double(state.iterations()) / 60));
+  state.counters["lowest_racer_y"] = lowest;
+}
+BENCHMARK(BM_PhysicsStepNestedTrack)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -14,6 +14,8 @@
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
+#include "engine/video/VideoContent.h"
+#include "sdk/PlimvoBox.h"
 #include "level/Level.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelPaths.h"
@@ -61,6 +63,7 @@ void RegisterGameContent() {
   engine::RegisterFxContent();
   engine::RegisterAudioContent();
   engine::RegisterUiContent();
+  engine::RegisterVideoContent();
   RegisterGameAudio();
   // Boot.
   engine::ComponentRegistry::Register<boot::LoadingController>("LoadingController");
@@ -85,6 +88,8 @@ void RegisterGameContent() {
   ComponentRegistry::Register<Jumper>("Jumper");
   ComponentRegistry::Register<FinishGates>("FinishGates");
   ComponentRegistry::Register<FinishParticle>("FinishParticle");
+  // The publisher SDK's promotion box.
+  ComponentRegistry::Register<sdk::PlimvoBox>("PlimvoBox");
   // Sound.
   ComponentRegistry::Register<Sound>("Sound");
   // Camera and interface.

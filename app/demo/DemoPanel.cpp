@@ -4,16 +4,16 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PopIn.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 
 namespace app {
 
@@ -21,41 +21,12 @@ namespace {
 
 using engine::GameObject;
 using engine::Image;
-using engine::RectTransform;
 using engine::Text;
+using engine::TextAnchor;
 
 constexpr glm::vec4 kPanelColor{0.08f, 0.10f, 0.16f, 0.72f};
 constexpr glm::vec4 kAccent{1.0f, 0.62f, 0.18f, 1};
-
-GameObject& Element(engine::Scene& scene, const char* name, GameObject& parent, const glm::vec2& anchor,
-                    const glm::vec2& position, const glm::vec2& size) {
-  GameObject& object = scene.CreateObject(name, &parent.transform());
-  object.AddComponent<RectTransform>([&](RectTransform& rt) {
-    rt.SetAnchor(anchor);
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-  });
-  return object;
-}
-
-Image& AddImage(GameObject& object, const char* sprite, const glm::vec4& color) {
-  return object.AddComponent<Image>([&](Image& image) {
-    image.sprite = engine::Sprites::Get(sprite);
-    image.type = Image::Type::Sliced;
-    image.color = color;
-  });
-}
-
-Text& AddText(GameObject& object, const std::string& text, float size, engine::TextAnchor alignment,
-              const glm::vec4& color = glm::vec4(1)) {
-  return object.AddComponent<Text>([&](Text& label) {
-    label.text = text;
-    label.fontSize = size;
-    label.alignment = alignment;
-    label.color = color;
-    label.raycastTarget = false;
-  });
-}
+constexpr glm::vec4 kOnAccent{0.16f, 0.08f, 0.02f, 1};
 
 // Fills the bar from whatever the demo reports.
 class ProgressFill final : public engine::Behaviour<ProgressFill> {
@@ -72,8 +43,10 @@ class BoostButton final : public engine::Behaviour<BoostButton> {
   std::function<void()> boost;
   engine::Ref<Text> counter;
 
+  void Describe(engine::Fields& f) override { f("counter", counter); }
+
   void Start() override {
-    GetComponent<engine::Button>()->onClick.AddListener([this] { Pressed(); });
+    GetComponent<engine::Button>()->onClick.AddListener(*this, [this] { Pressed(); });
   }
 
  private:
@@ -90,40 +63,43 @@ class BoostButton final : public engine::Behaviour<BoostButton> {
   int presses_ = 0;
 };
 
-void BuildNamePanel(engine::Scene& scene, GameObject& canvas, std::function<float()> progress) {
-  GameObject& panel = Element(scene, "NamePanel", canvas, {0.5f, 1}, {0, -60}, {960, 250});
-  AddImage(panel, "panel", kPanelColor);
-  AddText(Element(scene, "Name", panel, {0, 1}, {50, -30}, {640, 90}), "Искра Звёздная", 68,
-          engine::TextAnchor::MiddleLeft);
-  AddText(Element(scene, "Caption", panel, {0, 1}, {50, -112}, {860, 50}), "Player’s rocket · demo run", 38,
-          engine::TextAnchor::MiddleLeft, {0.78f, 0.82f, 0.92f, 1});
-  GameObject& star = Element(scene, "Star", panel, {1, 1}, {-50, -30}, {96, 96});
-  AddImage(star, "star", kAccent).type = Image::Type::Simple;
+void BuildNamePanel(GameObject& canvas, std::function<float()> progress) {
+  GameObject& panel =
+      engine::Panel(canvas, "NamePanel", {.anchor = {0.5f, 1}, .position = {0, -60}, .size = {960, 250}},
+                    kPanelColor, "panel");
+  engine::Label(panel, "Name", {.anchor = {0, 1}, .position = {50, -30}, .size = {640, 90}}, "Искра Звёздная",
+                {.fontSize = 68, .alignment = TextAnchor::MiddleLeft});
+  engine::Label(panel, "Caption", {.anchor = {0, 1}, .position = {50, -112}, .size = {860, 50}},
+                "Player’s rocket · demo run",
+                {.fontSize = 38, .alignment = TextAnchor::MiddleLeft, .color = {0.78f, 0.82f, 0.92f, 1}});
+  engine::ImageWidget(panel, "Star", {.anchor = {1, 1}, .position = {-50, -30}, .size = {96, 96}}, "star",
+                      kAccent);
 
-  GameObject& track = Element(scene, "ProgressTrack", panel, {0.5f, 0}, {0, 40}, {860, 36});
-  AddImage(track, "white", {1, 1, 1, 0.18f});
-  GameObject& fill = Element(scene, "ProgressFill", track, {0.5f, 0.5f}, {0, 0}, {860, 36});
-  Image& bar = AddImage(fill, "white", kAccent);
+  GameObject& track =
+      engine::Panel(panel, "ProgressTrack", {.anchor = {0.5f, 0}, .position = {0, 40}, .size = {860, 36}},
+                    {1, 1, 1, 0.18f}, "white");
+  GameObject& fill = engine::Panel(track, "ProgressFill", engine::Place::Fill(), kAccent, "white");
+  Image& bar = *fill.GetComponent<Image>();
   bar.type = Image::Type::Filled;
   bar.fillMethod = Image::FillMethod::Horizontal;
   bar.fillAmount = 0;
   fill.AddComponent<ProgressFill>([&](ProgressFill& p) { p.progress = std::move(progress); });
 }
 
-void BuildBoostButton(engine::Scene& scene, GameObject& canvas, std::function<void()> boost) {
-  GameObject& button = Element(scene, "BoostButton", canvas, {0.5f, 0}, {0, 150}, {520, 150});
-  AddImage(button, "pill", kAccent);
-  button.AddComponent<engine::Button>();
-  AddText(Element(scene, "Label", button, {0.5f, 0.5f}, {-30, 0}, {400, 120}), "BOOST", 64,
-          engine::TextAnchor::MiddleCenter, {0.16f, 0.08f, 0.02f, 1});
-  GameObject& counter = Element(scene, "Count", button, {1, 0.5f}, {-70, 0}, {120, 100});
-  Text& count = AddText(counter, "", 44, engine::TextAnchor::MiddleCenter, {0.16f, 0.08f, 0.02f, 1});
-  button.AddComponent<engine::AudioSource>([](engine::AudioSource& source) {
+void BuildBoostButton(GameObject& canvas, std::function<void()> boost) {
+  engine::Button& button = engine::ButtonWidget(
+      canvas, "BoostButton", {.anchor = {0.5f, 0}, .position = {0, 150}, .size = {520, 150}}, "BOOST",
+      {.color = kAccent, .label = {.fontSize = 64, .color = kOnAccent}});
+  GameObject& object = button.gameObject();
+  Text& count =
+      engine::Label(object, "Count", {.anchor = {1, 0.5f}, .position = {-70, 0}, .size = {120, 100}}, "",
+                    {.fontSize = 44, .color = kOnAccent});
+  object.AddComponent<engine::AudioSource>([](engine::AudioSource& source) {
     source.clip = engine::SoundSynth::UiClick(7);
     source.playOnAwake = false;
     source.spatial = false;
   });
-  button.AddComponent<BoostButton>([&](BoostButton& b) {
+  object.AddComponent<BoostButton>([&](BoostButton& b) {
     b.boost = std::move(boost);
     b.counter = &count;
   });
@@ -131,11 +107,15 @@ void BuildBoostButton(engine::Scene& scene, GameObject& canvas, std::function<vo
 
 }  // namespace
 
+void RegisterDemoPanelComponents() {
+  engine::ComponentRegistry::Register<ProgressFill>("DemoProgressFill");
+  engine::ComponentRegistry::Register<BoostButton>("DemoBoostButton");
+}
+
 void BuildDemoPanel(engine::Scene& scene, DemoPanelHooks hooks) {
-  GameObject& canvas = scene.CreateObject("Canvas");
-  canvas.AddComponent<engine::Canvas>();
-  BuildNamePanel(scene, canvas, std::move(hooks.progress));
-  BuildBoostButton(scene, canvas, std::move(hooks.boost));
+  GameObject& canvas = engine::CanvasObject(scene);
+  BuildNamePanel(canvas, std::move(hooks.progress));
+  BuildBoostButton(canvas, std::move(hooks.boost));
 }
 
 }  // namespace app

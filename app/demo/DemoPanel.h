@@ -15,6 +15,9 @@ struct DemoPanelHooks {
   std::function<void()> boost;      ///< run on every press of the button
 };
 
+/// Registers the panel's components with the content format (for dumps of the demo).
+void RegisterDemoPanelComponents();
+
 /// Builds the demo's canvas in `scene`.
 void BuildDemoPanel(engine::Scene& scene, DemoPanelHooks hooks);
 

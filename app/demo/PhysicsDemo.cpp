@@ -1,5 +1,7 @@
 #include "demo/PhysicsDemo.h"
 
+#include "engine/core/ComponentRegistry.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -68,6 +70,10 @@ void Build(engine::Scene& scene) {
 
 }  // namespace
 
-void RegisterPhysicsDemo(engine::SceneManager& scenes) { scenes.Register("PhysicsDemo", Build); }
+void RegisterPhysicsDemo(engine::SceneManager& scenes) {
+  engine::ComponentRegistry::Register<Pusher>("DemoPusher");
+  engine::ComponentRegistry::Register<GateTracer>("DemoGateTracer");
+  scenes.Register("PhysicsDemo", Build);
+}
 
 }  // namespace app

@@ -6,7 +6,9 @@
 
 #include "demo/DemoPanel.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
@@ -59,6 +61,10 @@ class DemoRocket final : public engine::Behaviour<DemoRocket> {
   float boostSpeed = 30.0f;   // units per second right after a boost
   float weaveWidth = 1.8f;    // units either side of the centre line
   float weavePeriod = 3.2f;   // seconds per left-right-left
+
+  void Describe(engine::Fields& f) override {
+    f("cruiseSpeed", cruiseSpeed)("boostSpeed", boostSpeed)("weaveWidth", weaveWidth)("weavePeriod", weavePeriod);
+  }
 
   void FixedUpdate() override {
     const float dt = engine::Time::fixedDeltaTime();
@@ -118,6 +124,8 @@ class DemoChaseCamera final : public engine::Behaviour<DemoChaseCamera> {
   engine::Ref<DemoRocket> target;
   glm::vec3 offset{0, 4.2f, -10.5f};
   float lookAhead = 9.0f;
+
+  void Describe(engine::Fields& f) override { f("target", target)("offset", offset)("lookAhead", lookAhead); }
 
   void LateUpdate() override {
     DemoRocket* rocket = target.Get();
@@ -295,6 +303,12 @@ void BuildDemo(engine::Scene& scene) {
 
 }  // namespace
 
-void RegisterRenderDemo(engine::Engine& engine) { engine.scenes().Register(kRenderDemoScene, BuildDemo); }
+void RegisterRenderDemo(engine::Engine& engine) {
+  engine::ComponentRegistry::Register<DemoRocket>("DemoRocket");
+  engine::ComponentRegistry::Register<DemoChaseCamera>("DemoChaseCamera");
+  engine::ComponentRegistry::Register<DemoGate>("DemoGate");
+  RegisterDemoPanelComponents();
+  engine.scenes().Register(kRenderDemoScene, BuildDemo);
+}
 
 }  // namespace app

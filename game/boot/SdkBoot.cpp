@@ -31,6 +31,9 @@ class EmbeddedFirstFiles final : public sdk::FileStore {
   bool WriteAtomic(const std::string& path, const std::string& text) override {
     return inner_ && inner_->WriteAtomic(path, text);
   }
+  bool SetAside(const std::string& path, const std::string& aside) override {
+    return inner_ && inner_->SetAside(path, aside);
+  }
   std::optional<std::string> ReadResource(const std::string& name) override {
     if (auto embedded = EmbeddedResources::Find(name)) return embedded;
     return inner_ ? inner_->ReadResource(name) : std::nullopt;

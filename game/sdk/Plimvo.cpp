@@ -55,11 +55,13 @@ bool Refused(const char* what, const std::string& url) {
 Plimvo& Plimvo::Get() { return engine::Engine::Get().Service<Plimvo>(); }
 
 std::string Plimvo::EndpointBase() {
-  return WithoutTrailingSlash(engine::Options::Get("promo-base", THRUSTERCUP_PROMO_BASE));
+  return Utils::AllowedBaseOrNothing(WithoutTrailingSlash(engine::Options::Get("promo-base", THRUSTERCUP_PROMO_BASE)),
+                                     "the promotion endpoint");
 }
 
 std::string Plimvo::StoreBase() {
-  return WithoutTrailingSlash(engine::Options::Get("store-base", THRUSTERCUP_STORE_BASE));
+  return Utils::AllowedBaseOrNothing(WithoutTrailingSlash(engine::Options::Get("store-base", THRUSTERCUP_STORE_BASE)),
+                                     "the store page base");
 }
 
 std::string Plimvo::RequestUrl() {

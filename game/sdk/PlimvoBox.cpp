@@ -37,7 +37,7 @@ void PlimvoBox::SetUp() {
   // The listeners hold the box weakly: the player may outlive this component.
   const engine::Ref<PlimvoBox> self = this;
   if (engine::Button* button = GetComponent<engine::Button>())
-    button->onClick.AddListener([self] {
+    button->onClick.AddListener(*this, [self] {
       if (PlimvoBox* owner = self.Get()) owner->Click();
     });
   if (!player) {
@@ -45,7 +45,7 @@ void PlimvoBox::SetUp() {
                        ": no VideoPlayer on the object; nothing can be shown");
     return;
   }
-  player->prepareCompleted.AddListener([self] {
+  player->prepareCompleted.AddListener(*this, [self] {
     if (PlimvoBox* owner = self.Get(); owner && owner->live_.showing) {
       owner->StopRoutine(owner->live_.reveal);
       owner->live_.reveal = owner->StartRoutine(owner->Reveal());

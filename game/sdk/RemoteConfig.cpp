@@ -10,36 +10,67 @@ namespace {
 
 using Json = nlohmann::json;
 
-void Read(const Json& object, const char* key, std::string& out) {
-  if (auto it = object.find(key); it != object.end() && it->is_string()) out = it->get<std::string>();
+// The first field of the wrong type, as "ads_groups[0].skip_after_start is a string"; empty while
+// everything read has the type the document gives it. A missing key or null keeps its default.
+struct Problem {
+  std::string text;
+  void Note(const std::string& where, const Json& value, const char* wanted) {
+    if (text.empty()) text = where + " is " + value.type_name() + ", not " + wanted;
+  }
+};
+
+const Json* Find(const Json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+void Read(const Json& object, const std::string& at, const char* key, std::string& out, Problem& problem) {
+  const Json* value = Find(object, key);
+  if (!value) return;
+  if (value->is_string()) out = value->get<std::string>();
+  else problem.Note(at + key, *value, "a string");
 }
 
 // Numbers may arrive as floats or out of range; they are clamped into an int.
-void Read(const Json& object, const char* key, int& out) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_number()) return;
-  const double value = it->get<double>();
-  if (value >= double(std::numeric_limits<int>::max())) out = std::numeric_limits<int>::max();
-  else if (value <= double(std::numeric_limits<int>::min())) out = std::numeric_limits<int>::min();
-  else out = it->is_number_integer() ? int(it->get<long long>()) : int(value);
+void Read(const Json& object, const std::string& at, const char* key, int& out, Problem& problem) {
+  const Json* value = Find(object, key);
+  if (!value) return;
+  if (!value->is_number()) return problem.Note(at + key, *value, "a number");
+  const double number = value->get<double>();
+  if (number >= double(std::numeric_limits<int>::max())) out = std::numeric_limits<int>::max();
+  else if (number <= double(std::numeric_limits<int>::min())) out = std::numeric_limits<int>::min();
+  else out = value->is_number_integer() ? int(value->get<long long>()) : int(number);
 }
 
-void Read(const Json& object, const char* key, long long& out) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_number()) return;
-  if (it->is_number_integer()) out = it->get<long long>();
-  else if (const double v = it->get<double>(); v > -9.2e18 && v < 9.2e18) out = (long long)v;
+void Read(const Json& object, const std::string& at, const char* key, long long& out, Problem& problem) {
+  const Json* value = Find(object, key);
+  if (!value) return;
+  if (!value->is_number()) return problem.Note(at + key, *value, "a number");
+  if (value->is_number_integer()) out = value->get<long long>();
+  else if (const double v = value->get<double>(); v > -9.2e18 && v < 9.2e18) out = (long long)v;
+}
+
+const Json* Object(const Json& doc, const char* key, Problem& problem) {
+  const Json* value = Find(doc, key);
+  if (value && !value->is_object()) {
+    problem.Note(key, *value, "an object");
+    return nullptr;
+  }
+  return value;
 }
 
 template <typename T, typename Fill>
-void ReadArray(const Json& object, const char* key, std::vector<T>& out, Fill fill) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_array()) return;
-  for (const Json& item : *it) {
-    if (!item.is_object()) continue;
-    T value;
-    fill(item, value);
-    out.push_back(std::move(value));
+void ReadArray(const Json& doc, const char* key, std::vector<T>& out, Problem& problem, Fill fill) {
+  const Json* value = Find(doc, key);
+  if (!value) return;
+  if (!value->is_array()) return problem.Note(key, *value, "a list");
+  for (size_t i = 0; i < value->size(); ++i) {
+    const std::string at = std::string(key) + "[" + std::to_string(i) + "]";
+    const Json& item = (*value)[i];
+    if (!item.is_object()) return problem.Note(at, item, "an object");
+    T entry;
+    fill(item, at + ".", entry, problem);
+    out.push_back(std::move(entry));
   }
 }
 
@@ -61,60 +92,73 @@ const std::string& RemoteLocalizedMessages::TextFor(const std::string& language)
   return kNone;
 }
 
-std::optional<RemoteConfig> RemoteConfig::Parse(const std::string& text) {
+std::optional<RemoteConfig> RemoteConfig::Parse(const std::string& text, std::string* why) {
   const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object()) return std::nullopt;
+  if (!doc.is_object()) {
+    if (why) *why = doc.is_discarded() ? "not JSON" : std::string("a JSON ") + doc.type_name() + ", not an object";
+    return std::nullopt;
+  }
   RemoteConfig config;
-  ReadArray(doc, "ads_places", config.ads_places, [](const Json& j, RemoteConfigAdsPlace& p) {
-    Read(j, "place", p.place);
-    Read(j, "group", p.group);
-    Read(j, "status", p.status);
-    Read(j, "type", p.type);
-  });
-  ReadArray(doc, "ads_groups", config.ads_groups, [](const Json& j, RemoteConfigAdsGroup& g) {
-    Read(j, "group", g.group);
-    Read(j, "skip_after_start", g.skip_after_start);
-    Read(j, "skip_after_interstitial", g.skip_after_interstitial);
-    Read(j, "skip_after_rewarded", g.skip_after_rewarded);
-    Read(j, "skip_period_duration", g.skip_period_duration);
-    Read(j, "skip_period_limit", g.skip_period_limit);
-    Read(j, "force_impression_every", g.force_impression_every);
-  });
-  if (auto it = doc.find("ads_settings"); it != doc.end() && it->is_object()) {
+  Problem problem;
+  ReadArray(doc, "ads_places", config.ads_places, problem,
+            [](const Json& j, const std::string& at, RemoteConfigAdsPlace& p, Problem& pr) {
+              Read(j, at, "place", p.place, pr);
+              Read(j, at, "group", p.group, pr);
+              Read(j, at, "status", p.status, pr);
+              Read(j, at, "type", p.type, pr);
+            });
+  ReadArray(doc, "ads_groups", config.ads_groups, problem,
+            [](const Json& j, const std::string& at, RemoteConfigAdsGroup& g, Problem& pr) {
+              Read(j, at, "group", g.group, pr);
+              Read(j, at, "skip_after_start", g.skip_after_start, pr);
+              Read(j, at, "skip_after_interstitial", g.skip_after_interstitial, pr);
+              Read(j, at, "skip_after_rewarded", g.skip_after_rewarded, pr);
+              Read(j, at, "skip_period_duration", g.skip_period_duration, pr);
+              Read(j, at, "skip_period_limit", g.skip_period_limit, pr);
+              Read(j, at, "force_impression_every", g.force_impression_every, pr);
+            });
+  if (const Json* it = Object(doc, "ads_settings", problem)) {
     RemoteConfigAdsSettings s;
-    Read(*it, "banner_placement", s.banner_placement);
-    Read(*it, "interstitial_placement", s.interstitial_placement);
-    Read(*it, "rewarded_placement", s.rewarded_placement);
-    Read(*it, "watchdog_interstitial", s.watchdog_interstitial);
-    Read(*it, "watchdog_rewarded", s.watchdog_rewarded);
-    Read(*it, "banner_disabled", s.banner_disabled);
-    Read(*it, "banner_bg_color", s.banner_bg_color);
-    Read(*it, "banner_bg_padding", s.banner_bg_padding);
+    const std::string at = "ads_settings.";
+    Read(*it, at, "banner_placement", s.banner_placement, problem);
+    Read(*it, at, "interstitial_placement", s.interstitial_placement, problem);
+    Read(*it, at, "rewarded_placement", s.rewarded_placement, problem);
+    Read(*it, at, "watchdog_interstitial", s.watchdog_interstitial, problem);
+    Read(*it, at, "watchdog_rewarded", s.watchdog_rewarded, problem);
+    Read(*it, at, "banner_disabled", s.banner_disabled, problem);
+    Read(*it, at, "banner_bg_color", s.banner_bg_color, problem);
+    Read(*it, at, "banner_bg_padding", s.banner_bg_padding, problem);
     config.ads_settings = s;
   }
-  if (auto it = doc.find("runtime"); it != doc.end() && it->is_object()) {
-    Read(*it, "timestamp", config.runtime.timestamp);
-    Read(*it, "segment", config.runtime.segment);
+  if (const Json* it = Object(doc, "runtime", problem)) {
+    Read(*it, "runtime.", "timestamp", config.runtime.timestamp, problem);
+    Read(*it, "runtime.", "segment", config.runtime.segment, problem);
   }
-  if (auto it = doc.find("game_settings"); it != doc.end() && it->is_object()) {
-    Read(*it, "none", config.game_settings.none);
-    Read(*it, "level_retry_no_thanks_delay", config.game_settings.level_retry_no_thanks_delay);
-    Read(*it, "rate_us_android_delay", config.game_settings.rate_us_android_delay);
+  if (const Json* it = Object(doc, "game_settings", problem)) {
+    const std::string at = "game_settings.";
+    Read(*it, at, "none", config.game_settings.none, problem);
+    Read(*it, at, "level_retry_no_thanks_delay", config.game_settings.level_retry_no_thanks_delay, problem);
+    Read(*it, at, "rate_us_android_delay", config.game_settings.rate_us_android_delay, problem);
   }
-  ReadArray(doc, "game_messages", config.game_messages, [](const Json& j, RemoteLocalizedMessages& m) {
-    Read(j, "code", m.code);
-    Read(j, "text_en", m.text_en);
-    Read(j, "text_ru", m.text_ru);
-    Read(j, "text_de", m.text_de);
-    Read(j, "text_fr", m.text_fr);
-    Read(j, "text_es", m.text_es);
-    Read(j, "text_it", m.text_it);
-    Read(j, "text_pt", m.text_pt);
-    Read(j, "text_ja", m.text_ja);
-    Read(j, "text_zh", m.text_zh);
-    Read(j, "text_ko", m.text_ko);
-    Read(j, "text_ar", m.text_ar);
-  });
+  ReadArray(doc, "game_messages", config.game_messages, problem,
+            [](const Json& j, const std::string& at, RemoteLocalizedMessages& m, Problem& pr) {
+              Read(j, at, "code", m.code, pr);
+              Read(j, at, "text_en", m.text_en, pr);
+              Read(j, at, "text_ru", m.text_ru, pr);
+              Read(j, at, "text_de", m.text_de, pr);
+              Read(j, at, "text_fr", m.text_fr, pr);
+              Read(j, at, "text_es", m.text_es, pr);
+              Read(j, at, "text_it", m.text_it, pr);
+              Read(j, at, "text_pt", m.text_pt, pr);
+              Read(j, at, "text_ja", m.text_ja, pr);
+              Read(j, at, "text_zh", m.text_zh, pr);
+              Read(j, at, "text_ko", m.text_ko, pr);
+              Read(j, at, "text_ar", m.text_ar, pr);
+            });
+  if (!problem.text.empty()) {
+    if (why) *why = problem.text;
+    return std::nullopt;
+  }
   return config;
 }
 

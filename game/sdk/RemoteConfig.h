@@ -1,6 +1,6 @@
 // The SDK's remote configuration document: ad placements and groups, ad settings, runtime values,
-// the game's settings and localized messages. Parsed leniently: a key that is missing or of the
-// wrong type keeps its default.
+// the game's settings and localized messages. A key that is missing (or null) keeps its default;
+// a key of the wrong type rejects the whole document, so a broken answer never replaces a good one.
 #pragma once
 
 #include <map>
@@ -68,8 +68,10 @@ struct RemoteConfig {
   /// Texts per message code for the language, built by BuildMessageIndex.
   std::map<std::string, std::vector<std::string>> messageIndex;
 
-  /// The document, or nothing when the text is not a JSON object.
-  static std::optional<RemoteConfig> Parse(const std::string& text);
+  /// The document, or nothing when the text is not a JSON object or a known key has the wrong type
+  /// (numbers as strings, an object for a list); then `why` names the first such key. Unknown keys
+  /// are ignored, numbers may be floats (clamped into ints).
+  static std::optional<RemoteConfig> Parse(const std::string& text, std::string* why = nullptr);
   /// For every message: the text of `language` when not empty, else the English text.
   void BuildMessageIndex(const std::string& language);
 

@@ -22,7 +22,16 @@ std::string RemoteConfigManager::CacheName(const std::string& appKey, const std:
 }
 
 std::string RemoteConfigManager::EndpointBase() {
-  return engine::Options::Get("config-base", THRUSTERCUP_CONFIG_BASE);
+  const std::string base = engine::Options::Get("config-base", THRUSTERCUP_CONFIG_BASE);
+  if (base.empty() || Utils::IsAllowedEndpoint(base)) return base;
+  // Said once per run: the address is asked for again with every request.
+  std::string& refused = Get().refusedBase_;
+  if (refused != base) {
+    refused = base;
+    engine::LogWarning("Zarvek: the configuration endpoint ", Utils::ClipForLog(base),
+                       " is refused (https only, http only to 127.0.0.1, [::1] or localhost); staying offline");
+  }
+  return "";
 }
 
 void RemoteConfigManager::Take(RemoteConfig parsed) {
@@ -34,15 +43,20 @@ void RemoteConfigManager::initLocal(const std::string& appKey, const std::string
   shouldInitLocal = false;
   const std::string name = CacheName(appKey, version);
   FileStore& files = SdkServices::Get().files();
-  // A cache that is missing, unreadable or does not parse counts as absent.
-  if (const auto cached = files.Read(SdkServices::Get().DataFile(name)); cached && Utils::LooksLikeJsonObject(*cached)) {
-    if (auto parsed = RemoteConfig::Parse(*cached)) {
-      localSource_ = "cached";
-      engine::LogInfo("Success from cached.");
-      Take(std::move(*parsed));
-      return;
+  // A cache that is missing, unreadable or does not parse counts as absent; only a missing one
+  // goes without a word.
+  if (const auto cached = files.Read(SdkServices::Get().DataFile(name))) {
+    std::string why = "it does not start with \"{\"";
+    if (Utils::LooksLikeJsonObject(*cached)) {
+      if (auto parsed = RemoteConfig::Parse(*cached, &why)) {
+        localSource_ = "cached";
+        engine::LogInfo("Success from cached.");
+        Take(std::move(*parsed));
+        return;
+      }
     }
-    engine::LogWarning("Zarvek: the cached configuration ", name, " does not parse; ignoring it");
+    engine::LogWarning("Zarvek: the cached configuration ", name, " (", cached->size(), " bytes) is ignored: ",
+                       cached->empty() ? "it is empty" : why);
   }
   if (const auto embedded = files.ReadResource(name)) {
     if (Utils::LooksLikeJsonObject(*embedded)) {
@@ -94,18 +108,23 @@ engine::Routine RemoteConfigManager::Fetch(std::string appKey) {
     }
   }
 
+  std::string why;
   if (result && result->ok && Utils::LooksLikeJsonObject(result->body)) {
-    if (auto parsed = RemoteConfig::Parse(result->body)) {
+    if (auto parsed = RemoteConfig::Parse(result->body, &why)) {
       AnalyticsEvent::Report("config_loaded", 0, 0, "network");
       Take(std::move(*parsed));
       engine::LogInfo("Saving config to ", cacheFile);
       if (!SdkServices::Get().files().WriteAtomic(cacheFile, result->body))
         engine::LogWarning("Zarvek: the configuration could not be cached in ", cacheFile);
     } else {
-      engine::LogWarning("Zarvek: the network configuration does not parse; keeping the current one");
+      engine::LogWarning("Zarvek: the network configuration is refused (", Utils::ClipForLog(why),
+                         "); keeping the current one and the cache");
     }
   } else if (result && !result->ok) {
-    engine::LogInfo("Zarvek: configuration request failed: ", result->error);
+    engine::LogInfo("Zarvek: configuration request failed: ", Utils::ClipForLog(result->error));
+  } else if (result) {
+    engine::LogInfo("Zarvek: the network configuration is ignored: ",
+                    result->body.empty() ? "the answer is empty" : "it does not start with \"{\"");
   }
   initialized = true;
 }

@@ -23,6 +23,7 @@ class RemoteConfigManager final : public engine::EngineService {
   /// "zarvek_" + appKey + "_" + version: the cache file's and the embedded resource's name.
   static std::string CacheName(const std::string& appKey, const std::string& version);
   /// The configuration endpoint's base address: "--config-base", else the build's, else empty.
+  /// A plain-http base other than loopback is refused (empty, with one log line).
   static std::string EndpointBase();
 
   /// Takes the cached configuration, or the embedded one when there is no usable cache.
@@ -40,6 +41,7 @@ class RemoteConfigManager final : public engine::EngineService {
   void Take(RemoteConfig parsed);
   /// The local load's source ("cached", "embedded"), reported once reports can be sent.
   std::string localSource_;
+  std::string refusedBase_;
 };
 
 }  // namespace sdk

@@ -49,6 +49,10 @@ class FileStore {
   virtual bool Exists(const std::string& path) { return Read(path).has_value(); }
   /// Writes the whole file so that a crash leaves the old or the new text. False on error.
   virtual bool WriteAtomic(const std::string& path, const std::string& text) = 0;
+  /// Moves whatever stands at `path` (a file Read could not take) to `aside`, so that the next write
+  /// does not destroy it. False when there was nothing to move or it could not be moved (and for
+  /// stores that cannot move files).
+  virtual bool SetAside(const std::string& /*path*/, const std::string& /*aside*/) { return false; }
   /// A text resource shipped with the application ("config/<name>.json"), or nothing.
   virtual std::optional<std::string> ReadResource(const std::string& name) = 0;
 };
@@ -108,7 +112,8 @@ class CrashReports {
   virtual ~CrashReports() = default;
   /// Reports written by earlier runs, oldest first.
   virtual std::vector<Report> Pending() = 0;
-  virtual void Remove(const std::string& id) = 0;
+  /// False when the report is still there afterwards (the SDK then remembers it was sent).
+  virtual bool Remove(const std::string& id) = 0;
 };
 
 /// Everything the SDK needs from the platform.

@@ -67,7 +67,7 @@ class NoDevice final : public DeviceSource {
 class NoCrashes final : public CrashReports {
  public:
   std::vector<Report> Pending() override { return {}; }
-  void Remove(const std::string&) override {}
+  bool Remove(const std::string&) override { return true; }
 };
 
 // Never initialises: with no mediation SDK the advertising core stays not ready.

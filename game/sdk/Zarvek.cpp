@@ -1,5 +1,6 @@
 #include "sdk/Zarvek.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -82,11 +83,31 @@ engine::Routine FrameRateRoutine() {
   }
 }
 
+// A report whose file cannot be removed is remembered as sent, so it goes out once, not every start.
 void ReportCrashes() {
   CrashReports& crashes = SdkServices::Get().crashes();
+  Storage& storage = Storage::instance();
+  std::vector<std::string> stillThere;
+  bool changed = false;
   for (const CrashReports::Report& report : crashes.Pending()) {
+    const auto& sent = storage.sentCrashReports;
+    if (std::find(sent.begin(), sent.end(), report.id) != sent.end()) {
+      if (crashes.Remove(report.id)) changed = true;
+      else stillThere.push_back(report.id);
+      continue;
+    }
     AnalyticsEvent::Report("crash_report", 0, 0, report.text);
-    crashes.Remove(report.id);
+    if (!crashes.Remove(report.id)) {
+      engine::LogWarning("Zarvek: crash report ", Utils::ClipForLog(report.id),
+                         " was sent but cannot be removed; it will not be sent again");
+      stillThere.push_back(report.id);
+      changed = true;
+    }
+  }
+  // Ids whose files are gone are forgotten, so the list never grows past what is on disk.
+  if (changed || stillThere.size() != storage.sentCrashReports.size()) {
+    storage.sentCrashReports = std::move(stillThere);
+    storage.save();
   }
 }
 

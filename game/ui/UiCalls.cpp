@@ -11,11 +11,9 @@
 namespace game {
 
 void OnClick(engine::Button& button, const engine::Component& owner, std::function<void()> listener) {
-  // Listeners outlive nothing: a click after the owner is gone (a button kept by another scene
-  // object, a listener added by a popup that was closed and destroyed) does nothing.
-  const engine::ObjectId ownerId = owner.Id();
-  button.onClick.AddListener([ownerId, listener = std::move(listener)] {
-    if (!engine::Object::IsAlive(ownerId)) return;
+  // Listeners outlive nothing: the button drops the listener once its owner is gone (a button kept
+  // by another scene object, a listener added by a popup that was closed and destroyed).
+  button.onClick.AddListener(owner, [listener = std::move(listener)] {
     if (UIController* ui = UIController::uiController()) ui->PlayInterfaceSound(ui->clickSound);
     listener();
   });

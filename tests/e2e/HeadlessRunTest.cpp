@@ -86,6 +86,35 @@ TEST_F(HeadlessRun, UnknownArgumentIsRefused) {
   EXPECT_EQ(run.exitCode, 2);
 }
 
+TEST_F(HeadlessRun, StateHashesRepeatForTheSameInputAndPartWhereTheInputDiffers) {
+  // A press on the render demo's boost button at frames 40 to 42; the other run never touches it.
+  const fs::path script = dir_ / "boost.jsonl";
+  std::ofstream(script) << "{\"frame\":40,\"pointer\":\"down\",\"x\":270,\"y\":848}\n"
+                           "{\"frame\":42,\"pointer\":\"up\",\"x\":270,\"y\":848}\n";
+  const std::string common = "--scene RenderDemo --frames 120 --seed 9 --state-hash-every 30 ";
+  const auto hashes = [](const RunResult& run) {
+    std::vector<std::pair<int, std::string>> found;
+    for (const auto& line : Events(run, "state_hash")) {
+      EXPECT_EQ(line["hash"].get<std::string>().size(), 16u);
+      EXPECT_GE(line["bodies"].get<int>(), 1);
+      found.emplace_back(line["frame"].get<int>(), line["hash"].get<std::string>());
+    }
+    return found;
+  };
+  const auto first = hashes(Launch(common + "--input-script " + script.string(), "first.jsonl"));
+  const auto second = hashes(Launch(common + "--input-script " + script.string(), "second.jsonl"));
+  const auto untouched = hashes(Launch(common, "untouched.jsonl"));
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(first[0].first, 30);
+  EXPECT_EQ(second, first);
+  ASSERT_EQ(untouched.size(), 4u);
+  EXPECT_EQ(untouched[0], first[0]);  // before the press
+  EXPECT_NE(untouched[1].second, first[1].second);
+
+  EXPECT_TRUE(Events(Launch("--frames 60", "off.jsonl"), "state_hash").empty());
+  EXPECT_EQ(Launch("--frames 1 --state-hash-every -3", "bad.jsonl").exitCode, 2);
+}
+
 }  // namespace
 
 // The game's own start: the loading scene fades into the first stage of the saved level.
@@ -140,4 +169,22 @@ TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
   EXPECT_EQ(stored[0]["path"][1], nlohmann::json::parse("[1, 0, 40]"));
   const std::string check = std::string(THRUSTERCUP_BIN) + assets + " --check-content > /dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(check.c_str())), 0);
+}
+
+// The demos are built in code; each dumps to the content format and reads back to the same dump.
+TEST_F(HeadlessRun, EveryCodeBuiltDemoDumpsToContentThatReadsBackIdentically) {
+  fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
+  for (const std::string scene : {"RenderDemo", "PhysicsDemo", "SpriteGallery", "PromoDemo"}) {
+    const fs::path first = dir_ / "assets" / "scenes" / (scene + "Copy.json");
+    const std::string dump = std::string(THRUSTERCUP_BIN) + " --dump-scene " + scene + " > " + first.string() + " 2>/dev/null";
+    ASSERT_EQ(WEXITSTATUS(std::system(dump.c_str())), 0) << scene;
+    const fs::path second = dir_ / (scene + "Again.json");
+    const std::string again = std::string(THRUSTERCUP_BIN) + " --assets " + (dir_ / "assets").string() + " --dump-scene " +
+                              scene + "Copy > " + second.string() + " 2>/dev/null";
+    ASSERT_EQ(WEXITSTATUS(std::system(again.c_str())), 0) << scene;
+    std::ifstream a(first), b(second);
+    const std::string textA((std::istreambuf_iterator<char>(a)), {}), textB((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_GT(textA.size(), 100u) << scene;
+    EXPECT_EQ(textA, textB) << scene;
+  }
 }

@@ -1,5 +1,5 @@
 // The input fixture with a 540×960 view (half the reference layout) and one root canvas, plus
-// helpers that lay out elements by their centres.
+// helpers that lay out elements by their centres with the interface kit's builders.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "support/InputFixture.h"
 
 namespace engine::testing {
@@ -16,28 +17,19 @@ class UiFixture : public InputFixture {
  protected:
   UiFixture() {
     Screen::SetSize(540, 960);
-    canvas = &MakeObject("Canvas");
-    canvas->AddComponent<Canvas>();
+    canvas = &CanvasObject(scene());
   }
 
   /// An object with a RectTransform placed by its centre (anchors and pivot at the parent's centre
   /// unless given), sizes and positions in canvas units.
   GameObject& Element(const std::string& name, const glm::vec2& position, const glm::vec2& size,
                       GameObject* parent = nullptr, const glm::vec2& anchor = glm::vec2(0.5f)) {
-    GameObject& object = MakeObject(name, &(parent ? parent : canvas)->transform());
-    object.AddComponent<RectTransform>([&](RectTransform& rt) {
-      rt.SetAnchor(anchor);
-      rt.anchoredPosition = position;
-      rt.sizeDelta = size;
-    });
-    return object;
+    return engine::Element(parent ? *parent : *canvas, name, {.anchor = anchor, .position = position, .size = size});
   }
-  /// An element with an Image, which makes it a raycast target.
+  /// An element with a plain white Image, which makes it a raycast target.
   GameObject& Panel(const std::string& name, const glm::vec2& position, const glm::vec2& size,
                     GameObject* parent = nullptr) {
-    GameObject& object = Element(name, position, size, parent);
-    object.AddComponent<Image>();
-    return object;
+    return engine::Panel(parent ? *parent : *canvas, name, {.position = position, .size = size});
   }
   /// The window-pixel centre of an object (where a finger would press it).
   static glm::vec2 CentreOf(const GameObject& object) {

@@ -1,8 +1,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/FieldCodecs.h"
 
+#include <algorithm>
+
+#include "OneShotLifetime.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -36,6 +40,26 @@ float AudioSource::time() const {
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volumeScale) {
   if (!oneShotClip || !gameObject().IsLive() || !Engine::Current()) return;
   Engine::Get().Service<AudioSystem>().StartVoice(*this, std::move(oneShotClip), true, volumeScale, 0);
+}
+
+Ref<AudioSource> AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const glm::vec3& position,
+                                              std::shared_ptr<AudioMixerGroup> group, float volume) {
+  if (!clip || !Engine::Current()) return {};
+  GameObject& object = Engine::Get().scene().CreateObject("One shot " + clip->name());
+  object.transform().SetPosition(position);
+  const float groupPitch = group ? group->EffectivePitch() : 1.0f;
+  // A slower voice plays longer; one barely moving would never end, and is silent anyway.
+  constexpr float kSlowestPitch = 0.1f;
+  const double seconds = double(clip->length()) / std::max(groupPitch, kSlowestPitch);
+  AudioSource& source = object.AddComponent<AudioSource>([&](AudioSource& s) {
+    s.clip = std::move(clip);
+    s.outputAudioMixerGroup = std::move(group);
+    s.volume = volume;
+    s.playOnAwake = false;
+  });
+  source.Play();
+  object.AddComponent<OneShotLifetime>().Begin(seconds);
+  return source;
 }
 
 void AudioSource::OnEnable() {

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/platform/RandomStream.h"
+
 namespace engine {
 
 namespace {
@@ -13,24 +15,17 @@ constexpr double kRate = SoundSynth::kSampleRate;
 // Every sound ends on a short fade so that its last sample doesn't click.
 constexpr double kEndFadeSeconds = 0.005;
 
-// A small generator of our own (splitmix64): sounds must come out the same on every run and must not
-// draw from the game's random numbers.
+// Sounds come out the same on every run and never draw from the game's random numbers.
 class Noise {
  public:
-  explicit Noise(uint64_t seed) : state_(seed ^ 0x9E3779B97F4A7C15ull) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  /// Uniform in [0, 1).
-  double Unit() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); }
-  /// Uniform in [-1, 1).
-  double Signed() { return Unit() * 2 - 1; }
+  explicit Noise(uint64_t seed) : stream_(seed) {}
+  /// Uniform in [0, 1].
+  double Unit() { return stream_.value(); }
+  /// Uniform in [-1, 1].
+  double Signed() { return stream_.Range(-1.0f, 1.0f); }
 
  private:
-  uint64_t state_;
+  RandomStream stream_;
 };
 
 size_t FrameCount(float seconds) {

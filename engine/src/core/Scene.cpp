@@ -173,6 +173,13 @@ void Scene::QueueDestroy(Component& component) {
   destroyQueue_.push_back(component.Id());
 }
 
+bool Scene::IsDestroyQueued(const Component& component) const {
+  if (destroyQueue_.empty()) return false;
+  for (const Transform* t = &component.transform(); t; t = t->parent())
+    if (t->gameObject().destroyQueued_) return true;
+  return std::find(destroyQueue_.begin(), destroyQueue_.end(), component.Id()) != destroyQueue_.end();
+}
+
 size_t Scene::FlushDestroys() {
   size_t removed = 0;
   // OnDestroy may queue more destroys; they are handled in this same flush.

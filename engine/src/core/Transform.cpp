@@ -19,7 +19,10 @@ Transform::Transform(const Transform& other)
 Transform::~Transform() {
   // Children are destroyed with their parent; a transform leaving alone unhooks itself.
   Detach();
-  for (Transform* child : children_) child->parent_ = nullptr;
+  for (Transform* child : children_) {
+    child->parent_ = nullptr;
+    child->InvalidateWorld();
+  }
 }
 
 std::unique_ptr<Component> Transform::Clone() const { return std::make_unique<Transform>(*this); }
@@ -29,25 +32,64 @@ glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation
 void Transform::SetLocalPosition(const glm::vec3& position) {
   localPosition_ = position;
   ++changeCount_;
+  InvalidateWorld();
 }
 void Transform::SetLocalRotation(const glm::quat& rotation) {
   localRotation_ = glm::normalize(rotation);
   ++changeCount_;
+  InvalidateWorld();
 }
 void Transform::SetLocalScale(const glm::vec3& scale) {
   localScale_ = scale;
   ++changeCount_;
+  InvalidateWorld();
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
+void Transform::InvalidateWorld() {
+  if (worldStale_) return;  // its subtree is stale already
+  worldStale_ = true;
+  ++worldVersion_;
+  for (Transform* child : children_) child->InvalidateWorld();
+}
+
+void Transform::UpdateWorld() const {
+  if (!worldStale_) return;
+  const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1), localScale_);
+  if (parent_) {
+    parent_->UpdateWorld();
+    worldMatrix_ = parent_->worldMatrix_ * local;
+    worldPosition_ = glm::vec3(parent_->worldMatrix_ * glm::vec4(localPosition_, 1));
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    worldMatrix_ = local;
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
+
+uint64_t Transform::worldVersion() const {
+  UpdateWorld();
+  return worldVersion_;
+}
+
 glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1)) : localPosition_;
+  UpdateWorld();
+  return worldPosition_;
 }
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+  UpdateWorld();
+  return worldScale_;
+}
 
 void Transform::SetPosition(const glm::vec3& position) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
@@ -62,9 +104,8 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  UpdateWorld();
+  return worldMatrix_;
 }
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
@@ -129,6 +170,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = newParent ? worldScale / newParent->lossyScale() : worldScale;
   }
   ++changeCount_;
+  InvalidateWorld();
   const bool nowActive = gameObject().activeInHierarchy();
   if (wasActive != nowActive && gameObject().IsLive()) {
     if (nowActive)

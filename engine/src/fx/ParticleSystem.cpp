@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Random.h"
 
 namespace engine {
 
@@ -37,11 +38,13 @@ const std::vector<ParticleSystem*>& ParticleSystem::Active() { return ActiveSyst
 void ParticleSystem::OnEnable() {
   auto& systems = ActiveSystems();
   if (std::find(systems.begin(), systems.end(), this) == systems.end()) systems.push_back(this);
-  if (Engine* engine = Engine::Current()) engine->Service<ParticlePass>();
+  ParticlePass* pass = nullptr;
+  if (Engine* engine = Engine::Current()) pass = &engine->Service<ParticlePass>();
   if (!live_.awoken) {
     live_.awoken = true;
-    const uint32_t seed = randomSeed ? randomSeed : (Id().index * 2654435761u) ^ (Id().generation * 40503u);
-    live_.rng = seed ? seed : 0x9e3779b9u;
+    // The game's seed is read, never drawn from: the shared stream stays where the rules left it.
+    live_.random = randomSeed ? RandomStream(randomSeed)
+                              : RandomStream(Random::seed(), pass ? pass->NextStreamNumber() : 0);
     if (playOnAwake) Play(false);
   }
 }
@@ -91,15 +94,6 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
   return false;
 }
 
-float ParticleSystem::Random01() {
-  // xorshift32: cheap, and the same sequence on every platform. Zero is its one dead state.
-  if (live_.rng == 0) live_.rng = randomSeed ? randomSeed : 0x9e3779b9u;
-  live_.rng ^= live_.rng << 13;
-  live_.rng ^= live_.rng >> 17;
-  live_.rng ^= live_.rng << 5;
-  return float(live_.rng >> 8) / float(1u << 24);
-}
-
 void ParticleSystem::Emit(int count) {
   const glm::vec3 origin = worldSpace ? transform().position() : glm::vec3(0);
   const glm::quat rotation = worldSpace ? transform().rotation() : glm::quat(1, 0, 0, 0);
@@ -109,17 +103,18 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::EmitOne(const glm::vec3& origin, const glm::quat& rotation, float age) {
   if (int(live_.particles.size()) >= maxParticles) return;
   const float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)));
-  const float cosTheta = 1.0f - Random01() * (1.0f - cosMax);
+  const float cosTheta = 1.0f - live_.random.value() * (1.0f - cosMax);
   const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-  const float phi = Random01() * glm::two_pi<float>();
+  const float phi = live_.random.value() * glm::two_pi<float>();
   const glm::vec3 direction(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
-  const float radius = shapeRadius * std::sqrt(Random01());
-  const float around = Random01() * glm::two_pi<float>();
+  const float radius = shapeRadius * std::sqrt(live_.random.value());
+  const float around = live_.random.value() * glm::two_pi<float>();
   const glm::vec3 offset(radius * std::cos(around), radius * std::sin(around), 0);
 
   Particle particle;
-  particle.lifetime = std::max(1e-3f, startLifetime * (1.0f - std::clamp(lifetimeVariation, 0.0f, 1.0f) * Random01()));
-  const float speed = startSpeed * (1.0f - std::clamp(speedVariation, 0.0f, 1.0f) * Random01());
+  particle.lifetime = std::max(
+      1e-3f, startLifetime * (1.0f - std::clamp(lifetimeVariation, 0.0f, 1.0f) * live_.random.value()));
+  const float speed = startSpeed * (1.0f - std::clamp(speedVariation, 0.0f, 1.0f) * live_.random.value());
   particle.velocity = rotation * direction * speed;
   particle.position = origin + rotation * offset + particle.velocity * age;
   particle.age = age;

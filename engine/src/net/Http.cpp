@@ -11,6 +11,8 @@
 #include <set>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -164,8 +166,14 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
   transfer.maxBodyBytes = request.maxBodyBytes;
   const std::string partPath = request.saveTo.empty() ? "" : request.saveTo + ".part";
   if (!partPath.empty()) {
-    transfer.file = std::fopen(partPath.c_str(), "wb");
+    // Private whatever the umask, and never through a link planted at the temporary's name: what
+    // stands there is a leftover (or a plant) and goes; the new one is created afresh.
+    ::unlink(partPath.c_str());
+    const int fd = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::fchmod(fd, 0600);
+    transfer.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!transfer.file) {
+      if (fd >= 0) ::close(fd);
       curl_easy_cleanup(curl);
       response.error = "cannot write " + partPath;
       return response;
@@ -177,7 +185,9 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  // A secure request stays secure: a redirect may not take it down to plain http.
+  const bool secure = request.url.size() > 8 && curl_strnequal(request.url.c_str(), "https://", 8);
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : kAllowedProtocols);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -259,8 +269,10 @@ std::string UrlEncode(const std::string& value) {
 }
 
 uint64_t Http::Send(HttpRequest request) {
-  State& state = TheState();
+  // The library first: its exit-time cleanup then runs after the state's destructor has stopped the
+  // worker, so the worker's TLS state is freed by the library and not left behind.
   InitCurlOnce();
+  State& state = TheState();
   std::string refusal = Refusal(request);
   std::lock_guard lock(state.mutex);
   const uint64_t id = state.nextId++;

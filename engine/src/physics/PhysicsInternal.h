@@ -1,16 +1,17 @@
 // Bullet-side state of the physics components, shared by the module's sources.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
 
 namespace engine {
 
@@ -32,30 +33,35 @@ struct ObjectTag {
   Rigidbody* body = nullptr;      // the attached body, nullptr for a static collider
   Collider* collider = nullptr;   // nullptr on a body's own object (its shape has many colliders)
   BodyBinding* bodyState = nullptr;  // the attached body's state
+  uint32_t layerBit = LayerBit(0);   // the layer of the collider or of the body's shape
+  uint32_t mask = kAllLayers;        // the layers it meets
+  bool trigger = false;
 };
+
+/// Each side's mask holds the other's layer.
+inline bool LayersMeet(const ObjectTag& a, const ObjectTag& b) {
+  return (a.mask & b.layerBit) != 0 && (b.mask & a.layerBit) != 0;
+}
+
+/// Colliders and bodies number themselves as they are made (copies included): contacts, the
+/// solver's order and the state hash follow it, so they never depend on which object slots a
+/// process happened to free before.
+inline uint64_t NextCreationSerial() {
+  static uint64_t next = 0;
+  return ++next;
+}
 
 inline const ObjectTag* TagOf(const btCollisionObject* object) {
   return static_cast<const ObjectTag*>(object->getUserPointer());
 }
 
-/// Tells whether the game moved a transform since the physics world last read or wrote it. A root
-/// only needs its change counter; a child also moves with its parents, so its world pose is compared.
+/// Tells whether the game moved a transform, or one of its parents, since the physics world last
+/// read or wrote it.
 struct PoseWatch {
-  uint64_t change = UINT64_MAX;
-  glm::vec3 position{0};
-  glm::quat rotation{1, 0, 0, 0};
+  uint64_t version = UINT64_MAX;
 
-  bool Changed(const Transform& t) const {
-    if (t.changeCount() != change) return true;
-    return t.parent() && (t.position() != position || t.rotation() != rotation);
-  }
-  void Record(const Transform& t) {
-    change = t.changeCount();
-    if (t.parent()) {
-      position = t.position();
-      rotation = t.rotation();
-    }
-  }
+  bool Changed(const Transform& t) const { return t.worldVersion() != version; }
+  void Record(const Transform& t) { version = t.worldVersion(); }
 };
 
 struct ColliderBinding {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "PhysicsInternal.h"
@@ -11,8 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterJoint.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -24,8 +25,6 @@ namespace {
 constexpr btScalar kTouchDistance = 0.01f;
 constexpr btScalar kDefaultMargin = 0.04f;
 
-bool Less(ObjectId a, ObjectId b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; }
-
 // The usual group and mask test, plus the rules of the game's engine: a pair needs at least one body,
 // and the parts of one body never collide with each other.
 struct PairFilter final : btOverlapFilterCallback {
@@ -36,7 +35,7 @@ struct PairFilter final : btOverlapFilterCallback {
     const ObjectTag* b = TagOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if (!a || !b) return true;
     if (!a->body && !b->body) return false;
-    return a->body != b->body;
+    return a->body != b->body && LayersMeet(*a, *b);
   }
 };
 
@@ -128,7 +127,8 @@ void PhysicsWorld::Add(Collider& collider) {
   collider.world_ = this;
   collider.binding_ = std::make_unique<ColliderBinding>();
   colliders_.push_back(&collider);
-  dirtyColliders_.push_back(collider.Id());
+  // A collider joining a body's object may become the one the body's shape takes its layer from.
+  MarkFilterDirty(collider);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -138,6 +138,9 @@ void PhysicsWorld::Remove(Collider& collider) {
   DropPairsOf(collider.Id());
   collider.binding_.reset();
   collider.world_ = nullptr;
+  // It may have been the one the body's shape took its layer from.
+  if (collider.GetComponent<Rigidbody>())
+    for (Collider* sibling : collider.gameObject().GetComponents<Collider>()) MarkDirty(*sibling);
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -201,6 +204,13 @@ void PhysicsWorld::MarkDirty(Collider& collider) {
   if (collider.world_ == this) dirtyColliders_.push_back(collider.Id());
 }
 
+void PhysicsWorld::MarkFilterDirty(Collider& collider) {
+  MarkDirty(collider);
+  if (!collider.GetComponent<Rigidbody>()) return;
+  for (Collider* sibling : collider.gameObject().GetComponents<Collider>())
+    if (sibling != &collider) MarkDirty(*sibling);
+}
+
 void PhysicsWorld::MarkShapeDirty(Rigidbody& body) {
   if (body.world_ == this) dirtyShapes_.push_back(body.Id());
 }
@@ -245,13 +255,15 @@ void PhysicsWorld::ApplyPendingChanges() {
     if (collider && collider->world_ == this) Bind(*collider);
   }
   dirtyColliders_.clear();
-  std::sort(dirtyShapes_.begin(), dirtyShapes_.end(), Less);
-  dirtyShapes_.erase(std::unique(dirtyShapes_.begin(), dirtyShapes_.end()), dirtyShapes_.end());
-  for (ObjectId id : dirtyShapes_) {
-    auto* body = dynamic_cast<Rigidbody*>(Object::Find(id));
-    if (body && body->world_ == this) RebuildShape(*body);
-  }
+  // Bodies join the solver in the order they were made, whatever slots their ids took.
+  std::vector<Rigidbody*> rebuild;
+  for (ObjectId id : dirtyShapes_)
+    if (auto* body = LiveIn<Rigidbody>(id, this, &Rigidbody::world_)) rebuild.push_back(body);
   dirtyShapes_.clear();
+  std::sort(rebuild.begin(), rebuild.end(),
+            [](const Rigidbody* x, const Rigidbody* y) { return x->serial_ < y->serial_; });
+  rebuild.erase(std::unique(rebuild.begin(), rebuild.end()), rebuild.end());
+  for (Rigidbody* body : rebuild) RebuildShape(*body);
   if (unboundJoints_.empty()) return;
   std::vector<ObjectId> waiting;
   waiting.swap(unboundJoints_);
@@ -285,9 +297,16 @@ void PhysicsWorld::Bind(Collider& collider) {
   Rigidbody* body = collider.gameObject().GetComponentInParent<Rigidbody>();
   if (body && body->world_ != this) body = nullptr;
   ColliderBinding& binding = *collider.binding_;
-  binding.tag = {body, &collider, body ? body->binding_.get() : nullptr};
+  binding.tag = {body,
+                 &collider,
+                 body ? body->binding_.get() : nullptr,
+                 LayerBit(collider.layer_),
+                 collider.collisionMask_,
+                 collider.isTrigger_};
   collider.attached_ = body;
-  if (body && &body->gameObject() == &collider.gameObject() && !collider.isTrigger_) {
+  const Collider* shapeFilter = body ? ShapeFilterOf(*body) : nullptr;
+  if (body && &body->gameObject() == &collider.gameObject() && !collider.isTrigger_ &&
+      collider.layer_ == shapeFilter->layer_ && collider.collisionMask_ == shapeFilter->collisionMask_) {
     binding.member = true;
     body->binding_->members.push_back(collider.Id());
     MarkShapeDirty(*body);
@@ -307,6 +326,12 @@ void PhysicsWorld::Bind(Collider& collider) {
   object.setWorldTransform(ColliderPose(collider, collider.LocalCenter()));
   impl_->world.addCollisionObject(&object, GroupOf(body), MaskOf(body));
   binding.watch.Record(collider.transform());
+}
+
+const Collider* PhysicsWorld::ShapeFilterOf(const Rigidbody& body) const {
+  for (const Collider* collider : body.gameObject().GetComponents<Collider>())
+    if (collider->world_ == this && !collider->isTrigger_) return collider;
+  return nullptr;
 }
 
 void PhysicsWorld::RebuildShape(Rigidbody& body) {
@@ -339,6 +364,9 @@ void PhysicsWorld::RebuildShape(Rigidbody& body) {
   rigid.setCollisionShape(shape.get());
   binding.shape = std::move(shape);
   binding.parts = std::move(parts);
+  const Collider* filter = ShapeFilterOf(body);
+  binding.tag.layerBit = LayerBit(filter ? filter->layer_ : 0);
+  binding.tag.mask = filter ? filter->collisionMask_ : kAllLayers;
 
   // Settings: kind, mass, gravity, damping, frozen axes.
   const bool kinematic = body.kinematic_;
@@ -520,17 +548,30 @@ void PhysicsWorld::CollectContacts(std::vector<Event>& events) {
     Collider* a = ColliderOf(tagA, point.m_index0);
     Collider* b = ColliderOf(tagB, point.m_index1);
     if (!a || !b || a == b || (!tagA->body && !tagB->body)) continue;
-    Pair pair{a->Id(), b->Id(), a->isTrigger_ || b->isTrigger_, ToGlm(point.getPositionWorldOnB()),
-              ToGlm(point.m_normalWorldOnB), ToGlm(VelocityOf(*tagA) - VelocityOf(*tagB))};
-    if (Less(pair.b, pair.a)) {
+    Pair pair{a->Id(),
+              b->Id(),
+              a->serial_,
+              b->serial_,
+              a->isTrigger_ || b->isTrigger_,
+              ToGlm(point.getPositionWorldOnB()),
+              ToGlm(point.m_normalWorldOnB),
+              ToGlm(VelocityOf(*tagA) - VelocityOf(*tagB))};
+    if (pair.serialB < pair.serialA) {
       std::swap(pair.a, pair.b);
+      std::swap(pair.serialA, pair.serialB);
       pair.normal = -pair.normal;
       pair.relativeVelocity = -pair.relativeVelocity;
     }
     current_.push_back(pair);
   }
-  const auto byIds = [](const Pair& x, const Pair& y) { return Less(x.a, y.a) || (x.a == y.a && Less(x.b, y.b)); };
-  const auto sameIds = [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; };
+  // Creation serials, never ids: an id's slot is whatever a destroy freed before, so ordering by it
+  // would make the order of delivery depend on what happened earlier in the process.
+  const auto byIds = [](const Pair& x, const Pair& y) {
+    return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
+  };
+  const auto sameIds = [](const Pair& x, const Pair& y) {
+    return x.serialA == y.serialA && x.serialB == y.serialB;
+  };
   std::sort(current_.begin(), current_.end(), byIds);
   current_.erase(std::unique(current_.begin(), current_.end(), sameIds), current_.end());
 
@@ -575,7 +616,12 @@ std::vector<ObjectId> ReceiversOf(const Collider& collider) {
 }  // namespace
 
 void PhysicsWorld::Deliver(const std::vector<Event>& events) {
-  const auto live = [this](ObjectId id) { return LiveIn<Collider>(id, this, &Collider::world_); };
+  // Gone means disabled, destroyed, or about to be: Destroy waits for the end of the frame, but a
+  // pickup destroyed by its first callback must not be picked up again later in the same step.
+  const auto live = [this](ObjectId id) -> Collider* {
+    Collider* collider = LiveIn<Collider>(id, this, &Collider::world_);
+    return collider && !scene_.IsDestroyQueued(*collider) ? collider : nullptr;
+  };
   for (const Event& event : events) {
     for (int side = 0; side < 2; ++side) {
       const ObjectId selfId = side == 0 ? event.pair.a : event.pair.b;
@@ -586,7 +632,7 @@ void PhysicsWorld::Deliver(const std::vector<Event>& events) {
         // Any earlier callback may have disabled or destroyed either collider, or the receiver.
         Collider* other = live(otherId);
         auto* receiver = dynamic_cast<Component*>(Object::Find(receiverId));
-        if (!live(selfId) || !other || !receiver) continue;
+        if (!live(selfId) || !other || !receiver || scene_.IsDestroyQueued(*receiver)) continue;
         switch (event.kind) {
           case Event::TriggerEnter: receiver->OnTriggerEnter(*other); break;
           case Event::TriggerExit: receiver->OnTriggerExit(*other); break;
@@ -607,25 +653,58 @@ void PhysicsWorld::Deliver(const std::vector<Event>& events) {
 // Queries
 
 namespace {
-struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
-  using ClosestRayResultCallback::ClosestRayResultCallback;
+
+// Whether a query sees a collision object at all: its layer is in the mask, and a trigger only when asked.
+bool QuerySees(const btCollisionObject* object, uint32_t layerMask, QueryTriggers triggers) {
+  const ObjectTag* tag = TagOf(object);
+  if (!tag || !(tag->layerBit & layerMask)) return false;
+  return triggers == QueryTriggers::Collide || object->hasContactResponse();
+}
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, QueryTriggers triggers)
+      : ClosestRayResultCallback(from, to), layers(layerMask), seen(triggers) {}
+  uint32_t layers;
+  QueryTriggers seen;
   int part = -1;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return !object->hasContactResponse() ? false : ClosestRayResultCallback::needsCollision(proxy);
+    return QuerySees(static_cast<const btCollisionObject*>(proxy->m_clientObject), layers, seen);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
   }
 };
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const btCollisionObject& probe, uint32_t layerMask, QueryTriggers triggers)
+      : box(probe), layers(layerMask), seen(triggers) {}
+  const btCollisionObject& box;
+  uint32_t layers;
+  QueryTriggers seen;
+  std::vector<Collider*> found;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return QuerySees(static_cast<const btCollisionObject*>(proxy->m_clientObject), layers, seen);
+  }
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                           const btCollisionObjectWrapper* wrap1, int, int index1) override {
+    if (point.getDistance() >= kTouchDistance) return 0;
+    const bool probeFirst = wrap0->getCollisionObject() == &box;
+    const btCollisionObject* other = (probeFirst ? wrap1 : wrap0)->getCollisionObject();
+    if (Collider* collider = ColliderOf(TagOf(other), probeFirst ? index1 : index0))
+      found.push_back(collider);
+    return 0;
+  }
+};
+
 }  // namespace
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit) {
-  if (glm::length(direction) < 1e-6f || maxDistance <= 0) return false;
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) {
+  if (glm::length(direction) < 1e-6f || !(maxDistance > 0)) return false;
   ApplyPendingChanges();
   const glm::vec3 end = origin + glm::normalize(direction) * maxDistance;
-  SolidRayCallback callback(ToBt(origin), ToBt(end));
+  RayCallback callback(ToBt(origin), ToBt(end), layerMask, triggers);
   impl_->world.rayTest(ToBt(origin), ToBt(end), callback);
   if (!callback.hasHit()) return false;
   Collider* collider = ColliderOf(TagOf(callback.m_collisionObject), callback.part);
@@ -633,6 +712,65 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   hit = {collider, ToGlm(callback.m_hitPointWorld), ToGlm(callback.m_hitNormalWorld),
          callback.m_closestHitFraction * maxDistance};
   return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                                const glm::quat& rotation, uint32_t layerMask,
+                                                QueryTriggers triggers) {
+  ApplyPendingChanges();
+  const std::unique_ptr<btBoxShape> box = MakeBox(glm::max(glm::abs(halfExtents), glm::vec3(0.0005f)));
+  btCollisionObject probe;
+  probe.setCollisionShape(box.get());
+  probe.setWorldTransform(ToBt(center, glm::normalize(rotation)));
+  OverlapCallback callback(probe, layerMask, triggers);
+  impl_->world.contactTest(&probe, callback);
+  std::vector<Collider*>& found = callback.found;
+  std::sort(found.begin(), found.end(),
+            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return std::move(found);
+}
+
+// ---------------------------------------------------------------------------------------------
+// State hash
+
+namespace {
+
+// FNV-1a over the bytes of whole numbers, least significant first: the same on every machine.
+struct Fnv1a {
+  uint64_t value = 0xcbf29ce484222325ull;
+  void Add(int64_t number) {
+    for (int i = 0; i < 8; ++i) {
+      value ^= (uint64_t(number) >> (8 * i)) & 0xff;
+      value *= 0x100000001b3ull;
+    }
+  }
+  // Rounded to a tenth of a millimetre (or of a mm/s): below that, runs count as the same.
+  void Add(btScalar number) {
+    if (!std::isfinite(number)) return Add(std::numeric_limits<int64_t>::min());
+    const double scaled = std::clamp(double(number) * 1e4, -9e18, 9e18);
+    Add(int64_t(std::llround(scaled)));
+  }
+  void Add(const btVector3& v) {
+    Add(v.x());
+    Add(v.y());
+    Add(v.z());
+  }
+};
+
+}  // namespace
+
+PhysicsStateHash PhysicsWorld::StateHash() const {
+  std::vector<const Rigidbody*> ordered(bodies_.begin(), bodies_.end());
+  std::sort(ordered.begin(), ordered.end(),
+            [](const Rigidbody* x, const Rigidbody* y) { return x->serial_ < y->serial_; });
+  Fnv1a hash;
+  for (const Rigidbody* body : ordered) {
+    const btRigidBody& rigid = *body->binding_->body;
+    hash.Add(rigid.getWorldTransform().getOrigin());
+    hash.Add(rigid.getLinearVelocity());
+  }
+  return {ordered.empty() ? 0 : hash.value, ordered.size()};
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace {
 btRigidBody* LiveBody(const std::unique_ptr<BodyBinding>& binding) { return binding ? binding->body.get() : nullptr; }
 }  // namespace
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() : serial_(NextCreationSerial()) {}
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Behaviour<Rigidbody>(other),
@@ -24,7 +24,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       drag_(other.drag_),
       angularDrag_(other.angularDrag_),
       velocity_(other.velocity()),
-      angularVelocity_(other.angularVelocity()) {}
+      angularVelocity_(other.angularVelocity()),
+      serial_(NextCreationSerial()) {}
 
 Rigidbody::~Rigidbody() {
   if (world_) world_->Remove(*this);

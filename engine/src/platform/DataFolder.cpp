@@ -1,10 +1,15 @@
 #include "engine/platform/DataFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +26,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kFolderName = "thrustercup";
+constexpr const char* kTempMarker = ".tmp-";
+// A temporary this old is stale even when its pid is alive again: pids are reused.
+constexpr long long kStaleTempSeconds = 3600;
 
 struct FolderState {
   std::string overridePath;  // SetPath
@@ -38,6 +46,19 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
+// The home folder without trusting that HOME is set: services and cron jobs often run without it.
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::string buffer(size_t(size > 0 ? size : 16384), '\0');
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return "";
+}
+
 std::string Detect() {
   if (!State().overridePath.empty()) return State().overridePath;
   if (const std::string option = Options::Get("data-dir"); !option.empty()) return option;
@@ -47,9 +68,54 @@ std::string Detect() {
     return path;
   }
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return WithSlash(xdg) + kFolderName;
-  if (const char* home = std::getenv("HOME"); home && *home) return WithSlash(home) + ".local/share/" + kFolderName;
-  return std::string("./") + kFolderName;
+  if (const std::string home = HomeFolder(); !home.empty()) return WithSlash(home) + ".local/share/" + kFolderName;
+  return "";
 }
+
+// Like create_directories, but every folder made here is private (0700 whatever the umask); folders
+// that already exist are the user's and keep their mode.
+bool MakeFolders(const std::string& path, std::string& error) {
+  std::string prefix;
+  size_t at = 0;
+  while (at < path.size()) {
+    const size_t next = path.find('/', at + 1);
+    prefix = path.substr(0, next == std::string::npos ? path.size() : next);
+    at = next == std::string::npos ? path.size() : next;
+    if (prefix.empty() || prefix == "/" || prefix.back() == '/') continue;
+    struct stat info{};
+    if (::stat(prefix.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) {
+        error = "\"" + prefix + "\" is not a folder";
+        return false;
+      }
+      continue;
+    }
+    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = std::strerror(errno);
+      return false;
+    }
+    ::chmod(prefix.c_str(), 0700);
+  }
+  return true;
+}
+
+// ".<name>.tmp-<pid>-<counter>": the pid of the writer, or 0 when the name is not a temporary.
+long TemporaryOwner(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') return 0;
+  const size_t marker = name.rfind(kTempMarker);
+  if (marker == std::string::npos || marker == 0) return 0;
+  const std::string tail = name.substr(marker + std::strlen(kTempMarker));
+  const size_t dash = tail.find('-');
+  if (dash == 0 || dash == std::string::npos || dash + 1 == tail.size()) return 0;
+  const std::string pid = tail.substr(0, dash), counter = tail.substr(dash + 1);
+  const auto digits = [](const std::string& text) {
+    return text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(pid) || !digits(counter)) return 0;
+  return std::stol(pid);
+}
+
+bool ProcessAlive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -72,12 +138,22 @@ bool WriteAll(int fd, const std::string& contents) {
 
 const std::string& DataFolder::Path() {
   FolderState& state = State();
-  if (state.path.empty()) state.path = WithSlash(Detect());
+  if (state.path.empty()) {
+    state.path = WithSlash(Detect());
+    if (state.path.empty()) {
+      LogError("data folder: no home folder (HOME is not set and the user has none in the password database); "
+               "pass --data-dir DIR");
+      return state.path;
+    }
+  }
   if (!state.created) {
-    std::error_code error;
-    std::filesystem::create_directories(state.path, error);
-    if (error) LogError("data folder: cannot create \"", state.path, "\": ", error.message());
-    else state.created = true;
+    std::string error;
+    if (!MakeFolders(state.path, error)) {
+      LogError("data folder: cannot create \"", state.path, "\": ", error);
+    } else {
+      state.created = true;
+      RemoveStaleTemporaries(state.path);
+    }
   }
   return state.path;
 }
@@ -98,11 +174,13 @@ bool DataFolder::WriteAtomic(const std::string& path, const std::string& content
   const std::string temp = (folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
                                       "-" + std::to_string(counter++)))
                                .string();
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     LogError("data folder: cannot write \"", path, "\": ", ErrnoText());
     return false;
   }
+  // The umask may only take bits away; a umask of 0777 would leave a file nobody can read back.
+  ::fchmod(fd, 0600);
   // Writing straight to the descriptor leaves no user-space buffer to flush; fsync then pushes the
   // data to the disk before the rename makes it visible.
   const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
@@ -122,17 +200,78 @@ bool DataFolder::WriteAtomic(const std::string& path, const std::string& content
   return true;
 }
 
-std::optional<std::string> DataFolder::Read(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::string contents;
-  char buffer[8192];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
+std::optional<std::string> DataFolder::Read(const std::string& path, size_t maxBytes) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) LogWarning("data folder: \"", path, "\" is a symbolic link; not followed, treated as missing");
+    else if (errno != ENOENT && errno != ENOTDIR)
+      LogWarning("data folder: cannot read \"", path, "\": ", ErrnoText(), "; treated as missing");
+    return std::nullopt;
+  }
+  struct stat info{};
+  std::optional<std::string> contents;
+  if (::fstat(fd, &info) != 0) {
+    LogWarning("data folder: cannot read \"", path, "\": ", ErrnoText(), "; treated as missing");
+  } else if (!S_ISREG(info.st_mode)) {
+    // A folder at a file's place is an ordinary mistake; everything else was put there on purpose.
+    if (!S_ISDIR(info.st_mode))
+      LogWarning("data folder: \"", path, "\" is not a regular file; treated as missing");
+  } else if (size_t(info.st_size) > maxBytes) {
+    LogWarning("data folder: \"", path, "\" has ", info.st_size, " bytes, more than the ", maxBytes,
+               " it may have; treated as missing");
+  } else {
+    contents.emplace();
+    contents->reserve(size_t(info.st_size));
+    char buffer[8192];
+    while (true) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        LogWarning("data folder: cannot read \"", path, "\": ", ErrnoText(), "; treated as missing");
+        contents.reset();
+        break;
+      }
+      if (got == 0) break;
+      // The file may grow after fstat; the cap holds for what is actually read.
+      if (contents->size() + size_t(got) > maxBytes) {
+        LogWarning("data folder: \"", path, "\" grew past the ", maxBytes, " bytes it may have; treated as missing");
+        contents.reset();
+        break;
+      }
+      contents->append(buffer, size_t(got));
+    }
+  }
+  ::close(fd);
   return contents;
+}
+
+int DataFolder::RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  const long self = long(::getpid());
+  const auto now = std::chrono::system_clock::now();
+  int removed = 0;
+  long long bytes = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    const long owner = TemporaryOwner(name);
+    if (owner == 0 || owner == self) continue;
+    struct stat info{};
+    if (::fstatat(::dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    const long long age =
+        std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() - (long long)info.st_mtime;
+    if (ProcessAlive(owner) && age < kStaleTempSeconds) continue;
+    if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) {
+      ++removed;
+      bytes += (long long)info.st_size;
+    }
+  }
+  ::closedir(dir);
+  if (removed > 0)
+    LogInfo("data folder: removed ", removed, " temporary file(s) of interrupted writes (", bytes, " bytes) from \"",
+            folder, "\"");
+  return removed;
 }
 
 }  // namespace engine

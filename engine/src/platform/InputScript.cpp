@@ -1,11 +1,12 @@
 #include "engine/platform/InputScript.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
 
 namespace engine {
 
@@ -73,8 +74,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path) {
-  const auto text = DataFolder::Read(path);
-  if (!text) {
+  // A script is the user's own file, not the data folder's: it may be a link or a pipe ("<(...)").
+  std::ifstream in(path, std::ios::binary);
+  std::optional<std::string> text;
+  if (in) text = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!text || in.bad()) {
     LogError("input script: cannot read \"", path, "\"");
     return std::nullopt;
   }

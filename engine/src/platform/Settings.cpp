@@ -52,7 +52,9 @@ std::map<std::string, int>& Values() {
   const std::string file = Settings::FilePath();
   if (!store.values || store.loadedFrom != file) {
     store.loadedFrom = file;
-    if (const auto text = DataFolder::Read(file)) {
+    if (DataFolder::Path().empty()) {
+      store.values.emplace();
+    } else if (const auto text = DataFolder::Read(file)) {
       store.values = Parse(file, *text);
     } else {
       LogInfo("settings: no \"", file, "\" yet; using defaults");
@@ -63,6 +65,7 @@ std::map<std::string, int>& Values() {
 }
 
 void Save() {
+  if (DataFolder::Path().empty()) return;  // no folder: Path() said so; values live in memory only
   nlohmann::json document = nlohmann::json::object();
   for (const auto& [key, value] : Values()) document[key] = value;
   DataFolder::WriteAtomic(Settings::FilePath(), document.dump(2) + "\n");

@@ -1,36 +1,16 @@
 #include "engine/ui/Button.h"
-#include "engine/core/FieldCodecs.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
-void Button::Awake() {
-  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
-  ApplyTint();
+void Button::Click() {
+  // Traced before the listeners run, so the press precedes whatever it causes in the trace.
+  trace::Write("button", {{"name", gameObject().name}});
+  onClick.Invoke();
 }
 
-void Button::LateUpdate() { ApplyTint(); }
-
-void Button::OnDisable() {
-  pressed_ = false;
-  if (Graphic* graphic = targetGraphic.Get()) graphic->stateTint = normalColor;
-}
-
-bool Button::IsInteractable() const {
-  return interactable && isActiveAndEnabled() && CanvasGroup::InteractableOf(gameObject());
-}
-
-void Button::ApplyTint() {
-  Graphic* graphic = targetGraphic.Get();
-  if (!graphic) return;
-  graphic->stateTint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
-}
-
-void Button::Describe(Fields& f) {
-  f("interactable", interactable)("targetGraphic", targetGraphic);
-  f("normalColor", normalColor)("pressedColor", pressedColor)("disabledColor", disabledColor);
-}
+void Button::Describe(Fields& f) { Selectable::Describe(f); }
 
 }  // namespace engine

@@ -5,19 +5,26 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiScreen.h"
 
 namespace engine {
 
 namespace {
 
+// Layout and show/hide helpers count as passive: adding them must not change who gets a press.
 bool IsPassive(const Component& c) {
   return dynamic_cast<const Transform*>(&c) || dynamic_cast<const RectTransform*>(&c) ||
-         dynamic_cast<const Graphic*>(&c) || dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const Canvas*>(&c);
+         dynamic_cast<const Graphic*>(&c) || dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const Canvas*>(&c) ||
+         dynamic_cast<const LayoutGroup*>(&c) || dynamic_cast<const ContentSizeFitter*>(&c) ||
+         dynamic_cast<const UiScreen*>(&c);
 }
 
 bool IsRaycastTarget(const UiNode& node, const glm::vec2& position) {
@@ -84,20 +91,21 @@ GameObject* EventSystem::EventTargetFor(GameObject& hit) {
   return &hit;
 }
 
-Button* EventSystem::ButtonFor(GameObject& hit) { return hit.GetComponentInParent<Button>(); }
+Selectable* EventSystem::SelectableFor(GameObject& hit) { return hit.GetComponentInParent<Selectable>(); }
 
 void EventSystem::Process() {
+  UiLayout::Rebuild(engine_.scene());
   const glm::vec2 position = Input::mousePosition();
   if (Input::GetMouseButtonDown(0)) {
-    if (Button* previous = pressedButton_.Get()) previous->pressed_ = false;
+    if (Selectable* previous = pressed_.Get()) previous->press_.pressed = false;
     pressTarget_ = nullptr;
-    pressedButton_ = nullptr;
+    pressed_ = nullptr;
     pressPosition_ = lastPosition_ = position;
     if (GameObject* hit = Raycast(position)) {
       pressTarget_ = EventTargetFor(*hit);
-      if (Button* button = ButtonFor(*hit); button && button->IsInteractable()) {
-        pressedButton_ = button;
-        button->pressed_ = true;
+      if (Selectable* selectable = SelectableFor(*hit); selectable && selectable->IsInteractable()) {
+        pressed_ = selectable;
+        selectable->press_.pressed = true;
       }
       PointerEventData event{position, {0, 0}, position, 0};
       Send(pressTarget_.Get(), [&](Component& c) { c.OnPointerDown(event); });
@@ -110,14 +118,17 @@ void EventSystem::Process() {
   if (Input::GetMouseButtonUp(0)) {
     PointerEventData event{position, position - lastPosition_, pressPosition_, 0};
     GameObject* target = pressTarget_.Get();
-    Button* pressed = pressedButton_.Get();
+    const Ref<Selectable> pressedRef = pressed_;
+    Selectable* pressed = pressedRef.Get();
     pressTarget_ = nullptr;
-    pressedButton_ = nullptr;
-    if (pressed) pressed->pressed_ = false;
+    pressed_ = nullptr;
+    if (pressed) pressed->press_.pressed = false;
     Send(target, [&](Component& c) { c.OnPointerUp(event); });
+    // OnPointerUp may have destroyed or disabled the widget; ask again.
+    pressed = pressedRef.Get();
     if (pressed && pressed->IsInteractable()) {
       GameObject* hit = Raycast(position);
-      if (hit && ButtonFor(*hit) == pressed) pressed->Click();
+      if (hit && SelectableFor(*hit) == pressed) pressed->OnClick();
     }
   }
 }

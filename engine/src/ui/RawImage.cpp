@@ -1,5 +1,7 @@
 #include "engine/ui/RawImage.h"
 
+#include "engine/core/FieldCodecs.h"
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMesh.h"
@@ -28,6 +30,11 @@ void RawImage::Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const
   mesh.SetTexture(texture.get());
   mesh.AddQuad(min, max, {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w}, tinted);
   mesh.SetTexture(nullptr);
+}
+
+void RawImage::Describe(Fields& f) {
+  Graphic::Describe(f);
+  f("uvRect", uvRect)("preserveAspect", preserveAspect);
 }
 
 }  // namespace engine

@@ -16,6 +16,12 @@ UiRect UiFrame::ToWindow(int windowHeight) const {
   return UiRect{{lo.x, float(windowHeight) - hi.y}, hi - lo};
 }
 
+std::optional<glm::vec2> UiFrame::WindowToLocal(const glm::vec2& windowPixel, int windowHeight) const {
+  if (scale.x == 0 || scale.y == 0) return std::nullopt;
+  const glm::vec2 yUp{windowPixel.x, float(windowHeight) - windowPixel.y};
+  return (yUp - origin) / scale;
+}
+
 void RectTransform::Stretch() {
   anchorMin = {0, 0};
   anchorMax = {1, 1};
@@ -37,6 +43,10 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 UiRect RectTransform::ScreenRect() const { return Frame().ToWindow(Screen::height()); }
+
+std::optional<glm::vec2> RectTransform::ScreenToLocal(const glm::vec2& windowPixel) const {
+  return Frame().WindowToLocal(windowPixel, Screen::height());
+}
 
 UiFrame RectTransform::Frame() const { return FrameOf(gameObject()); }
 

@@ -66,16 +66,34 @@ int Text::PixelSize(float canvasScale) const {
   return Font::ClampPixelSize(int(std::lround(fontSize * canvasScale)));
 }
 
-glm::vec2 Text::PreferredSize() const {
+glm::vec2 Text::Measure(float maxWidth) const {
+  Measured& m = measured_;
+  if (m.text == text && m.fontSize == fontSize && m.lineSpacing == lineSpacing && m.maxWidth == maxWidth) return m.size;
   Font& font = Font::Default();
   const int pixelSize = PixelSize(1);
   const float toUnits = fontSize / float(pixelSize);
-  const auto lines = BreakLines(font, DecodeUtf8(text), pixelSize, 0);
+  const auto lines = BreakLines(font, DecodeUtf8(text), pixelSize, maxWidth / toUnits);
   float width = 0;
   for (const Line& line : lines) width = std::max(width, line.width);
-  const FontMetrics m = font.Metrics(pixelSize);
-  const float height = m.lineHeight * lineSpacing * float(lines.size() - 1) + m.ascender + m.descender;
-  return glm::vec2(width, height) * toUnits;
+  const FontMetrics metrics = font.Metrics(pixelSize);
+  const float height =
+      metrics.lineHeight * lineSpacing * float(lines.size() - 1) + metrics.ascender + metrics.descender;
+  m.text = text;
+  m.fontSize = fontSize;
+  m.lineSpacing = lineSpacing;
+  m.maxWidth = maxWidth;
+  m.size = glm::vec2(width, height) * toUnits;
+  return m.size;
+}
+
+glm::vec2 Text::PreferredSize() const {
+  if (fontSize <= 0) return glm::vec2(0);
+  return Measure(0);
+}
+
+float Text::PreferredHeight(float width) const {
+  if (fontSize <= 0) return 0;
+  return Measure(wrap && width > 0 ? width : 0).y;
 }
 
 void Text::Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const glm::vec4& tinted) const {

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiTexture.h"
 
 namespace engine {
@@ -65,6 +66,7 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::BuildSceneMesh(Scene& scene, UiMesh& mesh) {
+  UiLayout::Rebuild(scene);  // tweens, routines and LateUpdate may have moved things since the dispatch
   const int windowHeight = Screen::height();
   std::vector<UiNode> nodes;
   for (Canvas* canvas : Canvas::RootsOf(scene)) {

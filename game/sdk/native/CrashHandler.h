@@ -1,5 +1,6 @@
 // Writes a report (signal, backtrace) to the data folder when the process dies of a fatal signal;
-// the SDK's next start sends each report and removes it.
+// the SDK's next start sends each report and removes it. Frames read "#3 thrustercup+0x1a2b3c": the
+// object's file name and the address inside it, never an install path or a randomised address.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The SDK's file port on the per-user data folder; every write is atomic.
+// The SDK's file port on the per-user data folder; every write is atomic. With no data folder at
+// all (no home) nothing is read or written, rather than landing at the file system's root.
 #pragma once
 
 #include "sdk/SdkPorts.h"
@@ -11,6 +12,7 @@ class DataFolderFiles final : public FileStore {
   std::optional<std::string> Read(const std::string& path) override;
   bool Exists(const std::string& path) override;
   bool WriteAtomic(const std::string& path, const std::string& text) override;
+  bool SetAside(const std::string& path, const std::string& aside) override;
   /// Nothing: the shipped configuration is compiled into the executable (the game's glue answers
   /// resources before asking here), so no install layout can lose it.
   std::optional<std::string> ReadResource(const std::string& name) override;

@@ -22,11 +22,21 @@ class EventsLibrary final : public EventSink {
   struct Settings {
     std::string outboxPath;    ///< full path of the JSON Lines outbox
     std::string collectorUrl;  ///< where batches are posted; empty: records stay in the outbox
-    double sendInterval = 10;  ///< seconds of application time between two batches (and retries)
+    double sendInterval = 10;  ///< seconds of application time between two batches
     size_t batchSize = 50;     ///< records per post at most
+    /// The outbox's cap: past either figure the oldest records are dropped, down to three quarters
+    /// of it, and one "events_dropped" record (param1: how many) takes their place.
+    size_t maxOutboxBytes = 1u << 20;
+    size_t maxOutboxRecords = 5000;
+    /// After a failed batch the wait doubles from sendInterval up to this many seconds.
+    double maxRetryInterval = 300;
   };
+  /// Records that could not be written wait in memory for the outbox to take them, this many at most.
+  static constexpr size_t kMaxUnsavedRecords = 500;
 
-  /// Sends from the current engine's frame loop, which must outlive the library.
+  /// Sends from the current engine's frame loop, which must outlive the library. Tidies the outbox
+  /// left by earlier runs first: a special file or link in its place is moved aside to ".bad",
+  /// lines that do not parse are dropped and the cap is applied, each with one log line.
   explicit EventsLibrary(Settings settings);
   ~EventsLibrary() override;
   EventsLibrary(const EventsLibrary&) = delete;
@@ -39,12 +49,17 @@ class EventsLibrary final : public EventSink {
   /// The outbox's complete records, oldest first (a line torn by a crash is left out).
   std::vector<std::string> OutboxLines() const;
   bool sending() const { return request_ != 0; }
+  /// Seconds until the next batch may go: sendInterval, doubled after each failed batch.
+  double retryInterval() const { return retryInterval_; }
 
  private:
   void Pump();
   void StartBatch();
   void FinishBatch();
-  bool Append(const std::string& line);
+  bool Append(const std::string& text, size_t lines, std::string& error);
+  /// Rewrites the outbox with its valid records, dropping the oldest when over the cap (to
+  /// `keepFraction` of it). `atStart`: also moves a special file aside.
+  void Tidy(bool atStart, double keepFraction);
 
   Settings settings_;
   engine::Engine* engine_;
@@ -52,8 +67,16 @@ class EventsLibrary final : public EventSink {
   bool started_ = false;
   bool checkedTail_ = false;
   double nextSend_ = 0;
+  double retryInterval_ = 0;
+  int failedBatches_ = 0;
   uint64_t request_ = 0;
   size_t linesInFlight_ = 0;  // lines of the outbox's head the batch in flight covers
+  size_t invalidInFlight_ = 0;
+  size_t outboxRecords_ = 0;  // what the outbox holds, kept up to date by every write
+  size_t outboxBytes_ = 0;
+  std::vector<std::string> unsaved_;  // lines the outbox could not take yet, oldest first
+  size_t lostRecords_ = 0;            // dropped from unsaved_ during the current run of failures
+  bool failing_ = false;
 };
 
 }  // namespace sdk::native

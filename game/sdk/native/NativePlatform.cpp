@@ -1,7 +1,9 @@
 #include "sdk/native/NativePlatform.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Options.h"
+#include "sdk/Utils.h"
 #include "sdk/native/CrashReportFolder.h"
 #include "sdk/native/DataFolderFiles.h"
 #include "sdk/native/DesktopDevice.h"
@@ -16,7 +18,11 @@
 namespace sdk::native {
 
 std::string NativePlatform::CollectorBase() {
-  return engine::Options::Get("collector-base", THRUSTERCUP_COLLECTOR_BASE);
+  const std::string base = engine::Options::Get("collector-base", THRUSTERCUP_COLLECTOR_BASE);
+  if (base.empty() || Utils::IsAllowedEndpoint(base)) return base;
+  engine::LogWarning("events: the collector ", Utils::ClipForLog(base),
+                     " is refused (https only, http only to 127.0.0.1, [::1] or localhost); records stay in the outbox");
+  return "";
 }
 
 SdkPlatform NativePlatform::Make(const std::string& appVersion) {

@@ -17,7 +17,7 @@ class NativePlatform {
   /// Needs a current engine (the events library sends from its frame loop).
   static SdkPlatform Make(const std::string& appVersion);
   /// The collector's base address: "--collector-base", else the build's, else empty (no sending).
-  /// Batches go to base + "events".
+  /// Batches go to base + "events". A plain-http base other than loopback is refused with a log line.
   static std::string CollectorBase();
 };
 

@@ -279,5 +279,61 @@ TEST_F(AudioSourceSpatial, FlatSourcesIgnorePosition) {
   EXPECT_NEAR(heard.left, heard.right, heard.left * 0.01);
 }
 
+// One-shots at a point: a short-lived object plays the clip and goes when it has played, in real time.
+struct OneShotCase {
+  const char* name;
+  float timeScale;
+  float groupPitch;
+  int framesToLive;  // real frames until the object is gone
+};
+void PrintTo(const OneShotCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayClipAtPoint : public AudioSourceRouting, public ::testing::WithParamInterface<OneShotCase> {};
+
+TEST_P(PlayClipAtPoint, ObjectLivesForTheClipInRealTime) {
+  const OneShotCase& c = GetParam();
+  engine_->time().timeScale = c.timeScale;
+  player->pitch = c.groupPitch;
+  Ref<AudioSource> source = AudioSource::PlayClipAtPoint(Sine(440, 0.5), {0, 0, 0}, player);  // 30 frames
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->gameObject().name, "One shot sine");
+  EXPECT_EQ(source->outputAudioMixerGroup, player);
+  engine_->RunFrames(c.framesToLive - 1);
+  EXPECT_TRUE(source) << "gone too early";
+  engine_->RunFrames(2);
+  EXPECT_FALSE(source) << "still there";
+  EXPECT_EQ(Listen(1).peak, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, PlayClipAtPoint,
+                         ::testing::Values(OneShotCase{"RunningGame", 1, 1, 30},
+                                           OneShotCase{"PausedGame", 0, 1, 30},
+                                           OneShotCase{"SlowMotion", 0.5f, 1, 30},
+                                           OneShotCase{"FastGroup", 1, 2, 15},
+                                           OneShotCase{"SlowGroup", 1, 0.5f, 60},
+                                           OneShotCase{"SilencedGroupStillEnds", 1, 0, 300}));
+
+TEST_F(AudioSourceRouting, ClipAtPointIsHeardWhereItIsAndThroughItsGroup) {
+  CreateObject("ears").AddComponent<AudioListener>();
+  AudioSource::PlayClipAtPoint(Sine(440, 0.5), {8, 0, 0}, player);
+  const Heard right = Listen(10);
+  EXPECT_GT(right.right, right.left * 4);
+  mixer->SetFloat("RocketPitch", 0);  // the exposed pitch of its group silences it, after the ramp
+  Listen(1);
+  EXPECT_EQ(Listen(1).peak, 0.0f);
+
+  EXPECT_FALSE(AudioSource::PlayClipAtPoint(nullptr, {0, 0, 0}));
+}
+
+TEST_F(AudioSourceRouting, ClipAtPointStopsWithItsScene) {
+  engine_->scenes().Register("Next", [](Scene&) {});
+  Ref<AudioSource> source = AudioSource::PlayClipAtPoint(Sine(440, 2), {0, 0, 0});
+  EXPECT_GT(Listen(5).peak, 0.1f);
+  engine_->scenes().Load("Next");
+  engine_->RunFrames(1);
+  EXPECT_FALSE(source);
+  EXPECT_EQ(Listen(1).peak, 0.0f);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/Math.h"
@@ -80,6 +83,106 @@ TEST_F(Hierarchy, ParentingUnderADescendantIsRefused) {
   EXPECT_EQ(a.parent(), nullptr);
   EXPECT_EQ(b.parent(), &a);
 }
+
+// World poses are cached; every change above a transform must reach it. The chain is
+// root -> mid -> leaf, with a sibling of mid and a second root to re-parent under.
+struct PoseChange {
+  const char* name;
+  std::function<void(Transform& root, Transform& mid, Transform& leaf, Transform& sibling, Transform& other)>
+      apply;
+  bool moves;  // whether the leaf's world pose may change (its version must then move too)
+};
+void PrintTo(const PoseChange& c, std::ostream* os) { *os << c.name; }
+
+class CachedWorldPose : public EngineFixture, public ::testing::WithParamInterface<PoseChange> {};
+
+// Composes the local poses from scratch, as a reference for the cache.
+glm::mat4 ComposedMatrix(const Transform& t) {
+  const glm::mat4 local = glm::translate(glm::mat4(1), t.localPosition()) *
+                          glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1), t.localScale());
+  return t.parent() ? ComposedMatrix(*t.parent()) * local : local;
+}
+
+TEST_P(CachedWorldPose, FollowsEveryChangeAboveIt) {
+  Transform& root = scene().CreateObject("root").transform();
+  Transform& mid = scene().CreateObject("mid", &root).transform();
+  Transform& leaf = scene().CreateObject("leaf", &mid).transform();
+  Transform& sibling = scene().CreateObject("sibling", &root).transform();
+  Transform& other = scene().CreateObject("other").transform();
+  root.SetPosition({1, 2, 3});
+  mid.SetLocalPosition({0, 0, 4});
+  mid.SetLocalEulerAngles({0, 30, 0});
+  leaf.SetLocalPosition({1, 0, 0});
+  leaf.SetLocalScale({1, 2, 1});
+  other.SetPosition({-5, 0, 0});
+  other.SetEulerAngles({0, 0, 45});
+  other.SetLocalScale(glm::vec3(0.5f));
+  // Read everything once so that the cache holds the old values.
+  const glm::vec3 before = leaf.position();
+  (void)leaf.rotation(), (void)leaf.lossyScale(), (void)leaf.localToWorldMatrix();
+  const uint64_t version = leaf.worldVersion();
+
+  GetParam().apply(root, mid, leaf, sibling, other);
+
+  const glm::mat4 expected = ComposedMatrix(leaf);
+  ExpectNear(leaf.position(), glm::vec3(expected[3]), 1e-4f);
+  ExpectNear(leaf.TransformPoint({0, 1, 0}), glm::vec3(expected * glm::vec4(0, 1, 0, 1)), 1e-4f);
+  ExpectNear(leaf.rotation() * glm::vec3(0, 0, 1), glm::normalize(glm::vec3(expected[2])), 1e-4f);
+  glm::vec3 scale(1);
+  for (const Transform* t = &leaf; t; t = t->parent()) scale *= t->localScale();
+  ExpectNear(leaf.lossyScale(), scale, 1e-4f);
+  if (GetParam().moves) {
+    EXPECT_NE(leaf.worldVersion(), version);
+  } else {
+    EXPECT_EQ(leaf.worldVersion(), version);
+    EXPECT_EQ(leaf.position(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CachedWorldPose,
+    ::testing::Values(
+        PoseChange{"RootMoved",
+                   [](Transform& r, Transform&, Transform&, Transform&, Transform&) {
+                     r.SetPosition({7, 0, 0});
+                   },
+                   true},
+        PoseChange{"MidTurned",
+                   [](Transform&, Transform& m, Transform&, Transform&, Transform&) {
+                     m.SetLocalEulerAngles({0, 120, 0});
+                   },
+                   true},
+        PoseChange{"RootScaled",
+                   [](Transform& r, Transform&, Transform&, Transform&, Transform&) {
+                     r.SetLocalScale(glm::vec3(3));
+                   },
+                   true},
+        PoseChange{"LeafMoved",
+                   [](Transform&, Transform&, Transform& l, Transform&, Transform&) {
+                     l.SetLocalPosition({0, 5, 0});
+                   },
+                   true},
+        PoseChange{"LeafReparentedKeepingItsWorldPose",
+                   [](Transform&, Transform&, Transform& l, Transform&, Transform& o) { l.SetParent(&o); },
+                   true},
+        PoseChange{
+            "LeafReparentedKeepingItsLocalPose",
+            [](Transform&, Transform&, Transform& l, Transform&, Transform& o) { l.SetParent(&o, false); },
+            true},
+        PoseChange{
+            "MidReparentedUnderTheOtherRoot",
+            [](Transform&, Transform& m, Transform&, Transform&, Transform& o) { m.SetParent(&o, false); },
+            true},
+        PoseChange{
+            "LeafMadeARoot",
+            [](Transform&, Transform&, Transform& l, Transform&, Transform&) { l.SetParent(nullptr, false); },
+            true},
+        PoseChange{"SiblingAndOtherRootMoved",
+                   [](Transform&, Transform&, Transform&, Transform& s, Transform& o) {
+                     s.SetPosition({9, 9, 9});
+                     o.SetLocalScale(glm::vec3(4));
+                   },
+                   false}));
 
 }  // namespace
 }  // namespace engine::testing

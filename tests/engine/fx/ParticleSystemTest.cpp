@@ -1,9 +1,10 @@
-#include "engine/fx/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "../render/RenderFixture.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/platform/Random.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
@@ -282,6 +283,79 @@ TEST_F(ParticleDrawTest, SpotFacesTheCameraAndIsHiddenBehindNearerGeometry) {
   engine.scene().Find("Box")->SetActive(false);
   Frame();
   EXPECT_GT(At(kWidth / 2, kHeight / 2).b, 0.5f) << "cleared: nothing drawn";
+}
+
+// Effects draw from streams of their own: a change to them must never change what the game's rules draw.
+TEST(EffectsRandomness, ParticlesAndSynthesisedSoundsLeaveTheSharedStreamAlone) {
+  Random::InitState(99);
+  std::vector<int> expected;
+  for (int i = 0; i < 8; ++i) expected.push_back(Random::Range(0, 1 << 30));
+
+  Random::InitState(99);
+  {
+    Engine engine;
+    engine.scenes().Register("Test", [](Scene& scene) {
+      for (uint32_t seed : {0u, 5u})
+        scene.CreateObject("effect").AddComponent<ParticleSystem>([&](ParticleSystem& s) {
+          s.randomSeed = seed;
+          s.rateOverTime = 200;
+          s.coneAngle = 60;
+          s.shapeRadius = 1;
+          s.lifetimeVariation = 0.5f;
+          s.speedVariation = 0.5f;
+        });
+    });
+    engine.scenes().Load("Test");
+    engine.scenes().ApplyPendingLoad();
+    engine.RunFrames(30);
+    ASSERT_GT(engine.scene().objects().front()->GetComponent<ParticleSystem>()->particleCount(), 50);
+    SoundSynth::CrashBurst(1);
+    SoundSynth::EngineLoop(2);
+  }
+  std::vector<int> drawn;
+  for (int i = 0; i < 8; ++i) drawn.push_back(Random::Range(0, 1 << 30));
+  EXPECT_EQ(drawn, expected);
+}
+
+// Systems without a seed of their own take numbered streams of the game's seed in the order they wake,
+// so a replay shows the same effects, however the process allocated objects before.
+TEST(EffectsRandomness, UnseededSystemsRepeatOnAReplayAndDifferFromEachOther) {
+  const auto run = [](uint64_t gameSeed) {
+    Random::InitState(gameSeed);
+    Engine engine;
+    engine.scenes().Register("Test", [](Scene& scene) {
+      for (int i = 0; i < 3; ++i)
+        scene.CreateObject("effect").AddComponent<ParticleSystem>([](ParticleSystem& s) {
+          s.rateOverTime = 0;
+          s.coneAngle = 60;
+          s.playOnAwake = false;
+        });
+    });
+    engine.scenes().Load("Test");
+    engine.scenes().ApplyPendingLoad();
+    std::vector<glm::vec3> velocities;
+    for (const auto& object : engine.scene().objects()) {
+      auto* system = object->GetComponent<ParticleSystem>();
+      system->Emit(4);
+      for (const auto& p : system->particles()) velocities.push_back(p.velocity);
+    }
+    return velocities;
+  };
+  const auto first = run(7);
+  // Objects made and freed in between shuffle the slots the next run's objects get.
+  {
+    Engine scratch;
+    scratch.scenes().Register("Scratch", [](Scene& scene) {
+      for (int i = 0; i < 10; ++i) scene.CreateObject("x");
+    });
+    scratch.scenes().Load("Scratch");
+    scratch.scenes().ApplyPendingLoad();
+  }
+  EXPECT_EQ(run(7), first);
+  EXPECT_NE(run(8), first);
+  ASSERT_EQ(first.size(), 12u);
+  EXPECT_NE(first[0], first[4]);
+  EXPECT_NE(first[4], first[8]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -202,6 +203,29 @@ TEST_F(HttpTest, DownloadsAppearUnderTheirNameOnlyWhenComplete) {
   HttpRequest nowhere = Request(Url("/big"));
   nowhere.saveTo = (folder / "no-such-folder" / "x.mp4").string();
   EXPECT_NE(Fetch(nowhere).error.find("cannot write"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(HttpTest, ADownloadIsPrivateAndNeverWritesThroughALinkAtItsTemporaryName) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("thrustercup_download_link_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "creative.mp4").string();
+  const std::string secret = (folder / "secret").string();
+  std::FILE* out = std::fopen(secret.c_str(), "w");
+  std::fputs("secret", out);
+  std::fclose(out);
+  std::filesystem::create_symlink(secret, file + ".part");
+  const mode_t previous = ::umask(0);
+  HttpRequest request = Capped(Url("/big"), 200000);
+  request.saveTo = file;
+  const HttpResponse response = Fetch(request);
+  ::umask(previous);
+  EXPECT_TRUE(response.IsSuccess()) << response.error;
+  EXPECT_EQ(std::filesystem::file_size(secret), 6u);
+  EXPECT_EQ(std::filesystem::file_size(file), 100000u);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::filesystem::remove_all(folder);
 }
 

@@ -1,13 +1,15 @@
 // Trigger and collision callbacks: who hears them, when, and what happens when colliders go away.
-#include <algorithm>
-
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
 namespace engine::testing {
 namespace {
 
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
@@ -141,6 +143,157 @@ TEST_F(ContactsTest, TriggerOnAChildOfABodyReportsToTheBodysObjectToo) {
   EXPECT_EQ(sensor.GetComponent<BoxCollider>()->attachedRigidbody(), &BodyOf(racer));
   Step(29);
   EXPECT_THAT(log, UnorderedElementsAre("racer enter gate", "gate enter racer", "racer enter gate", "gate enter sensor"));
+}
+
+// The order of one step's callbacks: exits first, then enters, each in the order the colliders of
+// the pairs were made, the earlier-made side hearing first.
+class DeliveryOrder;
+struct OrderCase {
+  const char* name;
+  std::function<void(DeliveryOrder&)> build;  // then one step, and the log is cleared
+  std::function<void(DeliveryOrder&)> act;    // then one step, whose log is compared
+  std::vector<std::string> expected;
+};
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class DeliveryOrder : public PhysicsFixture, public ::testing::WithParamInterface<OrderCase> {
+ public:
+  using PhysicsFixture::CreateBox;
+  using PhysicsFixture::CreateFlyer;
+  using PhysicsFixture::CreateTrigger;
+  using PhysicsFixture::Step;
+  GameObject& Find(const std::string& name) { return *engine.scene().Find(name); }
+  // Two flyers made and destroyed before the ones that matter: freed slots are taken again last
+  // freed first, so the next two flyers get ids in the opposite order to the order they are made in.
+  void Churn() {
+    GameObject* low = &CreateFlyer("scrap1", {50, 0, 0}, 0);
+    GameObject* high = &CreateFlyer("scrap2", {60, 0, 0}, 0);
+    if (high->GetComponent<BoxCollider>()->Id().index < low->GetComponent<BoxCollider>()->Id().index)
+      std::swap(low, high);
+    Step();
+    Destroy(*low);
+    Destroy(*high);
+    Step();
+  }
+};
+
+TEST_P(DeliveryOrder, OneStepsCallbacksComeInTheDocumentedOrder) {
+  GetParam().build(*this);
+  Step();
+  log.clear();
+  GetParam().act(*this);
+  Step();
+  EXPECT_THAT(log, ElementsAreArray(GetParam().expected));
+}
+
+// A static wall touching the flyer's bottom face and a trigger around it, made in the given order.
+void WallAndGate(DeliveryOrder& t, bool wallFirst, bool flyerFirst) {
+  if (flyerFirst) t.CreateFlyer("f", {0, 0, 0}, 0);
+  for (int i = 0; i < 2; ++i) {
+    if ((i == 0) == wallFirst)
+      t.CreateBox("wall", {0, -1, 0}, Body::None);
+    else
+      t.CreateTrigger("gate", {0, 0, 0}, glm::vec3(2));
+  }
+  if (!flyerFirst) t.CreateFlyer("f", {0, 0, 0}, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, DeliveryOrder,
+    ::testing::Values(
+        OrderCase{"ExitBeforeEnterWhenPassingStraightIntoTheNextTrigger",
+                  [](DeliveryOrder& stage) {
+                    stage.CreateTrigger("b", {5, 0, 0});  // made first, yet its enter comes after a's exit
+                    stage.CreateTrigger("a", {0, 0, 0});
+                    stage.CreateFlyer("f", {0, 0, 0}, 0);
+                  },
+                  [](DeliveryOrder& stage) {
+                    stage.Find("f").transform().SetPosition({5, 0, 0});
+                  },
+                  {"a exit f", "f exit a", "b enter f", "f enter b"}},
+        OrderCase{"CollisionAndTriggerEntersInTheOrderTheWallAndGateWereMade",
+                  [](DeliveryOrder&) {},
+                  [](DeliveryOrder& stage) { WallAndGate(stage, true, false); },
+                  {"wall collide f", "f collide wall", "gate enter f", "f enter gate"}},
+        OrderCase{"GateMadeBeforeTheWallIsToldFirst",
+                  [](DeliveryOrder&) {},
+                  [](DeliveryOrder& stage) { WallAndGate(stage, false, false); },
+                  {"gate enter f", "f enter gate", "wall collide f", "f collide wall"}},
+        OrderCase{"TheEarlierMadeSideHearsFirst",
+                  [](DeliveryOrder&) {},
+                  [](DeliveryOrder& stage) { WallAndGate(stage, true, true); },
+                  {"f collide wall", "wall collide f", "f enter gate", "gate enter f"}},
+        OrderCase{"RacersReachingTheFinishInOneStepInTheOrderTheyWereMade",
+                  [](DeliveryOrder& stage) {
+                    stage.CreateTrigger("finish", {0, 0, 0}, {10, 2, 1});
+                    stage.Churn();
+                    stage.CreateFlyer("r1", {-2, 0, -5}, 0);
+                    stage.CreateFlyer("r2", {2, 0, -5}, 0);
+                    // The ids alone would put r2 firsstage.
+                    ASSERT_LT(stage.Find("r2").GetComponent<BoxCollider>()->Id().index,
+                              stage.Find("r1").GetComponent<BoxCollider>()->Id().index);
+                  },
+                  [](DeliveryOrder& stage) {
+                    stage.Find("r1").transform().SetPosition({-2, 0, 0});
+                    stage.Find("r2").transform().SetPosition({2, 0, 0});
+                  },
+                  {"finish enter r1", "r1 enter finish", "finish enter r2", "r2 enter finish"}}));
+
+// However the first callback takes the pickup away, the second racer in it never hears of it.
+struct Removal {
+  const char* name;
+  std::function<void(GameObject& pickup)> remove;
+};
+void PrintTo(const Removal& r, std::ostream* os) { *os << r.name; }
+class RemovedInDelivery : public PhysicsFixture, public ::testing::WithParamInterface<Removal> {};
+
+TEST_P(RemovedInDelivery, PairsOfAColliderRemovedByAnEarlierCallbackAreDropped) {
+  GameObject& holder = engine.scene().CreateObject("holder");
+  GameObject& pickup = CreateTrigger("pickup", {0, 0, 0}, glm::vec3(2));
+  pickup.transform().SetParent(&holder.transform());
+  CreateFlyer("a", {-0.6f, 0, 0}, 0).GetComponent<Probe>()->onContact = [this](Probe&, Collider& other) {
+    GetParam().remove(other.gameObject());
+  };
+  CreateFlyer("b", {0.6f, 0, 0}, 0);
+  Step(3);
+  EXPECT_THAT(log, ElementsAreArray({"pickup enter a", "a enter pickup"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, RemovedInDelivery,
+    ::testing::Values(
+        Removal{"ColliderDisabled", [](GameObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); }},
+        Removal{"ObjectDeactivated", [](GameObject& p) { p.SetActive(false); }},
+        Removal{"ColliderDestroyed", [](GameObject& p) { Destroy(*p.GetComponent<BoxCollider>()); }},
+        Removal{"ObjectDestroyed", [](GameObject& p) { Destroy(p); }},
+        Removal{"ParentDestroyed", [](GameObject& p) { Destroy(p.transform().parent()->gameObject()); }}));
+
+TEST_F(ContactsTest, ReceiverDestroyedByAnEarlierCallbackHearsNoMore) {
+  // Two probes on the flyer: the first destroys the second, which must not be called after that.
+  CreateTrigger("zone", {0, 0, 0}, glm::vec3(2));
+  GameObject& flyer = CreateFlyer("flyer", {0, 0, 0}, 0);
+  Probe& second = flyer.AddComponent<Probe>([this](Probe& probe) { probe.log = &log; });
+  flyer.GetComponent<Probe>()->onContact = [&second](Probe&, Collider&) { Destroy(second); };
+  Step();
+  EXPECT_THAT(log, ElementsAreArray({"zone enter flyer", "flyer enter zone"}));
+}
+
+TEST_F(ContactsTest, StaticColliderDeepInAHierarchyMovesWithItsAncestors) {
+  GameObject& root = engine.scene().CreateObject("track");
+  GameObject& segment = engine.scene().CreateObject("segment", &root.transform());
+  GameObject& wall = CreateBox("wall", {0, 0, 0}, Body::None);
+  wall.transform().SetParent(&segment.transform());
+  segment.transform().SetLocalPosition({0, 0, 10});
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(world().Raycast({0, 10, 10}, {0, -1, 0}, 20, hit));
+  root.transform().SetPosition({5, 0, 0});  // neither the wall's nor its parent's own pose changes
+  root.transform().SetLocalScale(glm::vec3(2));
+  Step();
+  EXPECT_FALSE(world().Raycast({0, 10, 10}, {0, -1, 0}, 20, hit));
+  ASSERT_TRUE(world().Raycast({5, 10, 20}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider, wall.GetComponent<BoxCollider>());
+  EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);  // scaled twice over: 2 m tall
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <set>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/Log.h"
 #include "engine/platform/Options.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/RandomStream.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,16 @@ std::vector<double> Draws() {
     values.push_back(Random::Range(0, 1000));
     values.push_back(Random::Range(-1.0f, 1.0f));
     values.push_back(Random::value());
+  }
+  return values;
+}
+
+std::vector<double> Draws(RandomStream& stream) {
+  std::vector<double> values;
+  for (int i = 0; i < 100; ++i) {
+    values.push_back(stream.Range(0, 1000));
+    values.push_back(stream.Range(-1.0f, 1.0f));
+    values.push_back(stream.value());
   }
   return values;
 }
@@ -100,6 +111,30 @@ TEST(RandomTest, InitFromOptionsUsesTheSeedOptionAndLogsItOnce) {
   EXPECT_EQ(log, "info: random seed " + std::to_string(Random::seed()) + "\n");
   Random::InitState(1234);
   EXPECT_EQ(Random::Range(0, 1 << 30), fromOption);
+}
+
+TEST(RandomStreamTest, GivesTheSharedSequenceOfItsSeedWithoutMovingTheSharedStream) {
+  Random::InitState(42);
+  const auto shared = Draws();
+  Random::InitState(42);
+  RandomStream own(42);
+  EXPECT_EQ(Draws(own), shared);
+  EXPECT_EQ(Draws(), shared);  // the shared stream starts where it was, whatever the stream drew
+  RandomStream copy = own;
+  EXPECT_EQ(Draws(copy), Draws(own));  // a copy goes on with the same numbers
+}
+
+TEST(RandomStreamTest, NumberedStreamsOfASeedDifferAndRepeat) {
+  std::set<std::vector<double>> seen;
+  for (uint64_t seed : {0ull, 1ull}) {
+    for (uint64_t number : {0ull, 1ull, 2ull}) {
+      RandomStream stream(seed, number), again(seed, number);
+      const auto draws = Draws(stream);
+      EXPECT_EQ(Draws(again), draws);
+      seen.insert(draws);
+    }
+  }
+  EXPECT_EQ(seen.size(), 6u);
 }
 
 }  // namespace

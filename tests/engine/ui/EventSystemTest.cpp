@@ -34,7 +34,7 @@ class EventSystemTest : public UiFixture {
   }
   Button& MakeButton(GameObject& object, const std::string& label) {
     return object.AddComponent<Button>(
-        [&](Button& b) { b.onClick.AddListener([this, label] { log.push_back(label + ":Click"); }); });
+        [&](Button& b) { b.onClick.AddListener(b, [this, label] { log.push_back(label + ":Click"); }); });
   }
   std::vector<std::string> log;
 };
@@ -128,7 +128,7 @@ TEST_F(EventSystemTest, ListenersRunInTheOrderAdded) {
   GameObject& object = Panel("button", {0, 0}, {300, 120});
   Button& button = object.AddComponent<Button>();
   for (const char* name : {"first", "second", "third"})
-    button.onClick.AddListener([this, name] { log.push_back(name); });
+    button.onClick.AddListener(button, [this, name] { log.push_back(name); });
   Tap(CentreOf(object));
   EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
 }
@@ -142,6 +142,69 @@ TEST_F(EventSystemTest, ReleaseAwayFromTheButtonIsNoClick) {
   Input::PushPointerUp({5, 5});
   Frames(1);
   EXPECT_TRUE(log.empty());
+}
+
+struct ReleaseCase {
+  const char* name;
+  const char* releasedOver;  // object whose centre the release is at
+  bool clicked;
+};
+
+TEST_F(EventSystemTest, ClickNeedsTheReleaseOverThePressedButton) {
+  // The pressed button with an icon child, a second button beside it and a plain panel below.
+  GameObject& pressed = Panel("pressed", {-200, 0}, {300, 120});
+  MakeButton(pressed, "pressed");
+  Panel("icon", {0, 0}, {60, 60}, &pressed);
+  MakeButton(Panel("other button", {200, 0}, {300, 120}), "other");
+  Panel("panel", {0, -300}, {600, 200});
+  const std::vector<ReleaseCase> cases = {
+      {"on the same button", "pressed", true},
+      {"on a child of the button", "icon", true},
+      {"on another button", "other button", false},
+      {"on a panel", "panel", false},
+  };
+  for (const ReleaseCase& c : cases) {
+    log.clear();
+    const glm::vec2 release = CentreOf(*engine.scene().Find(c.releasedOver));
+    Input::PushPointerDown(CentreOf(pressed) + glm::vec2(-40, 0));  // beside the icon
+    Frames(1);
+    Input::PushPointerMove(release);
+    Frames(1);
+    Input::PushPointerUp(release);
+    Frames(1);
+    std::erase_if(log, [](const std::string& s) { return s.ends_with(":Update"); });
+    EXPECT_EQ(log, c.clicked ? std::vector<std::string>{"pressed:Click"} : std::vector<std::string>{}) << c.name;
+  }
+}
+
+struct EdgeCase {
+  const char* name;
+  glm::vec2 at;  // window pixels
+  bool inside;
+};
+
+TEST_F(EventSystemTest, HitRectanglesHoldTheirNearEdgesButNotTheirFarEdges) {
+  // 200 canvas units at scale 0.5: window pixels x 220..320, y 430..530, exactly.
+  GameObject& panel = Panel("panel", {0, 0}, {200, 200});
+  ASSERT_EQ(panel.GetComponent<RectTransform>()->ScreenRect().min, glm::vec2(220, 430));
+  const std::vector<EdgeCase> cases = {
+      {"left edge", {220, 480}, true},         {"top edge", {270, 430}, true},
+      {"top-left corner", {220, 430}, true},   {"just inside the right edge", {319.75f, 480}, true},
+      {"right edge", {320, 480}, false},       {"bottom edge", {270, 530}, false},
+      {"bottom-right corner", {320, 530}, false}, {"just left of the left edge", {219.75f, 480}, false},
+  };
+  for (const EdgeCase& c : cases)
+    EXPECT_EQ(EventSystem::Get().Raycast(c.at), c.inside ? &panel : nullptr) << c.name;
+}
+
+TEST_F(EventSystemTest, TapOnTheEdgeBetweenTwoButtonsClicksOnlyTheOneItStarts) {
+  // Window pixels x 270..370 and, drawn later (on top), 170..270: x 270 is the right one's near edge
+  // and the left one's far edge.
+  MakeButton(Panel("right", {100, 0}, {200, 200}), "right");
+  MakeButton(Panel("left", {-100, 0}, {200, 200}), "left");
+  Tap({270, 480});
+  std::erase_if(log, [](const std::string& s) { return s.ends_with(":Update"); });
+  EXPECT_EQ(log, (std::vector<std::string>{"right:Click"}));
 }
 
 TEST_F(EventSystemTest, DragAndUpGoToThePressedObjectWherever) {

@@ -103,6 +103,35 @@ TEST_F(LayoutTest, LocalScaleShrinksAboutThePivotAndReachesChildren) {
   ExpectRect(child.GetComponent<RectTransform>()->ScreenRect(), {540 + 125, 960 + 25}, {50, 50}, "child");
 }
 
+TEST_F(LayoutTest, ScreenToLocalUndoesCanvasAndLocalScales) {
+  // A child with an off-centre pivot inside a parent shrunk to half size, on a half-size view, a
+  // full-size one and a landscape window where the height sets the canvas scale.
+  GameObject& parent = Element("parent", {-100, 200}, {600, 400});
+  parent.transform().SetLocalScale({0.5f, 0.5f, 1});
+  GameObject& child = Element("child", {80, -40}, {200, 100}, &parent);
+  RectTransform& rt = *child.GetComponent<RectTransform>();
+  rt.pivot = {0.25f, 0.75f};
+  for (const glm::ivec2& window : std::vector<glm::ivec2>{{540, 960}, {1080, 1920}, {800, 700}}) {
+    Screen::SetSize(window.x, window.y);
+    const std::string on = " on " + std::to_string(window.x) + "x" + std::to_string(window.y);
+    const UiRect local = rt.rect();
+    const UiRect screen = rt.ScreenRect();
+    // Window y grows down, local y up: the window's top-left corner is the rectangle's top-left.
+    const auto topLeft = rt.ScreenToLocal(screen.min);
+    const auto bottomRight = rt.ScreenToLocal(screen.max());
+    ASSERT_TRUE(topLeft && bottomRight) << on;
+    EXPECT_NEAR(topLeft->x, local.min.x, 1e-3f) << on;
+    EXPECT_NEAR(topLeft->y, local.max().y, 1e-3f) << on;
+    EXPECT_NEAR(bottomRight->x, local.max().x, 1e-3f) << on;
+    EXPECT_NEAR(bottomRight->y, local.min.y, 1e-3f) << on;
+    const auto pivot = rt.ScreenToLocal(screen.min + screen.size * glm::vec2(0.25f, 0.25f));
+    EXPECT_NEAR(pivot->x, 0, 1e-3f) << "the pivot is the origin" << on;
+    EXPECT_NEAR(pivot->y, 0, 1e-3f) << on;
+  }
+  parent.transform().SetLocalScale({0, 0, 1});
+  EXPECT_FALSE(rt.ScreenToLocal({10, 10})) << "nothing maps into a rectangle scaled to nothing";
+}
+
 TEST_F(LayoutTest, ObjectWithoutRectTransformStretchesOverItsParent) {
   GameObject& parent = Element("parent", {0, 0}, {400, 200});
   GameObject& plain = engine.scene().CreateObject("plain", &parent.transform());

@@ -57,8 +57,8 @@ class VideoPlayerTest : public ::testing::Test {
       p.targetImage = image_;
       p.audioOutput = sound_;
     });
-    player_->prepareCompleted.AddListener([this] { ++prepared_; });
-    player_->loopPointReached.AddListener([this] { ++loops_; });
+    player_->prepareCompleted.AddListener(*player_, [this] { ++prepared_; });
+    player_->loopPointReached.AddListener(*player_, [this] { ++loops_; });
     player_->errorReceived.push_back([this](const std::string& message) { errors_.push_back(message); });
   }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct World {
   // Files
   std::map<std::string, std::string> files;      // data folder: path → text
   std::map<std::string, std::string> resources;  // shipped resources: name → text
+  std::set<std::string> unreadable;               // paths that exist but cannot be read
   std::string dataPath = "/data";
   int writes = 0;
   // HTTP
@@ -58,6 +60,7 @@ struct World {
   bool networkReachable = true;
   // Crash reports
   std::vector<sdk::CrashReports::Report> crashes;
+  bool crashRemoveFails = false;  // like a report file in a folder the game may not change
   // Promoted games installed on the device, by package name
   std::vector<std::string> installed;
 
@@ -135,6 +138,7 @@ class FakeFiles final : public sdk::FileStore {
   explicit FakeFiles(World& w) : w_(w) {}
   std::string DataPath() override { return w_.dataPath; }
   std::optional<std::string> Read(const std::string& path) override {
+    if (w_.unreadable.count(path)) return std::nullopt;
     auto it = w_.files.find(path);
     if (it == w_.files.end()) return std::nullopt;
     return it->second;
@@ -142,6 +146,14 @@ class FakeFiles final : public sdk::FileStore {
   bool WriteAtomic(const std::string& path, const std::string& text) override {
     w_.files[path] = text;
     ++w_.writes;
+    return true;
+  }
+  bool SetAside(const std::string& path, const std::string& aside) override {
+    auto it = w_.files.find(path);
+    if (it == w_.files.end()) return false;
+    w_.files[aside] = it->second;
+    w_.files.erase(path);
+    w_.unreadable.erase(path);
     return true;
   }
   std::optional<std::string> ReadResource(const std::string& name) override {
@@ -210,8 +222,10 @@ class FakeCrashes final : public sdk::CrashReports {
  public:
   explicit FakeCrashes(World& w) : w_(w) {}
   std::vector<Report> Pending() override { return w_.crashes; }
-  void Remove(const std::string& id) override {
+  bool Remove(const std::string& id) override {
+    if (w_.crashRemoveFails) return false;
     std::erase_if(w_.crashes, [&](const Report& r) { return r.id == id; });
+    return true;
   }
 
  private:

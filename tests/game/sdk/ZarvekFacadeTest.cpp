@@ -90,7 +90,7 @@ TEST_F(FacadeTest, StorageRoundTripKeepsFieldsInOrder) {
 }
 
 TEST_F(FacadeTest, CorruptStorageCountsAsAbsentAndIsReplacedByTheNextSave) {
-  for (const char* corrupt : {R"({"idfv":"x","consetWas)", "[1,2]", "", R"({"idfv":5,"adsGroupPeriodImpressions":{"g":"two"}})"}) {
+  for (const char* corrupt : {R"({"consetWasGranted":true,"rateApp)", "[1,2]", "", R"({"idfv":5,"adsGroupPeriodImpressions":{"g":"two"}})"}) {
     SCOPED_TRACE(corrupt);
     world.files["/data/zarvek.json"] = corrupt;
     Launch();

@@ -3,9 +3,12 @@
 
 #include <memory>
 
+#include <glm/glm.hpp>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -52,6 +55,17 @@ class AudioSource : public Behaviour<AudioSource> {
   /// Plays `oneShotClip` once over whatever this source is playing, at volume x `volumeScale`,
   /// with this source's position, pitch and group. It stops with the source.
   void PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volumeScale = 1);
+
+  /// Plays `clip` once at `position` (world space, metres) through `group` (nullptr: straight to
+  /// the output) at `volume`, from an object made for it in the active scene, named "One shot " +
+  /// the clip's name: a spatial source with the defaults above otherwise. The object is removed once
+  /// the clip has played, counted in real time: its length divided by the effective pitch when it
+  /// starts (1 x the group's, at least 0.1), so a time scale of 0 or 0.5 neither keeps it alive nor
+  /// cuts it short, and a silenced group does not keep it forever. It goes with its scene too,
+  /// which stops the sound. Returns the source, to change it in the same frame (the lifetime stays
+  /// as computed); empty, and nothing made, without a clip or a running engine.
+  static Ref<AudioSource> PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const glm::vec3& position,
+                                          std::shared_ptr<AudioMixerGroup> group = nullptr, float volume = 1);
 
   void OnEnable() override;
   void OnDisable() override;

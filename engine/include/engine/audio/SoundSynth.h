@@ -9,7 +9,7 @@
 namespace engine {
 
 /// Every clip is mono float at kSampleRate, peak-normalised to kPeak, and the same for the same
-/// arguments (the seed drives a generator of its own, so making sounds never disturbs the game's
+/// arguments (the seed starts a RandomStream of its own, so making sounds never disturbs the game's
 /// random numbers).
 class SoundSynth {
  public:

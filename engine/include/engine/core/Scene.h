@@ -97,6 +97,9 @@ class Scene final : public ObjectStore {
   size_t FlushDestroys();
   void QueueDestroy(GameObject& object);
   void QueueDestroy(Component& component);
+  /// True from the Destroy of the component, of its object or of an ancestor of its object until the
+  /// destroy takes effect (callbacks later in the same frame use it to leave doomed objects alone).
+  bool IsDestroyQueued(const Component& component) const;
   /// Destroys every object at once (scene unload); survivors are extracted first by the caller.
   /// Objects that OnDestroy makes meanwhile are destroyed too, and those made after the scene
   /// stopped being live are never woken, so the teardown always ends.

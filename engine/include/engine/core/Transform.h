@@ -68,15 +68,34 @@ class Transform final : public Component {
 
   /// Increases whenever this transform's local pose changes (not its parent's).
   uint64_t changeCount() const { return changeCount_; }
+  /// Tells whether the world pose may have moved since an earlier call: it increases when the local
+  /// pose of this transform or of any ancestor changes, or the transform is re-parented, and stays
+  /// the same otherwise. Reading it brings the cached world pose up to date.
+  uint64_t worldVersion() const;
 
  private:
   void Detach();
+  /// The local pose of this transform or an ancestor changed: the cached world poses of the subtree
+  /// are stale.
+  void InvalidateWorld();
+  void UpdateWorld() const;
+
   glm::vec3 localPosition_{0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t changeCount_ = 0;
+
+  // World pose, computed on first read after a change. A stale transform's whole subtree is stale
+  // too, so invalidation stops at the first stale node it meets and reading walks up only as far as
+  // the stale ancestors go.
+  mutable bool worldStale_ = true;
+  mutable uint64_t worldVersion_ = 0;
+  mutable glm::mat4 worldMatrix_{1};
+  mutable glm::vec3 worldPosition_{0};
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::vec3 worldScale_{1};
 };
 
 }  // namespace engine

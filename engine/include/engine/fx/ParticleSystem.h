@@ -9,13 +9,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fresh.h"
+#include "engine/platform/RandomStream.h"
 #include "engine/render/Billboards.h"
 
 namespace engine {
 
 /// Emits along its object's forward axis (+z) in a cone. Simulated in Update on game time (so a
-/// time scale of 0 freezes it); drawn after the 3D view and before the UI. Every system draws its
-/// own random numbers (see `randomSeed`), so particles never disturb the game's random sequence.
+/// time scale of 0 freezes it); drawn after the 3D view and before the UI. Every system draws from
+/// a RandomStream of its own (see `randomSeed`), never from Random, so particles never change a race.
 class ParticleSystem final : public Behaviour<ParticleSystem> {
  public:
   void Describe(Fields& f) override;
@@ -45,7 +46,9 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   bool playOnAwake = true;     ///< start playing when first enabled
   bool worldSpace = true;      ///< particles stay where they were born when the object moves
   int maxParticles = 1000;     ///< emission beyond this many living particles is dropped
-  uint32_t randomSeed = 0;     ///< 0: derived from the object's id, so copies differ
+  /// The seed of this system's random numbers. 0: stream number n of the game's seed, n counting
+  /// the systems as they first wake, so copies differ and a replay shows the same effects.
+  uint32_t randomSeed = 0;
 
   // Emission.
   float rateOverTime = 10.0f;  ///< particles per second while emitting, ≥ 0
@@ -105,7 +108,6 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
  private:
   std::vector<ParticleSystem*> Family(bool withChildren) const;
   void EmitOne(const glm::vec3& origin, const glm::quat& rotation, float age);
-  float Random01();
 
   // What a running system holds; a copy starts with none of it.
   struct Live {
@@ -115,7 +117,7 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
     bool awoken = false;
     float cycleTime = 0;
     float emitCarry = 0;
-    uint32_t rng = 0;
+    RandomStream random;
     glm::vec3 lastOrigin{0};
     bool hasLastOrigin = false;
   };

@@ -43,7 +43,8 @@ struct HttpResponse {
 std::string UrlEncode(const std::string& value);
 
 /// One worker thread runs the requests in the order they were sent. Certificates are verified;
-/// only http and https are spoken, redirects included (at most 5). Main thread only.
+/// only http and https are spoken, redirects included (at most 5), and a redirect never takes an
+/// https request down to http. Main thread only.
 class Http {
  public:
   /// Queues the request; returns its id (never 0). A request that is refused (empty or malformed

@@ -1,12 +1,14 @@
 // Shapes that collide or detect overlaps, and the contact report handed to the physics callbacks.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Layers.h"
 
 namespace engine {
 
@@ -19,7 +21,16 @@ struct ColliderBinding;
 /// is part of that body. A trigger detects overlaps without pushing anything back.
 ///
 /// Disabling or destroying a collider takes it out of the world at once; pairs it was in end
-/// silently (no exit callback) and it raises no further callbacks.
+/// silently (no exit callback) and it raises no further callbacks. From the moment Destroy is called
+/// on it, its object or an ancestor, it raises no callbacks either, though it stays in the world
+/// until the destroy takes effect at the end of the frame.
+///
+/// Layers: a collider is on one `layer` and meets the layers in its `collisionMask`. Two colliders
+/// touch, push each other and report contacts only when each one's mask holds the other's layer.
+/// Ray casts and overlap queries take a mask of the layers they see. The colliders of a rigid body
+/// that sit on the body's own object should share a layer and mask: those that match the first of
+/// them (in component order) form the body's shape; a differing one rides along with the body as a
+/// collider of its own, the way a collider on a child object does.
 class Collider : public Component {
  public:
   /// Lists the settings every collider shares; subclasses call it first.
@@ -32,6 +43,14 @@ class Collider : public Component {
   bool isTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
 
+  /// 0..31; 0 unless set. A number outside that range is refused with a log line. Takes effect at
+  /// the next step: pairs that stop meeting end with OnTriggerExit like any pair that parts.
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+  /// The layers this collider meets (kAllLayers unless set). Takes effect at the next step.
+  uint32_t collisionMask() const { return collisionMask_; }
+  void SetCollisionMask(uint32_t mask);
+
   /// The body this collider moves with, or nullptr for a static collider. Valid until the body is
   /// disabled or destroyed.
   Rigidbody* attachedRigidbody() const;
@@ -42,6 +61,8 @@ class Collider : public Component {
  protected:
   /// Size or centre changed: the world rebuilds the shape before its next step.
   void ShapeChanged();
+  /// Trigger flag, layer or mask changed: the world refilters this collider and its object's others.
+  void FilterChanged();
 
  private:
   friend class PhysicsWorld;
@@ -50,6 +71,9 @@ class Collider : public Component {
   virtual glm::vec3 LocalCenter() const = 0;
 
   bool isTrigger_ = false;
+  int layer_ = 0;
+  uint32_t collisionMask_ = kAllLayers;
+  uint64_t serial_;  // creation order, for contact order (see PhysicsWorld)
   PhysicsWorld* world_ = nullptr;
   Ref<Rigidbody> attached_;
   std::unique_ptr<ColliderBinding> binding_;

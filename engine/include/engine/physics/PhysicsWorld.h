@@ -1,13 +1,16 @@
 // One scene's physics world: bodies, colliders, joints, and the contact callbacks after each step.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Layers.h"
 
 namespace engine {
 
@@ -19,9 +22,15 @@ class CharacterJoint;
 
 struct RaycastHit {
   Collider* collider = nullptr;  ///< valid until the next structural change of the world
-  glm::vec3 point{0};
-  glm::vec3 normal{0};
-  float distance = 0;
+  glm::vec3 point{0};            ///< world space
+  glm::vec3 normal{0};           ///< of the surface hit, world space, unit length
+  float distance = 0;            ///< metres from the ray's origin
+};
+
+/// What StateHash reports.
+struct PhysicsStateHash {
+  uint64_t hash = 0;
+  size_t bodies = 0;  ///< bodies hashed
 };
 
 /// `scene.Extension<PhysicsWorld>()`; components join it from their OnEnable. The engine steps
@@ -32,7 +41,20 @@ struct RaycastHit {
 /// dynamic bodies write their pose back to their objects; then the touching pairs are diffed against
 /// the previous step's and OnTriggerExit, OnTriggerEnter and OnCollisionEnter are delivered to
 /// every component of both objects (and of the attached bodies' objects). A pair fires only when at
-/// least one side has a rigid body. Callbacks may destroy, disable, spawn and move anything.
+/// least one side has a rigid body, and only when the two colliders' layers meet (see Collider).
+///
+/// Order of delivery, the same on every run of the same game: first every OnTriggerExit of the
+/// step, then every enter (OnTriggerEnter and OnCollisionEnter). Within each of the two groups,
+/// pairs come in the order their colliders were made (constructed, copies included): by the
+/// earlier-made collider of the pair, then by the other one. For each pair, the components of the
+/// earlier-made collider's object hear first, in component order, then that collider's body's
+/// object, then the same for the other side. So two racers that reach the finish trigger in the same
+/// step are told in the order their colliders were made.
+///
+/// Callbacks may destroy, disable, spawn and move anything. A collider disabled or destroyed by a
+/// callback hears nothing more in that delivery and is not heard of: pairs it is in are dropped,
+/// both sides, and so are pairs of colliders whose object (or an ancestor) Destroy was called on.
+/// Stepping the world from a callback is refused.
 class PhysicsWorld final : public SceneExtension {
  public:
   explicit PhysicsWorld(Scene& scene);
@@ -47,8 +69,26 @@ class PhysicsWorld final : public SceneExtension {
   /// Advances by `seconds` and delivers the callbacks. Not to be called from a physics callback.
   void Step(float seconds);
 
-  /// Closest non-trigger collider hit along the ray within `maxDistance` metres.
-  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit);
+  /// The closest collider hit along the ray from `origin` towards `direction` (any length but zero)
+  /// within `maxDistance` metres, among those on a layer of `layerMask`; triggers only with
+  /// QueryTriggers::Collide. Sees colliders as the last step placed them, plus those enabled since.
+  /// False, and `hit` untouched, when nothing is hit.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+               uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+
+  /// Colliders on a layer of `layerMask` that overlap (or touch within a centimetre) the box of
+  /// `halfExtents` metres centred on `center`, turned by `rotation`; triggers only with
+  /// QueryTriggers::Collide. In the order the colliders were made; each at most once. Pointers are
+  /// valid until the next structural change of the world. Sees the world as Raycast does.
+  std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                    const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                                    uint32_t layerMask = kAllLayers,
+                                    QueryTriggers triggers = QueryTriggers::Ignore);
+
+  /// A hash of the position and velocity of every body in the world (enabled rigid bodies), each
+  /// value rounded to 1e-4 (m, m/s), in the order the bodies were made: equal for runs that went the
+  /// same way, different as soon as a body is a tenth of a millimetre elsewhere. 0 with no bodies.
+  PhysicsStateHash StateHash() const;
 
   size_t bodyCount() const { return bodies_.size(); }
   size_t colliderCount() const { return colliders_.size(); }
@@ -67,6 +107,8 @@ class PhysicsWorld final : public SceneExtension {
   void Add(CharacterJoint& joint);
   void Remove(CharacterJoint& joint);
   void MarkDirty(Collider& collider);
+  /// Trigger flag, layer or mask changed: the collider and the others on its object are bound again.
+  void MarkFilterDirty(Collider& collider);
   void MarkShapeDirty(Rigidbody& body);
   /// A body's settings changed (kinematic, mass, gravity, constraints).
   void Refresh(Rigidbody& body);
@@ -77,7 +119,8 @@ class PhysicsWorld final : public SceneExtension {
 
  private:
   struct Pair {
-    ObjectId a, b;  // colliders, a < b
+    ObjectId a, b;              // colliders, a made before b
+    uint64_t serialA, serialB;  // their creation serials, the order of delivery
     bool trigger;
     glm::vec3 point, normal;     // normal points from b towards a
     glm::vec3 relativeVelocity;  // a's minus b's
@@ -95,6 +138,9 @@ class PhysicsWorld final : public SceneExtension {
   void CollectContacts(std::vector<Event>& events);
   void Deliver(const std::vector<Event>& events);
   void DropPairsOf(ObjectId collider);
+  /// The collider whose layer and mask the body's shape takes: the first non-trigger one in the world
+  /// on the body's object, in component order; nullptr when there is none.
+  const Collider* ShapeFilterOf(const Rigidbody& body) const;
 
   Scene& scene_;
   std::unique_ptr<Impl> impl_;
@@ -105,7 +151,7 @@ class PhysicsWorld final : public SceneExtension {
   std::vector<ObjectId> dirtyColliders_;
   std::vector<ObjectId> dirtyShapes_;
   std::vector<ObjectId> unboundJoints_;
-  std::vector<Pair> touching_;  // sorted by (a, b)
+  std::vector<Pair> touching_;  // sorted by (serialA, serialB)
   std::vector<Pair> current_;   // scratch of CollectContacts
   bool stepping_ = false;
 };

@@ -105,6 +105,7 @@ class Rigidbody final : public Behaviour<Rigidbody> {
   float angularDrag_ = 0.05f;
   glm::vec3 velocity_{0};         // kept while not in a world
   glm::vec3 angularVelocity_{0};
+  uint64_t serial_;  // creation order: the order bodies join the solver and are hashed in
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<BodyBinding> binding_;
 };

@@ -7,6 +7,9 @@ namespace engine {
 
 /// xoshiro256** seeded through splitmix64, with our own mappings to ranges, so a seed gives the same
 /// numbers on every standard library. Main thread only. Before any seeding the seed is 0.
+///
+/// This is the stream the game's rules draw from, and only they: a draw anywhere else would make a
+/// race depend on it. Engine modules and effects use a RandomStream of their own.
 class Random {
  public:
   /// Seeds from the "seed" option (--seed N), else from the clock, and logs the seed once, so a run

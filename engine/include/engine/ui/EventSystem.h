@@ -1,5 +1,5 @@
 // The interface's pointer dispatch: finds the topmost raycast target under the pointer and sends it
-// pointer down, drag and up; turns press-and-release over a button into a click.
+// pointer down, drag and up; turns press-and-release over a button or toggle into a click.
 #pragma once
 
 #include <vector>
@@ -12,15 +12,17 @@
 
 namespace engine {
 
-class Button;
 class GameObject;
+class Selectable;
 
 /// Runs once a frame after every Update (FramePhase::AfterUpdate), reading engine::Input's primary
 /// pointer. Order in a frame: pointer down, then drag (pointer held and moved), then pointer up and
 /// the click. OnPointerDown, OnDrag and OnPointerUp go to the enabled components of the event target:
 /// the hit object, or, when it carries only passive widgets (RectTransform, Image, Text, CanvasGroup,
-/// Canvas), its nearest ancestor that carries anything else. Drag and up go to the object that took
-/// the press, wherever the pointer is by then. Works without graphics.
+/// Canvas, LayoutGroup, ContentSizeFitter, UiScreen), its nearest ancestor that carries anything
+/// else. Drag and up go to the object that took the press, wherever the pointer is by then. Every
+/// pass first brings the layout groups and fitters up to date (UiLayout), so presses land where
+/// things are drawn. Works without graphics.
 class EventSystem final : public EngineService {
  public:
   explicit EventSystem(Engine& engine);
@@ -46,14 +48,14 @@ class EventSystem final : public EngineService {
 
   /// The object the pointer events for a hit go to (see the class comment).
   static GameObject* EventTargetFor(GameObject& hit);
-  /// The button a hit object belongs to (on it or an ancestor), or nullptr.
-  static Button* ButtonFor(GameObject& hit);
+  /// The button, toggle or slider a hit object belongs to (on it or the nearest ancestor), or nullptr.
+  static Selectable* SelectableFor(GameObject& hit);
 
  private:
   Engine& engine_;
   int hook_ = 0;
   Ref<GameObject> pressTarget_;
-  Ref<Button> pressedButton_;
+  Ref<Selectable> pressed_;
   glm::vec2 pressPosition_{0};
   glm::vec2 lastPosition_{0};
 };

@@ -20,6 +20,7 @@ class RawImage final : public GraphicOf<RawImage> {
   /// Fit the picture's aspect inside the rectangle (letterboxed) instead of stretching it.
   bool preserveAspect = true;
 
+  void Describe(Fields& f) override;
   void Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const glm::vec4& color) const override;
 };
 

@@ -2,6 +2,8 @@
 // and size in canvas units, and the window-pixel rectangle that follows from them.
 #pragma once
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -32,6 +34,9 @@ struct UiFrame {
   float canvasScale = 1;  ///< the root canvas's scale factor alone
   /// The rectangle in window pixels from the top-left corner, as pointer positions are given.
   UiRect ToWindow(int windowHeight) const;
+  /// A window pixel (top-left origin) in the object's own canvas units, relative to its pivot as
+  /// `rect` is; nullopt while the frame is scaled to nothing along an axis.
+  std::optional<glm::vec2> WindowToLocal(const glm::vec2& windowPixel, int windowHeight) const;
 };
 
 /// Beside the Transform of every interface object. Units are canvas units: reference pixels of the
@@ -59,6 +64,11 @@ class RectTransform final : public Behaviour<RectTransform> {
   void SetSizeWithCurrentAnchors(int axis, float size);
   /// Where the object is drawn and hit, in window pixels from the top-left corner.
   UiRect ScreenRect() const;
+  /// A pointer position (window pixels from the top-left corner) in this rectangle's canvas units,
+  /// relative to its pivot like `rect()`: (0, 0) is the pivot, rect().min the bottom-left corner.
+  /// Canvas scale and every local scale on the way are undone. nullopt while the object or an
+  /// ancestor is scaled to zero (a pop-in's first frame), when no point maps into it.
+  std::optional<glm::vec2> ScreenToLocal(const glm::vec2& windowPixel) const;
   /// The object's placement in the window, computed up the hierarchy to its root canvas.
   UiFrame Frame() const;
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/Fresh.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -31,8 +32,20 @@ class Text final : public GraphicOf<Text> {
 
   /// Width and height the text takes at its font size, canvas units, unwrapped.
   glm::vec2 PreferredSize() const;
+  /// Height the text takes when wrapped to `width` canvas units (unwrapped when wrap is off).
+  float PreferredHeight(float width) const;
   /// The pixel size glyphs are rasterised at for a canvas scale factor.
   int PixelSize(float canvasScale) const;
+
+ private:
+  // The last measurement: fitted labels are measured every frame, and their text rarely changes.
+  struct Measured {
+    std::string text;
+    float fontSize = -1, lineSpacing = 0, maxWidth = -1;
+    glm::vec2 size{0};
+  };
+  glm::vec2 Measure(float maxWidth) const;
+  mutable Fresh<Measured> measured_;
 };
 
 }  // namespace engine

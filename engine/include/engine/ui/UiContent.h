@@ -3,8 +3,8 @@
 
 namespace engine {
 
-/// Registers Canvas, RectTransform, Image, Text, Button and CanvasGroup, and names the generated
-/// sprites (Sprites::Names()).
+/// Registers Canvas, RectTransform, Image, Text, Button, CanvasGroup, LayoutGroup,
+/// ContentSizeFitter, Toggle, Slider and UiScreen, and names the generated sprites (Sprites::Names()).
 void RegisterUiContent();
 
 }  // namespace engine
