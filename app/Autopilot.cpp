@@ -64,7 +64,7 @@ bool Pressable(engine::GameObject* object, glm::vec2& centre) {
       centre.y >= float(engine::Screen::height()))
     return false;
   engine::GameObject* hit = engine::EventSystem::Get().Raycast(centre);
-  return hit && engine::EventSystem::ButtonFor(*hit) == button;
+  return hit && engine::EventSystem::SelectableFor(*hit) == button;
 }
 
 }  // namespace

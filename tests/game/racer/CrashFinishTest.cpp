@@ -11,6 +11,14 @@
 namespace game::testing {
 namespace {
 
+// A hazard that removes whatever racer touches it, as a track element may.
+class Crusher final : public engine::Behaviour<Crusher> {
+ public:
+  void OnTriggerEnter(engine::Collider& other) override {
+    if (engine::Rigidbody* body = other.attachedRigidbody()) engine::Destroy(body->gameObject());
+  }
+};
+
 class CrashFinish : public RaceFixture {
  protected:
   // Onto the left wall of the straight road: its trigger reports the contact after the next step.
@@ -101,6 +109,25 @@ TEST_F(CrashFinish, ACrashedRacerIgnoresContactsButStillLeavesABooster) {
   EXPECT_FALSE(Mover(bot).finished);
   Mover(bot).OnTriggerExit(zone);
   EXPECT_TRUE(Mover(bot).resetSpeed());
+}
+
+TEST_F(CrashFinish, ContactsOfARacerDestroyedInTheSameStepAreNotHandled) {
+  StartRacing();
+  engine::GameObject& bot = *Bots()[0];
+  const glm::vec3 ahead = bot.transform().position() + glm::vec3(0, 0.5f, 1.5f);
+  // Both triggers are entered in the same step; the crusher's contact comes first.
+  engine::GameObject& crusher = engine::CreateObject("Crusher");
+  crusher.transform().SetPosition(ahead);
+  crusher.AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) { c.SetTrigger(true), c.SetSize({3, 3, 3}); });
+  crusher.AddComponent<Crusher>();
+  engine::GameObject& pad = engine::CreateObject("Pad");
+  pad.transform().SetPosition(ahead);
+  pad.AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) { c.SetTrigger(true), c.SetSize({3, 3, 3}); });
+  pad.AddComponent<Booster>([](Booster& b) { b.permanentBoostStrength = 1; });
+  const engine::Ref<engine::GameObject> racer = &bot;
+  engine.RunFrames(2);
+  EXPECT_FALSE(racer);
+  EXPECT_TRUE(engine::trace::CapturedEvents("boost").empty());
 }
 
 TEST_F(CrashFinish, ThePlayersCrashStopsTheCameraUntilTheRespawnGivesItTheRacerBack) {
