@@ -32,6 +32,8 @@ namespace app {
 
 namespace {
 
+// The autopilot's own numbered stream of the run's seed: its choices never shift the game's.
+constexpr uint64_t kRandomStream = 0xA070;
 constexpr int64_t kSettleFrames = 30;         // after a stage is built, before the start tap
 constexpr int64_t kStartFallbackFrames = 60;  // a tap that started nothing by then
 constexpr int64_t kMenuPatienceFrames = 6 * 60;  // stage over and still no button to press
@@ -100,21 +102,12 @@ bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made)
 }
 
 Autopilot::Autopilot(engine::Engine& engine, Settings settings)
-    : engine_(engine), settings_(settings), rng_(settings.seed ^ 0x5eedab1e5eedab1eULL) {
+    : engine_(engine), settings_(settings), random_(settings.seed, kRandomStream) {
   // After the frame's destroys and scene loads: the next frame's input sees what is there now.
   hook_ = engine_.AddHook(engine::FramePhase::EndOfFrame, [this] { Step(); });
 }
 
 Autopilot::~Autopilot() { engine_.RemoveHook(hook_); }
-
-double Autopilot::Next01() {
-  // splitmix64: the autopilot's own stream, so its choices never shift the game's random numbers.
-  uint64_t z = (rng_ += 0x9e3779b97f4a7c15ULL);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  z ^= z >> 31;
-  return double(z >> 11) * (1.0 / 9007199254740992.0);
-}
 
 void Autopilot::BeginStage() {
   phase_ = Phase::Waiting;
@@ -218,8 +211,7 @@ void Autopilot::PickPath(const engine::GameObject& racer) {
   const auto* paths = track ? track->GetComponent<game::LevelPaths>() : nullptr;
   if (!paths || paths->levelPaths.empty()) paths = racer.GetComponent<game::LevelPaths>();
   if (paths && !paths->levelPaths.empty()) {
-    const size_t index = std::min(paths->levelPaths.size() - 1, size_t(Next01() * double(paths->levelPaths.size())));
-    path_ = paths->levelPaths[index].path;
+    path_ = paths->levelPaths[size_t(random_.Range(0, int(paths->levelPaths.size())))].path;
   } else if (const auto* controls = racer.GetComponent<game::PlayerControls>()) {
     path_ = controls->defaultPath;
   }
@@ -235,8 +227,8 @@ float Autopilot::WantedInput(engine::GameObject& racer) {
   // Drift: a slow wander off the recorded line, the worse the skill the wider.
   const double amplitude = (1 - settings_.skill) * kMaxDrift;
   if (amplitude > 0) {
-    if (stageFrames_ % 60 == 0) driftVelocity_ = (Next01() * 2 - 1) * amplitude;
-    drift_ += std::clamp(driftVelocity_ - drift_, -double(kDriftSpeed) / 60, double(kDriftSpeed) / 60);
+    if (stageFrames_ % 60 == 0) driftGoal_ = random_.Range(-1.0f, 1.0f) * amplitude;
+    drift_ += std::clamp(driftGoal_ - drift_, -double(kDriftSpeed) / 60, double(kDriftSpeed) / 60);
   } else {
     drift_ = 0;
   }

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/platform/RandomStream.h"
 
 namespace engine {
 class Engine;
@@ -29,7 +30,8 @@ class Autopilot {
     float skill = 1;
     /// What to do with a lost stage's retry offer.
     Retry retry = Retry::Watch;
-    /// Seed of the autopilot's own random numbers (path choice, drift); the game's are untouched.
+    /// Seed of the autopilot's own stream of random numbers (path choice, drift); the game's
+    /// sequence is untouched.
     uint64_t seed = 0;
   };
 
@@ -62,12 +64,11 @@ class Autopilot {
   bool Tap(engine::GameObject& target);
   /// A point on the joystick (or outside the interface) where a press starts and steers.
   bool FindPlayPoint(glm::vec2& point) const;
-  double Next01();
 
   engine::Engine& engine_;
   Settings settings_;
   int hook_ = 0;
-  uint64_t rng_ = 0;
+  engine::RandomStream random_;
 
   engine::ObjectId stage_;  // the race controller of the stage being played
   Phase phase_ = Phase::Waiting;
@@ -81,7 +82,7 @@ class Autopilot {
   float lastZ_ = 0;
   float sentInput_ = 0;
   std::deque<float> pending_;  // inputs waiting out the reaction delay
-  double drift_ = 0, driftVelocity_ = 0;
+  double drift_ = 0, driftGoal_ = 0;
   int64_t overFrames_ = 0;
   int64_t lastButtonTap_ = -1000;
   bool sawMenu_ = false;  // this stage's finish menu showed a result button
