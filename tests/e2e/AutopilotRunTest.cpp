@@ -127,6 +127,32 @@ TEST_F(AutopilotRun, TheSameSeedPlaysTheSameRun) {
   }
 }
 
+// Stage 0 is won with the development key F (the player's racer to the finish); stage 1 is lost,
+// and its finish menu holds the retry offer (and, at this moment of level 0, the rate-us popup).
+TEST_F(AutopilotRun, ALostStagesRetryOfferIsWatchedOrDeclinedAsTold) {
+  std::ofstream(dir_ / "win.jsonl") << "{\"frame\":700,\"key\":\"F\",\"action\":\"down\"}\n"
+                                    << "{\"frame\":701,\"key\":\"F\",\"action\":\"up\"}\n";
+  const struct {
+    const char* retry;
+    const char* pressed;
+    int nextStage;  // watched: the same stage again; declined: the level from its start
+  } cases[] = {{"watch", "RetryButton", 1}, {"decline", "NoThanks", 0}};
+  for (const auto& c : cases) {
+    const PlayedRun run = Launch(std::string("--autopilot --autopilot-retry ") + c.retry + " --dev --input-script " +
+                                     (dir_ / "win.jsonl").string() + " --frames 4500 --seed 2",
+                                 c.retry);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const auto built = Events(run, "stage_built");
+    ASSERT_EQ(built.size(), 3u) << c.retry;
+    EXPECT_EQ(built[1]["stage"], 1);
+    EXPECT_EQ(built[2]["stage"], c.nextStage) << c.retry;
+    std::vector<std::string> pressed;
+    for (const auto& tap : Events(run, "autopilot_tap")) pressed.push_back(tap["button"].get<std::string>());
+    EXPECT_EQ(pressed.front(), "NextRaceButton");
+    EXPECT_EQ(pressed.back(), c.pressed) << c.retry;
+  }
+}
+
 TEST_F(AutopilotRun, UnusableSettingsAreRefused) {
   EXPECT_EQ(Launch("--autopilot --autopilot-skill 1.5 --frames 1", "skill").exitCode, 2);
   EXPECT_EQ(Launch("--autopilot --autopilot-retry maybe --frames 1", "retry").exitCode, 2);
