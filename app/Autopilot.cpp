@@ -34,17 +34,17 @@ namespace {
 
 // The autopilot's own numbered stream of the run's seed: its choices never shift the game's.
 constexpr uint64_t kRandomStream = 0xA070;
-constexpr int64_t kSettleFrames = 30;         // after a stage is built, before the start tap
-constexpr int64_t kStartFallbackFrames = 60;  // a tap that started nothing by then
-constexpr int64_t kMenuPatienceFrames = 6 * 60;  // stage over and still no button to press
+constexpr int64_t kSettleFrames = 30;              // after a stage is built, before the start tap
+constexpr int64_t kStartFallbackFrames = 60;       // a tap that started nothing by then
+constexpr int64_t kMenuPatienceFrames = 6 * 60;    // stage over and still no button to press
 constexpr int64_t kFieldPatienceFrames = 60 * 60;  // ... and the bots still out on the track
 constexpr int64_t kButtonRetapFrames = 90;
-constexpr float kLookAhead = 5;          // world units ahead of the racer the autopilot aims at
-constexpr float kYawGain = 0.2f;         // share of the heading error closed per physics step
-constexpr float kMaxDrift = 3.5f;        // world units off the line at skill 0
-constexpr float kDriftSpeed = 2.0f;      // world units per second the drift moves
-constexpr float kMaxDelayFrames = 24;    // reaction delay at skill 0
-constexpr float kInputStep = 0.005f;     // smaller changes of the input are not worth a drag
+constexpr float kLookAhead = 5;        // world units ahead of the racer the autopilot aims at
+constexpr float kYawGain = 0.2f;       // share of the heading error closed per physics step
+constexpr float kMaxDrift = 3.5f;      // world units off the line at skill 0
+constexpr float kDriftSpeed = 2.0f;    // world units per second the drift moves
+constexpr float kMaxDelayFrames = 24;  // reaction delay at skill 0
+constexpr float kInputStep = 0.005f;   // smaller changes of the input are not worth a drag
 // The pointer is lifted and put down again at the centre before it wanders off the screen.
 constexpr float kEdgeShare = 0.15f;
 
@@ -196,7 +196,8 @@ void Autopilot::TapToStart() {
   // The tap reached the joystick but nothing took the start over: the menus that run the
   // countdown are not there. Start the race as the countdown's end would.
   if (!fallbackLogged_) {
-    engine::LogInfo("autopilot: the tap did not start play (no menu to run the countdown); starting the race directly");
+    engine::LogInfo(
+        "autopilot: the tap did not start play (no menu to run the countdown); starting the race directly");
     fallbackLogged_ = true;
   }
   controller->currentGameState = game::GameStates::Playing;
@@ -328,7 +329,8 @@ void Autopilot::PressResultButton() {
   const game::MainController* controller = game::MainController::mainController();
   const bool fieldIn = controller && controller->unfinishedList.empty();
   if (!sawMenu_ && overFrames_ > kMenuPatienceFrames && (fieldIn || overFrames_ > kFieldPatienceFrames)) {
-    engine::LogInfo("autopilot: the stage is over and no finish menu offers a button to press; ending the run");
+    engine::LogInfo(
+        "autopilot: the stage is over and no finish menu offers a button to press; ending the run");
     engine::trace::Write("autopilot_end", {{"reason", "no finish menu"}});
     engine_.RequestQuit();
   }

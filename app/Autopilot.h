@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/platform/RandomStream.h"
@@ -76,7 +75,7 @@ class Autopilot {
   int64_t tapFrame_ = -1;
   bool fallbackLogged_ = false;
   bool pressed_ = false;
-  int releaseIn_ = -1;     // frames until a tap's release
+  int releaseIn_ = -1;  // frames until a tap's release
   glm::vec2 pointer_{0};
   std::vector<glm::vec3> path_;
   float lastZ_ = 0;

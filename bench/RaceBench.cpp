@@ -1,11 +1,11 @@
 // The cost of racing: one frame of a running stage on the shipped racer and track templates, every
 // racer moving and steering, a ragdoll in the air or on the road, the walls' and the finish's
 // triggers; no rendering and no interface.
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "GameContent.h"
 #include "camera/CameraFollow.h"
@@ -55,11 +55,18 @@ void BuildStage(engine::Scene& scene) {
   GameObject& stick = scene.CreateObject("Joystick");
   stick.AddComponent<engine::RectTransform>([](engine::RectTransform& r) { r.Stretch(); });
   GameObject& background = scene.CreateObject("Background", &stick.transform());
-  auto& rect = background.AddComponent<engine::RectTransform>([](engine::RectTransform& r) { r.sizeDelta = {300, 300}; });
-  auto& joystick = stick.AddComponent<game::FloatingJoystick>([&](game::FloatingJoystick& j) { j.background = &rect; });
+  auto& rect = background.AddComponent<engine::RectTransform>([](engine::RectTransform& r) {
+    r.sizeDelta = {300, 300};
+  });
+  auto& joystick =
+      stick.AddComponent<game::FloatingJoystick>([&](game::FloatingJoystick& j) { j.background = &rect; });
   scene.CreateObject("LevelGenerator").AddComponent<game::LevelGenerator>([&](game::LevelGenerator& g) {
     g.playerMain = engine::TemplateRef("Racers/Racer");
-    g.botColors = {{1, 0.84f, 0.1f, 1}, {0.93f, 0.2f, 0.2f, 1}, {0.2f, 0.45f, 0.95f, 1}, {0.2f, 0.78f, 0.3f, 1}, {0.6f, 0.3f, 0.9f, 1}};
+    g.botColors = {{1, 0.84f, 0.1f, 1},
+                   {0.93f, 0.2f, 0.2f, 1},
+                   {0.2f, 0.45f, 0.95f, 1},
+                   {0.2f, 0.78f, 0.3f, 1},
+                   {0.6f, 0.3f, 0.9f, 1}};
     g.botColorNames = {"yellow", "red", "blue", "green", "purple"};
     g.addBots = true;
     g.joystick = &joystick;

@@ -26,7 +26,8 @@ CameraFollow* CameraFollow::Main() {
 
 void CameraFollow::Describe(engine::Fields& f) {
   f("offset", offset)("followSideways", followSideways)("followVertically", followVertically);
-  f("offsetBoostSpeed", offsetBoostSpeed)("offsetMax", offsetMax)("player", player)("startFieldOfView", startFieldOfView);
+  f("offsetBoostSpeed", offsetBoostSpeed)("offsetMax", offsetMax)("player", player)("startFieldOfView",
+                                                                                    startFieldOfView);
   f("follow", follow);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "camera/CameraFollow.h"
@@ -59,7 +58,8 @@ void BodyMover::Describe(engine::Fields& f) {
   f("defaultSpeed", defaultSpeed)("maxSpeed", maxSpeed)("speedRestoreStrength", speedRestoreStrength);
   f("spawnPoint", spawnPoint)("rocket", rocket)("playerBody", playerBody)("impactForce", impactForce);
   f("extremeSpeedParticle", extremeSpeedParticle)("respawnTime", respawnTime)("hitWallEffect", hitWallEffect);
-  f("playerRagdoll", playerRagdoll)("rocketEffectMoving", rocketEffectMoving)("rocketEffectIdle", rocketEffectIdle);
+  f("playerRagdoll", playerRagdoll)("rocketEffectMoving", rocketEffectMoving)("rocketEffectIdle",
+                                                                              rocketEffectIdle);
   f("hitWallSound", hitWallSound)("jumpSound", jumpSound)("speed", speed)("moving", moving);
 }
 
@@ -91,7 +91,8 @@ void BodyMover::Update() {
   if (speed < defaultSpeed && moving) speed += speedRestoreStrength;
 
   if (!IsBot()) {
-    if (MainController* controller = MainController::mainController(); controller && controller->mainAudioMixer)
+    if (MainController* controller = MainController::mainController();
+        controller && controller->mainAudioMixer)
       controller->mainAudioMixer->SetFloat("RocketPitch", (speed / 10) * (speed / defaultSpeed));
     if (ShowYouLost()) {
       const engine::GameObject* finish = FinishObject();
@@ -120,7 +121,8 @@ void BodyMover::FixedUpdate() {
 
 void BodyMover::OnCollisionEnter(const engine::Collision& collision) {
   if (!collision.gameObject) return;
-  const float roll = PlayerControls::GetNotAbsoluteRotation(collision.gameObject->transform().localEulerAngles().z);
+  const float roll =
+      PlayerControls::GetNotAbsoluteRotation(collision.gameObject->transform().localEulerAngles().z);
   // Every new contact rewrites it: touching level ground clears what a rolled ramp set.
   live_.rampForceDown = std::fabs(roll) > kRampRollLimit ? kRampTilt : 0;
 }
@@ -135,7 +137,8 @@ void BodyMover::OnTriggerEnter(engine::Collider& other) {
     } else {
       live_.boosting = true;
       live_.permanentBoostStrength = booster->permanentBoostStrength;
-      engine::trace::Fields fields{{"name", MainController::RacerFields(gameObject())["name"]}, {"kind", "zone"}};
+      engine::trace::Fields fields{{"name", MainController::RacerFields(gameObject())["name"]},
+                                   {"kind", "zone"}};
       engine::trace::Write("boost", fields);
     }
   }
@@ -176,7 +179,8 @@ void BodyMover::BoostSpeedInstantly(const Booster& booster) {
   live_.timerRoutine = RestorePreviousSpeed(booster.boostDuration);
   AddSpeed(booster.boostSpeed);
   PlayExtremeSpeedParticle();
-  engine::trace::Write("boost", {{"name", MainController::RacerFields(gameObject())["name"]}, {"kind", "instant"}});
+  engine::trace::Write("boost",
+                       {{"name", MainController::RacerFields(gameObject())["name"]}, {"kind", "instant"}});
 }
 
 engine::Routine BodyMover::WaitThenRestoreSpeed(float waitTime) {
@@ -204,11 +208,13 @@ void BodyMover::Jump(const Jumper& jumper) {
   if (!IsBot())
     if (CameraFollow* camera = CameraFollow::Main()) camera->BoostOffset();
   // The whole velocity: sideways drift is dropped, the forward push goes on.
-  if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(glm::vec3(0, 1, 0) * jumper.jumpPower);
+  if (auto* body = GetComponent<engine::Rigidbody>())
+    body->SetVelocity(glm::vec3(0, 1, 0) * jumper.jumpPower);
   if (engine::GameObject* model = rocket.Get()) {
     const glm::vec3 euler = model->transform().localEulerAngles();
     engine::Tweens::Sequence()
-        .Append(engine::Tweens::LocalRotate(model->transform(), {kJumpFlipPitch, euler.y, euler.z}, kJumpFlipSeconds))
+        .Append(engine::Tweens::LocalRotate(model->transform(), {kJumpFlipPitch, euler.y, euler.z},
+                                            kJumpFlipSeconds))
         .Append(engine::Tweens::LocalRotate(model->transform(), {0, euler.y, euler.z}, kJumpFlipSeconds))
         .SetTarget(*model);
   }
@@ -295,7 +301,9 @@ engine::Routine BodyMover::WaitThenRespawn(float waitTime) {
   if (!finished) BeginRespawn("crash");
 }
 
-engine::RoutineHandle BodyMover::RespawnTimer(float waitTime) { return StartRoutine(WaitThenRespawn(waitTime)); }
+engine::RoutineHandle BodyMover::RespawnTimer(float waitTime) {
+  return StartRoutine(WaitThenRespawn(waitTime));
+}
 
 void BodyMover::Respawn() { BeginRespawn(live_.respawning ? "fall" : "crash"); }
 
@@ -326,14 +334,15 @@ void BodyMover::CompleteRespawn(const std::string& reason) {
   if (auto* controls = GetComponent<PlayerControls>()) controls->OnRespawn();
   // A crash hop still under way must not carry the racer off its respawn spot.
   CancelDoMove();
-  transform().SetPositionAndRotation(RespawnPosition(), spawnPoint ? spawnPoint->transform().rotation()
-                                                                   : transform().rotation());
+  transform().SetPositionAndRotation(
+      RespawnPosition(), spawnPoint ? spawnPoint->transform().rotation() : transform().rotation());
   if (!IsBot())
     if (CameraFollow* camera = CameraFollow::Main()) {
       camera->player = &gameObject();
       camera->follow = true;
     }
-  engine::trace::Write("respawn", {{"name", MainController::RacerFields(gameObject())["name"]}, {"reason", reason}});
+  engine::trace::Write("respawn",
+                       {{"name", MainController::RacerFields(gameObject())["name"]}, {"reason", reason}});
 }
 
 void BodyMover::DisablePlayerBody() {
@@ -353,7 +362,8 @@ void BodyMover::SetFinished(engine::GameObject* finish) {
     const auto& spots = gates->finishSpots;
     glm::vec3 target = transform().position();
     float yaw = transform().eulerAngles().y;
-    const engine::GameObject* spot = index >= 0 && index < int(spots.size()) ? spots[size_t(index)].Get() : nullptr;
+    const engine::GameObject* spot =
+        index >= 0 && index < int(spots.size()) ? spots[size_t(index)].Get() : nullptr;
     if (spot) {
       target = spot->transform().position();
       yaw = spot->transform().localEulerAngles().y;
@@ -361,8 +371,8 @@ void BodyMover::SetFinished(engine::GameObject* finish) {
       // More finishers than spots: park beside the last spot, one spacing further per extra racer,
       // rather than read past the end of the list.
       const engine::GameObject* before = spots.size() >= 2 ? spots[spots.size() - 2].Get() : nullptr;
-      const glm::vec3 spacing =
-          before ? last->transform().position() - before->transform().position() : last->transform().right() * 1.5f;
+      const glm::vec3 spacing = before ? last->transform().position() - before->transform().position()
+                                       : last->transform().right() * 1.5f;
       target = last->transform().position() + spacing * float(index - int(spots.size()) + 1);
       yaw = last->transform().localEulerAngles().y;
       engine::LogWarning("finish \"", finish->name, "\" has ", spots.size(), " spots; finisher ", index + 1,
@@ -372,7 +382,8 @@ void BodyMover::SetFinished(engine::GameObject* finish) {
     const glm::quat rotation = transform().rotation();
     engine::Tweens::Rotate(transform(), {rotation.x, yaw, rotation.z}, kFinishSlideSeconds);
     engine::Tweens::Move(transform(), target, kFinishSlideSeconds);
-    engine::trace::Write("finish_spot", {{"name", MainController::RacerFields(gameObject())["name"]}, {"spot", index}});
+    engine::trace::Write("finish_spot",
+                         {{"name", MainController::RacerFields(gameObject())["name"]}, {"spot", index}});
   }
   if (IsBot()) return;
   float menuDelay = 0;

@@ -25,7 +25,9 @@ void StartPlay() {
 
 void FloatingJoystick::Describe(engine::Fields& f) {
   f.Enum("axisOptions", axisOptions,
-         {{"Both", AxisOptions::Both}, {"Horizontal", AxisOptions::Horizontal}, {"Vertical", AxisOptions::Vertical}});
+         {{"Both", AxisOptions::Both},
+          {"Horizontal", AxisOptions::Horizontal},
+          {"Vertical", AxisOptions::Vertical}});
   f("background", background)("handle", handle)("keyboardInput", keyboardInput);
 }
 

@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -34,8 +33,9 @@ class AutopilotRun : public ::testing::Test {
   // A data folder per run name (fresh unless made beforehand), so a run starts at level 0 stage 0.
   PlayedRun Launch(const std::string& arguments, const std::string& name = "run") {
     const fs::path trace = dir_ / (name + ".jsonl"), log = dir_ / (name + ".log");
-    const std::string command = std::string(THRUSTERCUP_BIN) + " --headless --data-dir " + (dir_ / name).string() +
-                                " --trace " + trace.string() + " " + arguments + " 2>" + log.string();
+    const std::string command = std::string(THRUSTERCUP_BIN) + " --headless --data-dir " +
+                                (dir_ / name).string() + " --trace " + trace.string() + " " + arguments +
+                                " 2>" + log.string();
     PlayedRun run;
     run.exitCode = WEXITSTATUS(std::system(command.c_str()));
     std::ifstream in(trace);
@@ -138,9 +138,10 @@ TEST_F(AutopilotRun, ALostStagesRetryOfferIsWatchedOrDeclinedAsTold) {
     int nextStage;  // watched: the same stage again; declined: the level from its start
   } cases[] = {{"watch", "RetryButton", 1}, {"decline", "NoThanks", 0}};
   for (const auto& c : cases) {
-    const PlayedRun run = Launch(std::string("--autopilot --autopilot-retry ") + c.retry + " --dev --input-script " +
-                                     (dir_ / "win.jsonl").string() + " --frames 4500 --seed 2",
-                                 c.retry);
+    const PlayedRun run =
+        Launch(std::string("--autopilot --autopilot-retry ") + c.retry + " --dev --input-script " +
+                   (dir_ / "win.jsonl").string() + " --frames 4500 --seed 2",
+               c.retry);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const auto built = Events(run, "stage_built");
     ASSERT_EQ(built.size(), 3u) << c.retry;

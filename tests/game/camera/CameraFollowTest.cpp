@@ -1,11 +1,11 @@
 // The follow camera: the wide menu view and the narrowing, the pull-back phases, the chase, the
 // start position, the glide to a respawn and the flight through the finish.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "StageFixture.h"
 #include "engine/core/Math.h"
@@ -100,20 +100,32 @@ INSTANTIATE_TEST_SUITE_P(
         // From 12.5 on the way back: three steps reach 14 again, not 11.5.
         PullBackCase{"ABoostOnTheWayBackGrowsFromWhereItIs", 0.5f, Boost, 12, Boost, 3, {4, 14}, true, false},
         PullBackCase{"AStepOfZeroNeverEnds", 0, Boost, 200, {}, 0, {4, 10}, true, false},
-        PullBackCase{"NothingRunsWithFollowOff", 0.5f,
+        PullBackCase{"NothingRunsWithFollowOff",
+                     0.5f,
                      [](CameraFollow& c) {
                        c.BoostOffset();
                        c.follow = false;
                      },
-                     10, {}, 0, {4, 10}, true, false},
+                     10,
+                     {},
+                     0,
+                     {4, 10},
+                     true,
+                     false},
         // StartPosition raises the offsets to 6 and 17, off the grid of steps: the return ends
         // one step or less below the defaults.
-        PullBackCase{"AfterTheStartPositionBothComeBackToWithinAStepBelow", 0.3f,
+        PullBackCase{"AfterTheStartPositionBothComeBackToWithinAStepBelow",
+                     0.3f,
                      [](CameraFollow& c) {
                        c.StartPosition();
                        c.StartFollowing();
                      },
-                     40, {}, 0, {3.9f, 9.8f}, false, true}),
+                     40,
+                     {},
+                     0,
+                     {3.9f, 9.8f},
+                     false,
+                     true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct ChaseCase {

@@ -46,7 +46,8 @@ TEST_F(CrashFinish, AWallThrowsUpARagdollInTheRacersColourAndTheRacerReturnsBehi
   EXPECT_EQ(crashes[0]["name"], bot.GetComponent<Player>()->playerName);
   EXPECT_EQ(crashes[0]["color"], "red");
   EXPECT_EQ(crashes[0]["bot"], true);
-  EXPECT_NEAR(crashes[0]["z"].get<float>(), bot.transform().position().z, 1.1f);  // the crash hop is under way
+  EXPECT_NEAR(crashes[0]["z"].get<float>(), bot.transform().position().z,
+              1.1f);  // the crash hop is under way
   EXPECT_FALSE(mover.moving);
   EXPECT_EQ(mover.speed, 0);
   EXPECT_FALSE(mover.playerBody->activeSelf());
@@ -118,11 +119,15 @@ TEST_F(CrashFinish, ContactsOfARacerDestroyedInTheSameStepAreNotHandled) {
   // Both triggers are entered in the same step; the crusher's contact comes first.
   engine::GameObject& crusher = engine::CreateObject("Crusher");
   crusher.transform().SetPosition(ahead);
-  crusher.AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) { c.SetTrigger(true), c.SetSize({3, 3, 3}); });
+  crusher.AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) {
+    c.SetTrigger(true), c.SetSize({3, 3, 3});
+  });
   crusher.AddComponent<Crusher>();
   engine::GameObject& pad = engine::CreateObject("Pad");
   pad.transform().SetPosition(ahead);
-  pad.AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) { c.SetTrigger(true), c.SetSize({3, 3, 3}); });
+  pad.AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) {
+    c.SetTrigger(true), c.SetSize({3, 3, 3});
+  });
   pad.AddComponent<Booster>([](Booster& b) { b.permanentBoostStrength = 1; });
   const engine::Ref<engine::GameObject> racer = &bot;
   engine.RunFrames(2);
@@ -142,7 +147,8 @@ TEST_F(CrashFinish, ThePlayersCrashStopsTheCameraUntilTheRespawnGivesItTheRacerB
   EXPECT_EQ(camera.transform().position(), still);
   RunSeconds(Mover(player).respawnTime - 1 + 0.05f);  // the respawn began: the glide
   EXPECT_FALSE(camera.follow);
-  EXPECT_EQ(camera.startingPosition(), Mover(player).RespawnPosition() + glm::vec3(0, camera.offset.y, -camera.offset.z));
+  EXPECT_EQ(camera.startingPosition(),
+            Mover(player).RespawnPosition() + glm::vec3(0, camera.offset.y, -camera.offset.z));
   RunSeconds(0.6f);
   EXPECT_EQ(camera.player.Get(), &player);
   EXPECT_TRUE(camera.follow);
@@ -254,7 +260,7 @@ TEST_F(CrashFinish, TheFinishCelebrationIsThePlayersAloneAndOnlyInFirstPlace) {
   auto& trigger = zone.AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) { c.SetTrigger(true); });
   engine::GameObject& leader = *Bots()[0];
   PlaceAt(leader, {0, 0.05f, 300});
-  Mover(leader).OnTriggerEnter(trigger);  // a bot never switches it on
+  Mover(leader).OnTriggerEnter(trigger);         // a bot never switches it on
   Mover(PlayerRacer()).OnTriggerEnter(trigger);  // the player, not first
   EXPECT_FALSE(effect.activeSelf());
   PlaceAt(PlayerRacer(), {0, 0.05f, 400});

@@ -1,8 +1,8 @@
 // The rocket's pitch from the racer's height, step by step, and the body part's crash sound.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "RaceFixture.h"
 #include "engine/audio/AudioClip.h"
@@ -37,20 +37,22 @@ TEST_P(RocketPitch, StepsWithTheHeightChangeOfEachPhysicsStep) {
     racer.transform().SetPosition({0, y, 0});
     ground.FixedUpdate();
   }
-  EXPECT_NEAR(PlayerControls::GetNotAbsoluteRotation(rocket.transform().localEulerAngles().x), GetParam().pitch, 1e-3f);
+  EXPECT_NEAR(PlayerControls::GetNotAbsoluteRotation(rocket.transform().localEulerAngles().x),
+              GetParam().pitch, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RocketPitch,
-    ::testing::Values(
-        // The height before the first step counts as 0.
-        PitchSteps{"StandingAboveZeroRisesOnceAtTheFirstStep", {1, 1}, 1.5f * 11 / 12},
-        PitchSteps{"SinkingNoMoreThanTheStepEasesBackToLevel", {1, 0.99f, 0.98f, 0.97f}, 1.5f * 11 / 12 * 11 / 12 * 11 / 12},
-        PitchSteps{"ThirteenStepsDownStopShortOfTheLimit", Descent(13), -19.5f},
-        PitchSteps{"FourteenStepsDownGoOnePastIt", Descent(14), -21},
-        PitchSteps{"AFifteenthStepChangesNothing", Descent(15), -21},
-        PitchSteps{"ClimbingTiltsTheNoseUp", {0.1f, 0.2f, 0.3f}, 4.5f}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RocketPitch,
+                         ::testing::Values(
+                             // The height before the first step counts as 0.
+                             PitchSteps{"StandingAboveZeroRisesOnceAtTheFirstStep", {1, 1}, 1.5f * 11 / 12},
+                             PitchSteps{"SinkingNoMoreThanTheStepEasesBackToLevel",
+                                        {1, 0.99f, 0.98f, 0.97f},
+                                        1.5f * 11 / 12 * 11 / 12 * 11 / 12},
+                             PitchSteps{"ThirteenStepsDownStopShortOfTheLimit", Descent(13), -19.5f},
+                             PitchSteps{"FourteenStepsDownGoOnePastIt", Descent(14), -21},
+                             PitchSteps{"AFifteenthStepChangesNothing", Descent(15), -21},
+                             PitchSteps{"ClimbingTiltsTheNoseUp", {0.1f, 0.2f, 0.3f}, 4.5f}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class BodySound : public GroundPitch {
  protected:
@@ -66,7 +68,8 @@ class BodySound : public GroundPitch {
     part.transform().SetPosition({100, 1, 0});
     part.AddComponent<engine::Rigidbody>();
     part.AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) { c.SetSize({0.5f, 0.5f, 0.5f}); });
-    return part.AddComponent<PlayerBody>([](PlayerBody& b) { b.crashSound = engine::Assets::Find<engine::AudioClip>("body_hit"); });
+    return part.AddComponent<PlayerBody>(
+        [](PlayerBody& b) { b.crashSound = engine::Assets::Find<engine::AudioClip>("body_hit"); });
   }
   static size_t BodySounds() {
     size_t count = 0;

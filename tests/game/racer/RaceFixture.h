@@ -29,8 +29,11 @@ class RaceFixture : public StageFixture {
       stick.AddComponent<engine::RectTransform>([](engine::RectTransform& r) { r.Stretch(); });
       stick.AddComponent<engine::Image>([](engine::Image& i) { i.color = {1, 1, 1, 0}; });
       engine::GameObject& background = store.CreateObject("Background", &stick.transform());
-      auto& rect = background.AddComponent<engine::RectTransform>([](engine::RectTransform& r) { r.sizeDelta = {300, 300}; });
-      auto& joystick = stick.AddComponent<FloatingJoystick>([&](FloatingJoystick& j) { j.background = &rect; });
+      auto& rect = background.AddComponent<engine::RectTransform>([](engine::RectTransform& r) {
+        r.sizeDelta = {300, 300};
+      });
+      auto& joystick =
+          stick.AddComponent<FloatingJoystick>([&](FloatingJoystick& j) { j.background = &rect; });
       store.FindObjectOfType<LevelGenerator>()->joystick = &joystick;
     };
   }
@@ -45,7 +48,8 @@ class RaceFixture : public StageFixture {
   std::vector<engine::GameObject*> Bots() {
     std::vector<engine::GameObject*> bots;
     for (const auto& object : engine.scene().objects())
-      if (auto* controls = object->GetComponent<PlayerControls>(); controls && controls->isBot) bots.push_back(object.get());
+      if (auto* controls = object->GetComponent<PlayerControls>(); controls && controls->isBot)
+        bots.push_back(object.get());
     return bots;
   }
   static BodyMover& Mover(engine::GameObject& racer) { return *racer.GetComponent<BodyMover>(); }
@@ -63,7 +67,9 @@ class RaceFixture : public StageFixture {
     engine.RunFrames(1);
   }
   void RunSeconds(float seconds) { engine.RunFrames(int(seconds * 60 + 0.5f)); }
-  static void PlaceAt(engine::GameObject& racer, const glm::vec3& position) { racer.transform().SetPosition(position); }
+  static void PlaceAt(engine::GameObject& racer, const glm::vec3& position) {
+    racer.transform().SetPosition(position);
+  }
 };
 
 }  // namespace game::testing

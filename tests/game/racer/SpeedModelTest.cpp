@@ -1,10 +1,10 @@
 // The racer's motion: the per-frame speed rules, the gain rule, boosts and their timer, jumps, the
 // ramp tilt of the push, the fall-out and the player's engine pitch.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "RaceFixture.h"
 #include "engine/audio/AudioMixer.h"
@@ -73,7 +73,9 @@ engine::Collider& BoostZone(float strength) {
 }
 
 engine::Collider& JumpRamp(float power) {
-  return Zone("Ramp", [&](engine::GameObject& o) { o.AddComponent<Jumper>([&](Jumper& j) { j.jumpPower = power; }); });
+  return Zone("Ramp", [&](engine::GameObject& o) {
+    o.AddComponent<Jumper>([&](Jumper& j) { j.jumpPower = power; });
+  });
 }
 
 class SpeedModel : public RaceFixture {};
@@ -103,8 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SpeedRules,
     ::testing::Values(
         SpeedCase{"AStandingRacerDoesNotRecover", [](BareRacer& r) { r.mover->speed = 4; }, 30, 4, false},
-        SpeedCase{"MovingRecoversByOneStepAFrame", [](BareRacer& r) { r.mover->speed = 4, r.mover->moving = true; }, 5, 5.5f, false},
-        SpeedCase{"RecoveryStopsAtCruise", [](BareRacer& r) { r.mover->speed = 9.5f, r.mover->moving = true; }, 30, 10.1f, false},
+        SpeedCase{"MovingRecoversByOneStepAFrame",
+                  [](BareRacer& r) { r.mover->speed = 4, r.mover->moving = true; }, 5, 5.5f, false},
+        SpeedCase{"RecoveryStopsAtCruise",
+                  [](BareRacer& r) { r.mover->speed = 9.5f, r.mover->moving = true; }, 30, 10.1f, false},
         // 15 comes down by 0.3 a frame; the step that would go below 10 is added back at once, so
         // it rests within one step above cruise and the decay stays on.
         SpeedCase{"DecaySettlesStrictlyAboveCruise",
@@ -204,7 +208,7 @@ TEST_F(SpeedModel, AJumpReplacesTheVelocityFlipsTheRocketAndLatchesUntilTheRampI
   const glm::vec3 velocity = racer.object->GetComponent<engine::Rigidbody>()->velocity();
   EXPECT_EQ(velocity, glm::vec3(0, 9, 0));  // sideways and forward motion dropped
   EXPECT_TRUE(racer.mover->jumping());
-  EXPECT_FLOAT_EQ(racer.mover->speed, 10);  // a jump does not change the speed
+  EXPECT_FLOAT_EQ(racer.mover->speed, 10);    // a jump does not change the speed
   racer.mover->OnTriggerEnter(JumpRamp(30));  // a second ramp inside the first: nothing
   EXPECT_EQ(racer.object->GetComponent<engine::Rigidbody>()->velocity().y, 9);
   EXPECT_EQ(engine::trace::CapturedEvents("jump").size(), 1u);
@@ -239,8 +243,9 @@ TEST_P(RampTilt, ATouchedObjectRolledMoreThanTenDegreesTiltsThePushDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RampTilt,
-                         ::testing::Values(TiltCase{0, 0}, TiltCase{10, 0}, TiltCase{10.5f, 8}, TiltCase{350, 0},
-                                           TiltCase{349, 8}, TiltCase{180, 8}, TiltCase{-25, 8}));
+                         ::testing::Values(TiltCase{0, 0}, TiltCase{10, 0}, TiltCase{10.5f, 8},
+                                           TiltCase{350, 0}, TiltCase{349, 8}, TiltCase{180, 8},
+                                           TiltCase{-25, 8}));
 
 TEST_F(SpeedModel, ThePushGoesAlongTheFacingTiltedDownByTheRampAngle) {
   BareRacer racer(true);
@@ -288,7 +293,7 @@ struct PitchCase {
 class EnginePitch : public SpeedModel, public ::testing::WithParamInterface<PitchCase> {};
 
 TEST_P(EnginePitch, ThePlayersSpeedSetsRocketPitchAndBotsLeaveItAlone) {
-  LoadStage();  // cruise 20: (speed / 10) x (speed / 20)
+  LoadStage();          // cruise 20: (speed / 10) x (speed / 20)
   engine.RunFrames(1);  // the racers' first frame sets their speed to cruise
   for (engine::GameObject* bot : Bots()) bot->GetComponent<BodyMover>()->speed = 37;
   LevelGenerator::levelGenerator()->playerObject->GetComponent<BodyMover>()->speed = GetParam().speed;
@@ -299,7 +304,8 @@ TEST_P(EnginePitch, ThePlayersSpeedSetsRocketPitchAndBotsLeaveItAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnginePitch,
-                         ::testing::Values(PitchCase{0, 0}, PitchCase{10, 0.5f}, PitchCase{20, 2}, PitchCase{30, 4.5f}));
+                         ::testing::Values(PitchCase{0, 0}, PitchCase{10, 0.5f}, PitchCase{20, 2},
+                                           PitchCase{30, 4.5f}));
 
 }  // namespace
 }  // namespace game::testing

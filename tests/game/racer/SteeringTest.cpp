@@ -1,10 +1,10 @@
 // Steering: the floating joystick's drag input, the player's yaw within its limits with the bank
 // and lean, the arrow keys, bots following a recorded path, the path choice, the development keys.
+#include <gtest/gtest.h>
+
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "RaceFixture.h"
 #include "engine/core/Math.h"
@@ -58,13 +58,25 @@ TEST_P(JoystickDrag, TheInputIsTheLastMoveInHalfWidthsUpToOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoystickDrag,
-    ::testing::Values(DragCase{"AQuarterWidthGivesAHalf", FloatingJoystick::AxisOptions::Horizontal, {{0.5f, 0}}, {0.5f, 0}},
-                      DragCase{"MoreThanHalfAWidthGivesOne", FloatingJoystick::AxisOptions::Horizontal, {{-1.6f, 0}}, {-1, 0}},
-                      DragCase{"OnlyTheLastMoveCounts", FloatingJoystick::AxisOptions::Horizontal, {{0.8f, 0}, {0.1f, 0}}, {0.1f, 0}},
-                      DragCase{"HorizontalOnlyDropsTheHeight", FloatingJoystick::AxisOptions::Horizontal, {{0.3f, -0.4f}}, {0.3f, 0}},
-                      DragCase{"BothAxesKeepTheVector", FloatingJoystick::AxisOptions::Both, {{0.3f, -0.4f}}, {0.3f, 0.4f}},
-                      DragCase{"ALongDiagonalIsNormalised", FloatingJoystick::AxisOptions::Both, {{3, 4}}, {0.6f, -0.8f}},
-                      DragCase{"VerticalOnlyDropsTheSideways", FloatingJoystick::AxisOptions::Vertical, {{0.3f, -0.4f}}, {0, 0.4f}}),
+    ::testing::Values(
+        DragCase{
+            "AQuarterWidthGivesAHalf", FloatingJoystick::AxisOptions::Horizontal, {{0.5f, 0}}, {0.5f, 0}},
+        DragCase{
+            "MoreThanHalfAWidthGivesOne", FloatingJoystick::AxisOptions::Horizontal, {{-1.6f, 0}}, {-1, 0}},
+        DragCase{"OnlyTheLastMoveCounts",
+                 FloatingJoystick::AxisOptions::Horizontal,
+                 {{0.8f, 0}, {0.1f, 0}},
+                 {0.1f, 0}},
+        DragCase{"HorizontalOnlyDropsTheHeight",
+                 FloatingJoystick::AxisOptions::Horizontal,
+                 {{0.3f, -0.4f}},
+                 {0.3f, 0}},
+        DragCase{"BothAxesKeepTheVector", FloatingJoystick::AxisOptions::Both, {{0.3f, -0.4f}}, {0.3f, 0.4f}},
+        DragCase{"ALongDiagonalIsNormalised", FloatingJoystick::AxisOptions::Both, {{3, 4}}, {0.6f, -0.8f}},
+        DragCase{"VerticalOnlyDropsTheSideways",
+                 FloatingJoystick::AxisOptions::Vertical,
+                 {{0.3f, -0.4f}},
+                 {0, 0.4f}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Steering, TheInputHoldsBetweenDragsAndThroughAPressAndGoesOnlyWithTheFinger) {
@@ -139,8 +151,9 @@ TEST_P(PlayerYaw, TheYawMovesByInputTimesMultiplierEachStepWithinTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerYaw,
-                         ::testing::Values(YawCase{0.2f, 5, 3.5f}, YawCase{0.5f, 10, 17.5f}, YawCase{1, 20, 50},
-                                           YawCase{-1, 20, -50}, YawCase{-0.5f, 30, -50}));
+                         ::testing::Values(YawCase{0.2f, 5, 3.5f}, YawCase{0.5f, 10, 17.5f},
+                                           YawCase{1, 20, 50}, YawCase{-1, 20, -50},
+                                           YawCase{-0.5f, 30, -50}));
 
 TEST_F(Steering, LiftingTheFingerStopsTheTurnButNotTheRacer) {
   StartRacing();
@@ -154,7 +167,8 @@ TEST_F(Steering, LiftingTheFingerStopsTheTurnButNotTheRacer) {
   EXPECT_NEAR(Yaw(player), yaw, 1e-3f);
   EXPECT_GT(player.transform().position().z, z + 5);
   // The rocket has banked back toward level.
-  EXPECT_NEAR(PlayerControls::GetNotAbsoluteRotation(Mover(player).rocket->transform().localEulerAngles().z), 0, 1.5f);
+  EXPECT_NEAR(PlayerControls::GetNotAbsoluteRotation(Mover(player).rocket->transform().localEulerAngles().z),
+              0, 1.5f);
 }
 
 // One physics step of a bot that follows the path [(0, 0, 50), (6, 0, 60)].
@@ -164,7 +178,7 @@ struct BotCase {
   glm::vec3 at;   // where the bot is
   float heading;  // its yaw
   bool moving;
-  int index;      // the current point after the step
+  int index;  // the current point after the step
   bool turns;
 };
 class BotStep : public Steering, public ::testing::WithParamInterface<BotCase> {};
@@ -217,8 +231,8 @@ TEST_F(Steering, ABotTurnsTowardItsPointByTheSlerpFactorOfTheStep) {
 
 TEST_F(Steering, BotsDrawTheTracksPathsAgainAtEveryResetThenTheirOwnThenTheDefault) {
   StartRacing();
-  const std::vector<std::vector<glm::vec3>> track = {{{-3, 0, 0}, {-3, 0, 100}}, {{0, 0, 0}, {0, 0, 100}},
-                                                     {{3, 0, 0}, {3, 0, 100}}};
+  const std::vector<std::vector<glm::vec3>> track = {
+      {{-3, 0, 0}, {-3, 0, 100}}, {{0, 0, 0}, {0, 0, 100}}, {{3, 0, 0}, {3, 0, 100}}};
   SetTrackPaths(track);
   PlayerControls& controls = Controls(*Bots()[0]);
   std::set<float> seen;
