@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -124,8 +125,10 @@ class ReadVisitor final : public Fields {
  private:
   const Json& json_;
   FileReader& reader_;
-  std::set<std::string> used_;
-  std::vector<std::string> known_;
+  // Field names are the literals of the Describe functions, so pointers to them stay valid; no
+  // string is made unless a message needs it (a track reads thousands of fields).
+  std::vector<const char*> used_;
+  std::vector<const char*> known_;
 };
 
 class FileReader final : public FieldReader {
@@ -158,15 +161,15 @@ class FileReader final : public FieldReader {
     }
     if (!component_.empty()) {
       where += component_;
-      for (const std::string& field : fieldPath_) where += "." + field;
+      for (const char* field : fieldPath_) where += std::string(".") + field;
       where += ": ";
     } else if (!fieldPath_.empty()) {
-      where += fieldPath_.back() + ": ";
+      where += std::string(fieldPath_.back()) + ": ";
     }
     return where;
   }
 
-  void PushField(const std::string& name) { fieldPath_.push_back(name); }
+  void PushField(const char* name) { fieldPath_.push_back(name); }
   void PopField() { fieldPath_.pop_back(); }
 
   std::vector<GameObject*> ReadRoots(const Json& file, ObjectStore& store) {
@@ -239,29 +242,29 @@ class FileReader final : public FieldReader {
   }
 
   void ReadCommon(const Json& json, GameObject& object) {
-    static const std::set<std::string> keys = {"name",  "id",         "tag",      "active",   "position", "rotation",
-                                               "scale", "components", "children", "template", "set"};
+    static constexpr std::string_view kKeys[] = {"name",     "id",       "tag",      "active",     "position", "rotation",
+                                                 "scale",    "components", "children", "template", "set"};
     for (const auto& [key, value] : json.items())
-      if (!keys.count(key)) Fail("unknown key \"" + key + "\" of an object");
-    if (json.contains("id")) {
-      if (!json["id"].is_string() || json["id"].get<std::string>().empty()) Fail("\"id\" must be a non-empty string");
-      const std::string id = json["id"].get<std::string>();
-      if (!ids_.emplace(id, &object).second) Fail("id \"" + id + "\" is used twice in this file");
-      object.fileId = id;
+      if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) Fail("unknown key \"" + key + "\" of an object");
+    if (const auto id = json.find("id"); id != json.end()) {
+      if (!id->is_string() || id->get_ref<const std::string&>().empty()) Fail("\"id\" must be a non-empty string");
+      const std::string& name = id->get_ref<const std::string&>();
+      if (!ids_.emplace(name, &object).second) Fail("id \"" + name + "\" is used twice in this file");
+      object.fileId = name;
     }
-    if (json.contains("tag")) {
-      if (!json["tag"].is_string()) Fail("\"tag\" must be a string");
-      object.tag = json["tag"].get<std::string>();
+    if (const auto tag = json.find("tag"); tag != json.end()) {
+      if (!tag->is_string()) Fail("\"tag\" must be a string");
+      object.tag = tag->get<std::string>();
     }
-    if (json.contains("active")) {
-      if (!json["active"].is_boolean()) Fail("\"active\" must be true or false");
-      object.SetActive(json["active"].get<bool>());
+    if (const auto active = json.find("active"); active != json.end()) {
+      if (!active->is_boolean()) Fail("\"active\" must be true or false");
+      object.SetActive(active->get<bool>());
     }
     Transform& t = object.transform();
     glm::vec3 value;
-    if (json.contains("position")) t.SetLocalPosition(ReadVector("position", json["position"], value));
-    if (json.contains("rotation")) t.SetLocalRotation(EulerToQuat(ReadVector("rotation", json["rotation"], value)));
-    if (json.contains("scale")) t.SetLocalScale(ReadVector("scale", json["scale"], value));
+    if (const auto it = json.find("position"); it != json.end()) t.SetLocalPosition(ReadVector("position", *it, value));
+    if (const auto it = json.find("rotation"); it != json.end()) t.SetLocalRotation(EulerToQuat(ReadVector("rotation", *it, value)));
+    if (const auto it = json.find("scale"); it != json.end()) t.SetLocalScale(ReadVector("scale", *it, value));
   }
 
   glm::vec3& ReadVector(const char* name, const Json& json, glm::vec3& value) {
@@ -366,7 +369,7 @@ class FileReader final : public FieldReader {
   std::string label_;
   std::vector<std::string> objectPath_;
   std::string component_;
-  std::vector<std::string> fieldPath_;
+  std::vector<const char*> fieldPath_;
   std::map<std::string, GameObject*> ids_;
   std::vector<GameObject*> roots_;
   std::vector<Pending> pending_;
@@ -374,22 +377,24 @@ class FileReader final : public FieldReader {
 
 void ReadVisitor::Field(const FieldAccess& access) {
   known_.push_back(access.name);
-  if (!json_.contains(access.name)) return;
-  used_.insert(access.name);
+  const auto found = json_.find(access.name);
+  if (found == json_.end()) return;
+  used_.push_back(access.name);
   reader_.PushField(access.name);
-  access.read(json_[access.name], access.value, reader_);
+  access.read(*found, access.value, reader_);
   reader_.PopField();
 }
 
 void ReadVisitor::EnumField(const char* name, long long& value, const std::vector<std::pair<std::string, long long>>& names) {
   known_.push_back(name);
-  if (!json_.contains(name)) return;
-  used_.insert(name);
+  const auto found = json_.find(name);
+  if (found == json_.end()) return;
+  used_.push_back(name);
   reader_.PushField(name);
-  const Json& j = json_[name];
+  const Json& j = *found;
   std::string choices;
   for (const auto& [text, v] : names) {
-    if (j.is_string() && j.get<std::string>() == text) {
+    if (j.is_string() && j.get_ref<const std::string&>() == text) {
       value = v;
       reader_.PopField();
       return;
@@ -400,11 +405,14 @@ void ReadVisitor::EnumField(const char* name, long long& value, const std::vecto
 }
 
 void ReadVisitor::CheckAllUsed(std::initializer_list<const char*> allowed) {
+  size_t accounted = used_.size();
+  for (const char* name : allowed) accounted += json_.contains(name) ? 1 : 0;
+  if (accounted == json_.size()) return;  // every key was a field: the usual case, checked cheaply
   for (const auto& [key, value] : json_.items()) {
-    if (used_.count(key) || std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) != allowed.end())
-      continue;
+    auto same = [&](const char* name) { return key == name; };
+    if (std::any_of(used_.begin(), used_.end(), same) || std::any_of(allowed.begin(), allowed.end(), same)) continue;
     std::string fields;
-    for (const std::string& known : known_) fields += (fields.empty() ? "" : ", ") + known;
+    for (const char* known : known_) fields += (fields.empty() ? "" : ", ") + std::string(known);
     reader_.Fail("unknown field \"" + key + "\"" + (fields.empty() ? " (it has no fields)" : " (fields: " + fields + ")"));
   }
 }
