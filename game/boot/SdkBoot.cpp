@@ -9,10 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
+#include "sdk/SdkHooks.h"
 #include "sdk/Zarvek.h"
+#include "sdk/ZarvekUI.h"
 #include "sdk/mediation/TestNetwork.h"
 #include "sdk/native/CrashHandler.h"
 #include "sdk/native/NativePlatform.h"
+#include "ui/GameSuspension.h"
 
 namespace boot {
 
@@ -111,6 +114,13 @@ void SdkBoot::InitCrashReporting() {
 
 void SdkBoot::Start() {
   sdk::Zarvek::UsePlatform(MakePlatform());
+  sdk::ZarvekUI::Install();
+  // A full-screen advertisement holds the game as the pause panel and the background do, through
+  // the one place that owns the time scale, so no hold gives back a scale another one set.
+  sdk::SdkHooks::SetSuspensionHandler([](bool suspended) {
+    if (suspended) game::GameSuspension::Hold(game::GameSuspension::Reason::Advertisement);
+    else game::GameSuspension::Release(game::GameSuspension::Reason::Advertisement);
+  });
   ZarvekApp::init();
 }
 

@@ -19,8 +19,10 @@ class SdkBoot {
   static sdk::SdkPlatform Complete(sdk::SdkPlatform platform);
 
   /// What the application calls once, after making the engine and registering the scenes, before
-  /// loading the first scene: plugs MakePlatform() into the SDK and runs ZarvekApp::init. The SDK's
-  /// object "[Zarvek]" is made there and survives every scene load.
+  /// loading the first scene: plugs MakePlatform() into the SDK, lets it find its consent popup and
+  /// banner panel in the scenes, holds the game through GameSuspension while a full-screen
+  /// advertisement shows, and runs ZarvekApp::init. The SDK's object "[Zarvek]" is made there and
+  /// survives every scene load.
   static void Start();
 
   /// Installs the crash handler whose reports the next start sends (step 1 of ZarvekApp::init).

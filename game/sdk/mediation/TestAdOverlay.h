@@ -1,0 +1,78 @@
+// What the built-in test network puts on screen: a banner strip along the bottom, and full-screen
+// interstitial and rewarded advertisements with their close button. One root canvas drawn over
+// everything, kept across scene loads, made with the interface kit the first time it is needed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace sdk {
+
+/// Main thread only. Times are seconds of the network's clock (application time: they run while
+/// the game's time stands still). The callbacks run inside the interface's pointer dispatch.
+class TestAdOverlay {
+ public:
+  /// Sorting order of the overlay's canvas: over the game's interface and the SDK's own panels.
+  static constexpr int kSortingOrder = 1000;
+  /// The banner's size in points (scaled by the screen's density like a phone's banner).
+  static constexpr float kBannerWidthPoints = 320;
+
+  /// The strip at the bottom centre, `heightPoints` tall.
+  void ShowBanner(float heightPoints);
+  void HideBanner();
+
+  /// Covers the screen; the close button appears `closeDelay` seconds after `now`.
+  void ShowInterstitial(double now, double closeDelay, std::function<void()> onClose,
+                        std::function<void()> onClick);
+  /// Covers the screen with a video and its countdown of `seconds`; the close button (which ends
+  /// the video early, before the countdown is over) appears after `closeDelay`.
+  void ShowRewarded(double now, double seconds, double closeDelay, std::function<void()> onClose);
+  /// The countdown is over: the reward is in.
+  void RewardEarned();
+  /// Takes the full-screen advertisement away.
+  void HideFullScreen();
+
+  /// Counts down and reveals the close button; follows the window's size.
+  void Update(double now);
+
+  /// The overlay's root object, once made (tests press its buttons).
+  engine::GameObject* root() const { return root_.Get(); }
+
+ private:
+  enum class Shown { None, Interstitial, Rewarded };
+  void Build();
+  void PlaceBanner();
+
+  engine::Ref<engine::GameObject> root_;
+  engine::Ref<engine::GameObject> banner_;
+  engine::Ref<engine::GameObject> interstitial_;
+  engine::Ref<engine::GameObject> interstitialWait_;
+  engine::Ref<engine::Text> interstitialWaitText_;
+  engine::Ref<engine::GameObject> interstitialClose_;
+  engine::Ref<engine::GameObject> rewarded_;
+  engine::Ref<engine::GameObject> rewardedClose_;
+  engine::Ref<engine::Image> rewardedProgress_;
+  engine::Ref<engine::Text> rewardedStatus_;
+  engine::Ref<engine::Text> rewardedHint_;
+  engine::Ref<engine::GameObject> rewardedStar_;
+
+  Shown shown_ = Shown::None;
+  bool bannerShown_ = false;
+  float bannerHeightPoints_ = 50;
+  double startedAt_ = 0;
+  double closeAt_ = 0;
+  double rewardSeconds_ = 0;
+  bool rewardEarned_ = false;
+  std::function<void()> onClose_;
+  std::function<void()> onClick_;
+};
+
+}  // namespace sdk
