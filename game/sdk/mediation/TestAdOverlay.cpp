@@ -72,13 +72,13 @@ void TestAdOverlay::Build() {
   GameObject& icon = engine::Panel(banner, "Icon", At({0, 0.5f}, {54, 0}, {76, 76}), {1, 0.55f, 0.18f, 1}, "panel");
   icon.GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
   engine::ImageWidget(icon, "Play", Place::Fill(20), "play", kWhite);
-  engine::Label(banner, "Title", At({0, 0.5f}, {330, 16}, {440, 44}), "Test banner",
+  engine::Label(banner, "Title", At({0, 0.5f}, {112, 16}, {350, 44}), "Test banner",
                 {.fontSize = 34, .alignment = TextAnchor::MiddleLeft, .color = kInk, .wrap = false});
-  engine::Label(banner, "Subtitle", At({0, 0.5f}, {330, -22}, {440, 34}), "Built-in test network",
+  engine::Label(banner, "Subtitle", At({0, 0.5f}, {112, -20}, {350, 34}), "Built-in test network",
                 {.fontSize = 24, .alignment = TextAnchor::MiddleLeft, .color = {0.35f, 0.37f, 0.45f, 1}, .wrap = false});
-  engine::ButtonWidget(banner, "Open", At({1, 0.5f}, {-82, 0}, {136, 60}), "Open",
+  engine::ButtonWidget(banner, "Open", At({1, 0.5f}, {-20, 0}, {136, 60}), "Open",
                        {.color = kAction, .label = {.fontSize = 28, .color = kWhite}});
-  AdTag(banner, {22, -4}, {52, 30}, 20);
+  AdTag(banner, {6, -6}, {46, 28}, 20);
   banner.SetActive(false);
   banner_ = &banner;
 
@@ -118,7 +118,7 @@ void TestAdOverlay::Build() {
 
   // The rewarded video.
   GameObject& rewarded = engine::Panel(root, "TestRewarded", Place::Fill(), {0.03f, 0.08f, 0.13f, 1});
-  Glow(rewarded, {0.5f, 0.7f}, 1500, {0.1f, 0.75f, 0.7f, 0.18f});
+  Glow(rewarded, {0.5f, 0.7f}, 1300, {0.1f, 0.75f, 0.7f, 0.14f});
   GameObject& video = engine::Panel(rewarded, "Video", At({0.5f, 0.5f}, {0, 300}, {960, 560}),
                                     {0.08f, 0.17f, 0.25f, 1}, "panel");
   engine::ImageWidget(video, "Halo", At({0.5f, 0.5f}, {0, 40}, {330, 330}), "circle", {1, 0.8f, 0.22f, 0.18f});
@@ -128,11 +128,10 @@ void TestAdOverlay::Build() {
   GameObject& track = engine::Panel(rewarded, "Progress", At({0.5f, 0.5f}, {0, -40}, {900, 36}), {1, 1, 1, 0.15f},
                                     "pill");
   track.GetComponent<engine::Image>()->raycastTarget = false;
-  engine::Image& fill = engine::ImageWidget(track, "Fill", Place::Fill(), "pill", kTag);
-  fill.type = engine::Image::Type::Filled;
-  fill.preserveAspect = false;
-  fill.fillAmount = 0;
-  rewardedProgress_ = &fill;
+  // The bar grows by its right anchor, so its rounded ends keep their shape.
+  GameObject& fill = engine::Panel(track, "Fill", Place::Fill(), kTag, "pill");
+  fill.GetComponent<engine::Image>()->raycastTarget = false;
+  rewardedProgress_ = fill.GetComponent<engine::RectTransform>();
   rewardedStatus_ = &engine::Label(rewarded, "Status", At({0.5f, 0.5f}, {0, -150}, {960, 90}), "",
                                    {.fontSize = 64, .color = kWhite});
   rewardedHint_ = &engine::Label(rewarded, "Hint", At({0.5f, 0.5f}, {0, -240}, {960, 60}), "",
@@ -201,7 +200,7 @@ void TestAdOverlay::ShowRewarded(double now, double seconds, double closeDelay, 
 
 void TestAdOverlay::RewardEarned() {
   rewardEarned_ = true;
-  if (engine::Image* fill = rewardedProgress_.Get()) fill->fillAmount = 1;
+  SetProgress(1);
   if (engine::Text* status = rewardedStatus_.Get()) status->text = "Reward earned";
   if (engine::Text* hint = rewardedHint_.Get()) hint->text = "Close the video to collect it";
 }
@@ -212,6 +211,10 @@ void TestAdOverlay::HideFullScreen() {
   onClick_ = nullptr;
   if (GameObject* screen = interstitial_.Get()) screen->SetActive(false);
   if (GameObject* screen = rewarded_.Get()) screen->SetActive(false);
+}
+
+void TestAdOverlay::SetProgress(float done) {
+  if (engine::RectTransform* fill = rewardedProgress_.Get()) fill->anchorMax.x = std::clamp(done, 0.0f, 1.0f);
 }
 
 void TestAdOverlay::Update(double now) {
@@ -227,7 +230,7 @@ void TestAdOverlay::Update(double now) {
     if (rewardEarned_) return;
     const double left = std::max(0.0, rewardSeconds_ - (now - startedAt_));
     const float done = rewardSeconds_ > 0 ? float(1 - left / rewardSeconds_) : 1.0f;
-    if (engine::Image* fill = rewardedProgress_.Get()) fill->fillAmount = std::clamp(done, 0.0f, 1.0f);
+    SetProgress(done);
     if (engine::Text* status = rewardedStatus_.Get())
       status->text = "Reward in " + std::to_string(std::max(1, int(std::ceil(left - 1e-9)))) + " s";
     if (engine::Text* hint = rewardedHint_.Get()) hint->text = "Closing the video early gives no reward";

@@ -10,7 +10,7 @@
 
 namespace engine {
 class GameObject;
-class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -50,6 +50,7 @@ class TestAdOverlay {
   enum class Shown { None, Interstitial, Rewarded };
   void Build();
   void PlaceBanner();
+  void SetProgress(float done);
 
   engine::Ref<engine::GameObject> root_;
   engine::Ref<engine::GameObject> banner_;
@@ -59,7 +60,7 @@ class TestAdOverlay {
   engine::Ref<engine::GameObject> interstitialClose_;
   engine::Ref<engine::GameObject> rewarded_;
   engine::Ref<engine::GameObject> rewardedClose_;
-  engine::Ref<engine::Image> rewardedProgress_;
+  engine::Ref<engine::RectTransform> rewardedProgress_;
   engine::Ref<engine::Text> rewardedStatus_;
   engine::Ref<engine::Text> rewardedHint_;
   engine::Ref<engine::GameObject> rewardedStar_;
