@@ -107,6 +107,12 @@ sdk::SdkPlatform SdkBoot::MakePlatform() {
   return Complete(sdk::native::NativePlatform::Make(BootSettings::AppVersion()));
 }
 
+// Through the one place that owns the time scale, so no hold gives back a scale another one set.
+void SdkBoot::HoldForAdvertisement(bool suspended) {
+  if (suspended) game::GameSuspension::Hold(game::GameSuspension::Reason::Advertisement);
+  else game::GameSuspension::Release(game::GameSuspension::Reason::Advertisement);
+}
+
 void SdkBoot::InitCrashReporting() {
   if (!sdk::native::CrashHandler::Install(engine::DataFolder::Path()))
     engine::LogWarning("boot: the crash handler could not be installed; crashes will go unreported");
@@ -115,12 +121,7 @@ void SdkBoot::InitCrashReporting() {
 void SdkBoot::Start() {
   sdk::Zarvek::UsePlatform(MakePlatform());
   sdk::ZarvekUI::Install();
-  // A full-screen advertisement holds the game as the pause panel and the background do, through
-  // the one place that owns the time scale, so no hold gives back a scale another one set.
-  sdk::SdkHooks::SetSuspensionHandler([](bool suspended) {
-    if (suspended) game::GameSuspension::Hold(game::GameSuspension::Reason::Advertisement);
-    else game::GameSuspension::Release(game::GameSuspension::Reason::Advertisement);
-  });
+  sdk::SdkHooks::SetSuspensionHandler(HoldForAdvertisement);
   ZarvekApp::init();
 }
 

@@ -25,6 +25,10 @@ class SdkBoot {
   /// survives every scene load.
   static void Start();
 
+  /// The SDK's hold while a full-screen advertisement shows: the game is held as the pause panel
+  /// and the background hold it (time still, all sound muted), for its own reason.
+  static void HoldForAdvertisement(bool suspended);
+
   /// Installs the crash handler whose reports the next start sends (step 1 of ZarvekApp::init).
   static void InitCrashReporting();
 };

@@ -102,7 +102,7 @@ void ZarvekUI::ShowPopup() {
   Refresh();
   // Real time: the popup may open over a game whose time stands still.
   if (engine::GameObject* card = window.Get()) engine::PopIn(*card, engine::Ease::OutBack, kPopInSeconds).SetRealTime();
-  engine::trace::Write("consent_popup", {{"shown", true}});
+  engine::trace::Write("consent_popup", {{"shown", true}, {"title", textTitle ? textTitle->text : ""}});
 }
 
 void ZarvekUI::Refresh() {

@@ -101,7 +101,7 @@ void TestAdOverlay::Build() {
   engine::Button& learn = engine::ButtonWidget(card, "LearnMore", At({0.5f, 0}, {0, 120}, {600, 130}), "Learn more",
                                                {.color = kAction, .label = {.fontSize = 56, .color = kWhite}});
   learn.onClick.AddListener(root, [this] {
-    if (shown_ == Shown::Interstitial && onClick_) onClick_();
+    if (interstitial_.shown && onClick_) onClick_();
   });
   AdTag(interstitial, {40, -40}, {120, 64}, 38);
   GameObject& wait = engine::Element(interstitial, "Wait", At({1, 1}, {-40, -40}, {120, 120}));
@@ -109,12 +109,12 @@ void TestAdOverlay::Build() {
   interstitialWaitText_ = &engine::Label(wait, "Seconds", Place::Fill(), "", {.fontSize = 48, .color = kWhite});
   interstitialWait_ = &wait;
   interstitialClose_ = &CloseButton(interstitial, [this] {
-    if (shown_ == Shown::Interstitial && onClose_) onClose_();
+    if (interstitial_.shown && interstitial_.onClose) interstitial_.onClose();
   });
   engine::Label(interstitial, "Footer", At({0.5f, 0}, {0, 70}, {1000, 50}), "Thruster Cup test network",
                 {.fontSize = 32, .color = {1, 1, 1, 0.45f}});
   interstitial.SetActive(false);
-  interstitial_ = &interstitial;
+  interstitialScreen_ = &interstitial;
 
   // The rewarded video.
   GameObject& rewarded = engine::Panel(root, "TestRewarded", Place::Fill(), {0.03f, 0.08f, 0.13f, 1});
@@ -138,10 +138,10 @@ void TestAdOverlay::Build() {
                                  {.fontSize = 38, .color = {1, 1, 1, 0.6f}});
   AdTag(rewarded, {40, -40}, {120, 64}, 38);
   rewardedClose_ = &CloseButton(rewarded, [this] {
-    if (shown_ == Shown::Rewarded && onClose_) onClose_();
+    if (rewarded_.shown && rewarded_.onClose) rewarded_.onClose();
   });
   rewarded.SetActive(false);
-  rewarded_ = &rewarded;
+  rewardedScreen_ = &rewarded;
 }
 
 void TestAdOverlay::ShowBanner(float heightPoints) {
@@ -175,26 +175,18 @@ void TestAdOverlay::PlaceBanner() {
 void TestAdOverlay::ShowInterstitial(double now, double closeDelay, std::function<void()> onClose,
                                      std::function<void()> onClick) {
   Build();
-  HideFullScreen();
-  shown_ = Shown::Interstitial;
-  onClose_ = std::move(onClose);
+  interstitial_ = {true, now, now + closeDelay, std::move(onClose)};
   onClick_ = std::move(onClick);
-  startedAt_ = now;
-  closeAt_ = now + closeDelay;
-  if (GameObject* screen = interstitial_.Get()) screen->SetActive(true);
+  if (GameObject* screen = interstitialScreen_.Get()) screen->SetActive(true);
   Update(now);
 }
 
 void TestAdOverlay::ShowRewarded(double now, double seconds, double closeDelay, std::function<void()> onClose) {
   Build();
-  HideFullScreen();
-  shown_ = Shown::Rewarded;
-  onClose_ = std::move(onClose);
-  startedAt_ = now;
-  closeAt_ = now + closeDelay;
+  rewarded_ = {true, now, now + closeDelay, std::move(onClose)};
   rewardSeconds_ = seconds;
   rewardEarned_ = false;
-  if (GameObject* screen = rewarded_.Get()) screen->SetActive(true);
+  if (GameObject* screen = rewardedScreen_.Get()) screen->SetActive(true);
   Update(now);
 }
 
@@ -205,38 +197,43 @@ void TestAdOverlay::RewardEarned() {
   if (engine::Text* hint = rewardedHint_.Get()) hint->text = "Close the video to collect it";
 }
 
-void TestAdOverlay::HideFullScreen() {
-  shown_ = Shown::None;
-  onClose_ = nullptr;
+void TestAdOverlay::HideInterstitial() {
+  interstitial_ = {};
   onClick_ = nullptr;
-  if (GameObject* screen = interstitial_.Get()) screen->SetActive(false);
-  if (GameObject* screen = rewarded_.Get()) screen->SetActive(false);
+  if (GameObject* screen = interstitialScreen_.Get()) screen->SetActive(false);
+}
+
+void TestAdOverlay::HideRewarded() {
+  rewarded_ = {};
+  if (GameObject* screen = rewardedScreen_.Get()) screen->SetActive(false);
 }
 
 void TestAdOverlay::SetProgress(float done) {
   if (engine::RectTransform* fill = rewardedProgress_.Get()) fill->anchorMax.x = std::clamp(done, 0.0f, 1.0f);
 }
 
+// The close buttons appear once their delay has passed; a person cannot press what is not there.
 void TestAdOverlay::Update(double now) {
   PlaceBanner();
-  const bool closable = now + 1e-9 >= closeAt_;
-  if (shown_ == Shown::Interstitial) {
+  if (interstitial_.shown) {
+    const bool closable = now + 1e-9 >= interstitial_.closeAt;
     if (GameObject* close = interstitialClose_.Get(); close && close->activeSelf() != closable) close->SetActive(closable);
     if (GameObject* wait = interstitialWait_.Get(); wait && wait->activeSelf() == closable) wait->SetActive(!closable);
     if (engine::Text* seconds = interstitialWaitText_.Get())
-      seconds->text = std::to_string(std::max(1, int(std::ceil(closeAt_ - now - 1e-9))));
-  } else if (shown_ == Shown::Rewarded) {
+      seconds->text = std::to_string(std::max(1, int(std::ceil(interstitial_.closeAt - now - 1e-9))));
+  }
+  if (rewarded_.shown) {
+    const bool closable = now + 1e-9 >= rewarded_.closeAt;
     if (GameObject* close = rewardedClose_.Get(); close && close->activeSelf() != closable) close->SetActive(closable);
     if (rewardEarned_) return;
-    const double left = std::max(0.0, rewardSeconds_ - (now - startedAt_));
-    const float done = rewardSeconds_ > 0 ? float(1 - left / rewardSeconds_) : 1.0f;
-    SetProgress(done);
+    const double left = std::max(0.0, rewardSeconds_ - (now - rewarded_.startedAt));
+    SetProgress(rewardSeconds_ > 0 ? float(1 - left / rewardSeconds_) : 1.0f);
     if (engine::Text* status = rewardedStatus_.Get())
       status->text = "Reward in " + std::to_string(std::max(1, int(std::ceil(left - 1e-9)))) + " s";
     if (engine::Text* hint = rewardedHint_.Get()) hint->text = "Closing the video early gives no reward";
     // The star breathes while the video plays.
     if (GameObject* star = rewardedStar_.Get()) {
-      const float pulse = 1 + 0.06f * float(std::sin((now - startedAt_) * 4));
+      const float pulse = 1 + 0.06f * float(std::sin((now - rewarded_.startedAt) * 4));
       star->transform().SetLocalScale(glm::vec3(pulse, pulse, 1));
     }
   }

@@ -37,8 +37,10 @@ class TestAdOverlay {
   void ShowRewarded(double now, double seconds, double closeDelay, std::function<void()> onClose);
   /// The countdown is over: the reward is in.
   void RewardEarned();
-  /// Takes the full-screen advertisement away.
-  void HideFullScreen();
+  /// Take the full-screen advertisements away. Both may be on screen at once (a rewarded video
+  /// asked for over an interstitial lies on top of it).
+  void HideInterstitial();
+  void HideRewarded();
 
   /// Counts down and reveals the close button; follows the window's size.
   void Update(double now);
@@ -47,33 +49,36 @@ class TestAdOverlay {
   engine::GameObject* root() const { return root_.Get(); }
 
  private:
-  enum class Shown { None, Interstitial, Rewarded };
+  struct FullScreen {
+    bool shown = false;
+    double startedAt = 0;
+    double closeAt = 0;
+    std::function<void()> onClose;
+  };
   void Build();
   void PlaceBanner();
   void SetProgress(float done);
 
   engine::Ref<engine::GameObject> root_;
   engine::Ref<engine::GameObject> banner_;
-  engine::Ref<engine::GameObject> interstitial_;
+  engine::Ref<engine::GameObject> interstitialScreen_;
   engine::Ref<engine::GameObject> interstitialWait_;
   engine::Ref<engine::Text> interstitialWaitText_;
   engine::Ref<engine::GameObject> interstitialClose_;
-  engine::Ref<engine::GameObject> rewarded_;
+  engine::Ref<engine::GameObject> rewardedScreen_;
   engine::Ref<engine::GameObject> rewardedClose_;
   engine::Ref<engine::RectTransform> rewardedProgress_;
   engine::Ref<engine::Text> rewardedStatus_;
   engine::Ref<engine::Text> rewardedHint_;
   engine::Ref<engine::GameObject> rewardedStar_;
 
-  Shown shown_ = Shown::None;
   bool bannerShown_ = false;
   float bannerHeightPoints_ = 50;
-  double startedAt_ = 0;
-  double closeAt_ = 0;
+  FullScreen interstitial_;
+  std::function<void()> onClick_;
+  FullScreen rewarded_;
   double rewardSeconds_ = 0;
   bool rewardEarned_ = false;
-  std::function<void()> onClose_;
-  std::function<void()> onClick_;
 };
 
 }  // namespace sdk

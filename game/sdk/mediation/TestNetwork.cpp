@@ -195,7 +195,7 @@ void TestNetwork::DismissInterstitial(int generation) {
   if (interstitial_.generation != generation || interstitial_.state != Unit::State::Showing) return;
   interstitial_.state = Unit::State::Idle;
   ++interstitial_.generation;
-  overlay_.HideFullScreen();
+  overlay_.HideInterstitial();
   Trace("interstitial", "dismissed");
   if (events_.interstitialDismissed) events_.interstitialDismissed();
 }
@@ -240,7 +240,7 @@ void TestNetwork::CloseRewarded(int generation) {
   if (rewarded_.generation != generation || rewarded_.state != Unit::State::Showing) return;
   rewarded_.state = Unit::State::Idle;
   ++rewarded_.generation;
-  overlay_.HideFullScreen();
+  overlay_.HideRewarded();
   Trace("rewarded", "closed");
   if (events_.rewardedClosed) events_.rewardedClosed();
 }
