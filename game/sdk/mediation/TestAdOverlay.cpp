@@ -58,8 +58,22 @@ GameObject& CloseButton(GameObject& parent, const std::function<void()>& onClose
 
 }  // namespace
 
+TestAdOverlay::~TestAdOverlay() {
+  // The objects may outlive the network that made them (a platform replaced mid-run): take them
+  // away, and their buttons call nothing meanwhile (Guarded).
+  *alive_ = false;
+  if (GameObject* root = root_.Get(); root && engine_ && engine::Engine::Current() == engine_) engine::Destroy(*root);
+}
+
+std::function<void()> TestAdOverlay::Guarded(std::function<void()> action) const {
+  return [alive = std::weak_ptr<bool>(alive_), action = std::move(action)] {
+    if (auto live = alive.lock(); live && *live) action();
+  };
+}
+
 void TestAdOverlay::Build() {
   if (root_.Get()) return;
+  engine_ = engine::Engine::Current();
   GameObject& root = engine::CreateObject("[TestAds]");
   root.DontDestroyOnLoad();
   root.AddComponent<engine::RectTransform>();
@@ -100,17 +114,17 @@ void TestAdOverlay::Build() {
                 {.fontSize = 40, .color = {0.35f, 0.37f, 0.45f, 1}});
   engine::Button& learn = engine::ButtonWidget(card, "LearnMore", At({0.5f, 0}, {0, 120}, {600, 130}), "Learn more",
                                                {.color = kAction, .label = {.fontSize = 56, .color = kWhite}});
-  learn.onClick.AddListener(root, [this] {
+  learn.onClick.AddListener(root, Guarded([this] {
     if (interstitial_.shown && onClick_) onClick_();
-  });
+  }));
   AdTag(interstitial, {40, -40}, {120, 64}, 38);
   GameObject& wait = engine::Element(interstitial, "Wait", At({1, 1}, {-40, -40}, {120, 120}));
   engine::ImageWidget(wait, "Ring", Place::Fill(), "ring", {1, 1, 1, 0.55f});
   interstitialWaitText_ = &engine::Label(wait, "Seconds", Place::Fill(), "", {.fontSize = 48, .color = kWhite});
   interstitialWait_ = &wait;
-  interstitialClose_ = &CloseButton(interstitial, [this] {
+  interstitialClose_ = &CloseButton(interstitial, Guarded([this] {
     if (interstitial_.shown && interstitial_.onClose) interstitial_.onClose();
-  });
+  }));
   engine::Label(interstitial, "Footer", At({0.5f, 0}, {0, 70}, {1000, 50}), "Thruster Cup test network",
                 {.fontSize = 32, .color = {1, 1, 1, 0.45f}});
   interstitial.SetActive(false);
@@ -137,9 +151,9 @@ void TestAdOverlay::Build() {
   rewardedHint_ = &engine::Label(rewarded, "Hint", At({0.5f, 0.5f}, {0, -240}, {960, 60}), "",
                                  {.fontSize = 38, .color = {1, 1, 1, 0.6f}});
   AdTag(rewarded, {40, -40}, {120, 64}, 38);
-  rewardedClose_ = &CloseButton(rewarded, [this] {
+  rewardedClose_ = &CloseButton(rewarded, Guarded([this] {
     if (rewarded_.shown && rewarded_.onClose) rewarded_.onClose();
-  });
+  }));
   rewarded.SetActive(false);
   rewardedScreen_ = &rewarded;
 }

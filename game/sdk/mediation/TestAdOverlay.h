@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
 
 namespace engine {
+class Engine;
 class GameObject;
 class RectTransform;
 class Text;
@@ -24,6 +26,11 @@ class TestAdOverlay {
   static constexpr int kSortingOrder = 1000;
   /// The banner's size in points (scaled by the screen's density like a phone's banner).
   static constexpr float kBannerWidthPoints = 320;
+
+  TestAdOverlay() = default;
+  ~TestAdOverlay();
+  TestAdOverlay(const TestAdOverlay&) = delete;
+  TestAdOverlay& operator=(const TestAdOverlay&) = delete;
 
   /// The strip at the bottom centre, `heightPoints` tall.
   void ShowBanner(float heightPoints);
@@ -56,6 +63,8 @@ class TestAdOverlay {
     std::function<void()> onClose;
   };
   void Build();
+  /// `action`, run only while this overlay exists.
+  std::function<void()> Guarded(std::function<void()> action) const;
   void PlaceBanner();
   void SetProgress(float done);
 
@@ -72,6 +81,8 @@ class TestAdOverlay {
   engine::Ref<engine::Text> rewardedHint_;
   engine::Ref<engine::GameObject> rewardedStar_;
 
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  engine::Engine* engine_ = nullptr;  // whose scene holds the objects
   bool bannerShown_ = false;
   float bannerHeightPoints_ = 50;
   FullScreen interstitial_;
