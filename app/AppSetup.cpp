@@ -40,7 +40,13 @@ Usage: thrustercup [options]
                         (default 0: never)
   --input-script FILE   feed timed pointer and key events from FILE (JSON Lines, by frame)
   --audio-out FILE.wav  write the game's sound to FILE.wav (16-bit stereo, 48 kHz, on the frame clock)
-  --dev                 development build: enables the development keys
+  --dev                 development build: enables the development keys (X crashes every racer,
+                        F puts the player and G the bots just before the finish)
+  --autopilot           the run plays itself: taps to start each stage, steers the player's racer
+                        along one of the track's recorded paths by dragging on the joystick, and
+                        presses the button the finish menu shows
+  --autopilot-skill S   0..1 (default 1): lower values react later and drift off the line
+  --autopilot-retry R   watch (default) or decline a lost stage's retry offer
   --platform NAME       android, ios or desktop (default: detected)
   --scene NAME          start with another scene than "Loading" (Main, RenderDemo, PhysicsDemo,
                         SpriteGallery, PromoDemo, AdsDemo)

@@ -1,7 +1,9 @@
 // thrustercup: plays the game in a window, runs it headless on the virtual clock, or takes a screenshot.
 #include <cstdio>
+#include <memory>
 
 #include "AppSetup.h"
+#include "Autopilot.h"
 #include "ContentCommands.h"
 #include "HeadlessRun.h"
 #include "PathRecording.h"
@@ -13,7 +15,7 @@
 #include "engine/platform/Options.h"
 
 int main(int argc, char** argv) {
-  const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content", "record-paths", "replace-paths"});
+  const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content", "record-paths", "replace-paths", "autopilot"});
   if (engine::Options::Has("help")) {
     std::fputs(app::Usage(), stdout);
     return 0;
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
   if (engine::Options::Has("dump-scene")) return app::DumpScene(engine, engine::Options::Get("dump-scene"));
   if (engine::Options::Has("store-paths")) return app::StorePaths();
   if (!app::ApplyCommonOptions() || !app::ApplyTuning() || !app::ApplyPathRecording()) return 2;
+  // The autopilot plays through the input path in every mode: headless, screenshot or window.
+  std::unique_ptr<app::Autopilot> autopilot;
+  if (!app::Autopilot::Create(engine, autopilot)) return 2;
   // The start-up hook runs before the first scene loads; the SDK's object survives every load.
   boot::SdkBoot::Start();
   engine.scenes().Load(startScene);

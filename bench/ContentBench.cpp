@@ -17,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A track-like template: 100 sections of 10 objects, each a mesh with a box collider, some nested.
+// A track-like template: 100 sections of 10 objects, each a mesh of the palette with a box collider,
+// some of them triggers, as the track files are made.
 std::string ThousandObjects() {
   engine::Json sections = engine::Json::array();
   for (int s = 0; s < 100; ++s) {
@@ -26,8 +27,9 @@ std::string ThousandObjects() {
       parts.push_back({{"name", "Part" + std::to_string(p)},
                        {"position", {p * 1.5, 0.25, s * 6.0}},
                        {"scale", {1.2, 0.5, 5.5}},
-                       {"components", {{{"MeshRenderer", {{"mesh", "Box"}, {"color", {0.3, 0.32, 0.4, 1}}}}},
-                                       {{"BoxCollider", {{"isTrigger", p % 3 == 0}}}}}}});
+                       {"components", engine::Json::array({
+                                          {{"MeshRenderer", {{"mesh", "Box"}, {"material", p % 2 ? "road" : "wall"}}}},
+                                          {{"BoxCollider", {{"isTrigger", p % 3 == 0}}}}})}});
     sections.push_back({{"name", "Section" + std::to_string(s)}, {"children", parts}});
   }
   return engine::Json::object({{"objects", {{{"name", "Track"}, {"children", sections}}}}}).dump();
@@ -37,6 +39,8 @@ void BM_LoadTemplate1000Objects(benchmark::State& state) {
   const fs::path root = fs::temp_directory_path() / ("content-bench-" + std::to_string(::getpid()));
   fs::create_directories(root / "Levels");
   std::ofstream(root / "Levels" / "Big.json") << ThousandObjects();
+  fs::create_directories(root / "shared");
+  std::ofstream(root / "shared" / "materials.json") << R"({"materials": {"road": [0.3, 0.3, 0.4, 1], "wall": [1, 0.4, 0.2, 1]}})";
   engine::content::SetRoot(root.string());
   engine::RegisterRenderContent();
   engine::RegisterPhysicsContent();

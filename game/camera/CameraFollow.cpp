@@ -26,7 +26,8 @@ CameraFollow* CameraFollow::Main() {
 
 void CameraFollow::Describe(engine::Fields& f) {
   f("offset", offset)("followSideways", followSideways)("followVertically", followVertically);
-  f("offsetBoostSpeed", offsetBoostSpeed)("offsetMax", offsetMax)("player", player)("startFieldOfView", startFieldOfView);
+  f("offsetBoostSpeed", offsetBoostSpeed)("offsetMax", offsetMax)("player", player)("startFieldOfView",
+                                                                                    startFieldOfView);
   f("follow", follow);
 }
 
@@ -97,10 +98,9 @@ void CameraFollow::SetStartFieldOfView() {
 void CameraFollow::DecreaseFieldOfView() {
   auto* camera = GetComponent<engine::Camera>();
   if (!camera) return;
-  engine::Tweens::Float([camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
-                        live_.defaultFieldOfView, kNarrowSeconds)
-      .SetEase(engine::Ease::InOutSine)
-      .SetTarget(*camera);
+  TweenFloat([camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
+             live_.defaultFieldOfView, kNarrowSeconds)
+      .SetEase(engine::Ease::InOutSine);
 }
 
 void CameraFollow::StartPosition() {

@@ -3,10 +3,9 @@
 // through the finish.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fresh.h"

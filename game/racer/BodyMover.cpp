@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "camera/CameraFollow.h"
@@ -42,6 +41,9 @@ constexpr float kRespawnSpeed = 4;    // units per second along world +z given o
 constexpr glm::vec3 kCrashHop{0, 0, -1};
 constexpr float kCrashHopHeight = 0.5f;
 constexpr float kCrashHopSeconds = 0.5f;
+// The rider pitches forward over the nose as it is thrown up: a spin about the racer's right axis,
+// radians per second for each unit per second of launch.
+constexpr float kCrashTumble = 1.2f;
 // The rocket flip of a jump: nose up, then back, one second each.
 constexpr float kJumpFlipPitch = 45;
 constexpr float kJumpFlipSeconds = 1;
@@ -56,7 +58,8 @@ void BodyMover::Describe(engine::Fields& f) {
   f("defaultSpeed", defaultSpeed)("maxSpeed", maxSpeed)("speedRestoreStrength", speedRestoreStrength);
   f("spawnPoint", spawnPoint)("rocket", rocket)("playerBody", playerBody)("impactForce", impactForce);
   f("extremeSpeedParticle", extremeSpeedParticle)("respawnTime", respawnTime)("hitWallEffect", hitWallEffect);
-  f("playerRagdoll", playerRagdoll)("rocketEffectMoving", rocketEffectMoving)("rocketEffectIdle", rocketEffectIdle);
+  f("playerRagdoll", playerRagdoll)("rocketEffectMoving", rocketEffectMoving)("rocketEffectIdle",
+                                                                              rocketEffectIdle);
   f("hitWallSound", hitWallSound)("jumpSound", jumpSound)("speed", speed)("moving", moving);
 }
 
@@ -88,7 +91,8 @@ void BodyMover::Update() {
   if (speed < defaultSpeed && moving) speed += speedRestoreStrength;
 
   if (!IsBot()) {
-    if (MainController* controller = MainController::mainController(); controller && controller->mainAudioMixer)
+    if (MainController* controller = MainController::mainController();
+        controller && controller->mainAudioMixer)
       controller->mainAudioMixer->SetFloat("RocketPitch", (speed / 10) * (speed / defaultSpeed));
     if (ShowYouLost()) {
       const engine::GameObject* finish = FinishObject();
@@ -117,7 +121,8 @@ void BodyMover::FixedUpdate() {
 
 void BodyMover::OnCollisionEnter(const engine::Collision& collision) {
   if (!collision.gameObject) return;
-  const float roll = PlayerControls::GetNotAbsoluteRotation(collision.gameObject->transform().localEulerAngles().z);
+  const float roll =
+      PlayerControls::GetNotAbsoluteRotation(collision.gameObject->transform().localEulerAngles().z);
   // Every new contact rewrites it: touching level ground clears what a rolled ramp set.
   live_.rampForceDown = std::fabs(roll) > kRampRollLimit ? kRampTilt : 0;
 }
@@ -132,7 +137,8 @@ void BodyMover::OnTriggerEnter(engine::Collider& other) {
     } else {
       live_.boosting = true;
       live_.permanentBoostStrength = booster->permanentBoostStrength;
-      engine::trace::Fields fields{{"name", MainController::RacerFields(gameObject())["name"]}, {"kind", "zone"}};
+      engine::trace::Fields fields{{"name", MainController::RacerFields(gameObject())["name"]},
+                                   {"kind", "zone"}};
       engine::trace::Write("boost", fields);
     }
   }
@@ -173,7 +179,8 @@ void BodyMover::BoostSpeedInstantly(const Booster& booster) {
   live_.timerRoutine = RestorePreviousSpeed(booster.boostDuration);
   AddSpeed(booster.boostSpeed);
   PlayExtremeSpeedParticle();
-  engine::trace::Write("boost", {{"name", MainController::RacerFields(gameObject())["name"]}, {"kind", "instant"}});
+  engine::trace::Write("boost",
+                       {{"name", MainController::RacerFields(gameObject())["name"]}, {"kind", "instant"}});
 }
 
 engine::Routine BodyMover::WaitThenRestoreSpeed(float waitTime) {
@@ -201,11 +208,13 @@ void BodyMover::Jump(const Jumper& jumper) {
   if (!IsBot())
     if (CameraFollow* camera = CameraFollow::Main()) camera->BoostOffset();
   // The whole velocity: sideways drift is dropped, the forward push goes on.
-  if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(glm::vec3(0, 1, 0) * jumper.jumpPower);
+  if (auto* body = GetComponent<engine::Rigidbody>())
+    body->SetVelocity(glm::vec3(0, 1, 0) * jumper.jumpPower);
   if (engine::GameObject* model = rocket.Get()) {
     const glm::vec3 euler = model->transform().localEulerAngles();
     engine::Tweens::Sequence()
-        .Append(engine::Tweens::LocalRotate(model->transform(), {kJumpFlipPitch, euler.y, euler.z}, kJumpFlipSeconds))
+        .Append(engine::Tweens::LocalRotate(model->transform(), {kJumpFlipPitch, euler.y, euler.z},
+                                            kJumpFlipSeconds))
         .Append(engine::Tweens::LocalRotate(model->transform(), {0, euler.y, euler.z}, kJumpFlipSeconds))
         .SetTarget(*model);
   }
@@ -273,8 +282,11 @@ void BodyMover::Die(float velocitySpeed) {
   engine::GameObject* prototype = playerRagdoll.Get();
   if (rider && rider->activeSelf() && prototype) {
     engine::GameObject& ragdoll = engine::Instantiate(*prototype, position, rider->transform().rotation());
-    for (auto* part : ragdoll.GetComponentsInChildren<engine::Rigidbody>(true))
+    const glm::vec3 tumble = transform().right() * (kCrashTumble * launch * impactForce);
+    for (auto* part : ragdoll.GetComponentsInChildren<engine::Rigidbody>(true)) {
       part->SetVelocity(glm::vec3(0, 1, 0) * launch * impactForce);
+      part->SetAngularVelocity(tumble);
+    }
     live_.ragdollClone = &ragdoll;
     RiderColors::CopyColor(*rider, ragdoll);
     engine::Tweens::Jump(transform(), position + kCrashHop, kCrashHopHeight, 1, kCrashHopSeconds);
@@ -289,7 +301,9 @@ engine::Routine BodyMover::WaitThenRespawn(float waitTime) {
   if (!finished) BeginRespawn("crash");
 }
 
-engine::RoutineHandle BodyMover::RespawnTimer(float waitTime) { return StartRoutine(WaitThenRespawn(waitTime)); }
+engine::RoutineHandle BodyMover::RespawnTimer(float waitTime) {
+  return StartRoutine(WaitThenRespawn(waitTime));
+}
 
 void BodyMover::Respawn() { BeginRespawn(live_.respawning ? "fall" : "crash"); }
 
@@ -308,9 +322,7 @@ void BodyMover::BeginRespawn(const char* reason) {
   live_.ragdollClone = nullptr;
   // Real time: the return does not wait for a slowed or frozen game.
   const std::string why = reason;
-  engine::Tweens::DelayedCall(kRespawnCompletionDelay, [this, why] { CompleteRespawn(why); })
-      .SetRealTime()
-      .SetTarget(*this);
+  AfterRealtime(kRespawnCompletionDelay, [this, why] { CompleteRespawn(why); });
 }
 
 void BodyMover::CompleteRespawn(const std::string& reason) {
@@ -322,14 +334,15 @@ void BodyMover::CompleteRespawn(const std::string& reason) {
   if (auto* controls = GetComponent<PlayerControls>()) controls->OnRespawn();
   // A crash hop still under way must not carry the racer off its respawn spot.
   CancelDoMove();
-  transform().SetPositionAndRotation(RespawnPosition(), spawnPoint ? spawnPoint->transform().rotation()
-                                                                   : transform().rotation());
+  transform().SetPositionAndRotation(
+      RespawnPosition(), spawnPoint ? spawnPoint->transform().rotation() : transform().rotation());
   if (!IsBot())
     if (CameraFollow* camera = CameraFollow::Main()) {
       camera->player = &gameObject();
       camera->follow = true;
     }
-  engine::trace::Write("respawn", {{"name", MainController::RacerFields(gameObject())["name"]}, {"reason", reason}});
+  engine::trace::Write("respawn",
+                       {{"name", MainController::RacerFields(gameObject())["name"]}, {"reason", reason}});
 }
 
 void BodyMover::DisablePlayerBody() {
@@ -349,7 +362,8 @@ void BodyMover::SetFinished(engine::GameObject* finish) {
     const auto& spots = gates->finishSpots;
     glm::vec3 target = transform().position();
     float yaw = transform().eulerAngles().y;
-    const engine::GameObject* spot = index >= 0 && index < int(spots.size()) ? spots[size_t(index)].Get() : nullptr;
+    const engine::GameObject* spot =
+        index >= 0 && index < int(spots.size()) ? spots[size_t(index)].Get() : nullptr;
     if (spot) {
       target = spot->transform().position();
       yaw = spot->transform().localEulerAngles().y;
@@ -357,8 +371,8 @@ void BodyMover::SetFinished(engine::GameObject* finish) {
       // More finishers than spots: park beside the last spot, one spacing further per extra racer,
       // rather than read past the end of the list.
       const engine::GameObject* before = spots.size() >= 2 ? spots[spots.size() - 2].Get() : nullptr;
-      const glm::vec3 spacing =
-          before ? last->transform().position() - before->transform().position() : last->transform().right() * 1.5f;
+      const glm::vec3 spacing = before ? last->transform().position() - before->transform().position()
+                                       : last->transform().right() * 1.5f;
       target = last->transform().position() + spacing * float(index - int(spots.size()) + 1);
       yaw = last->transform().localEulerAngles().y;
       engine::LogWarning("finish \"", finish->name, "\" has ", spots.size(), " spots; finisher ", index + 1,
@@ -368,7 +382,8 @@ void BodyMover::SetFinished(engine::GameObject* finish) {
     const glm::quat rotation = transform().rotation();
     engine::Tweens::Rotate(transform(), {rotation.x, yaw, rotation.z}, kFinishSlideSeconds);
     engine::Tweens::Move(transform(), target, kFinishSlideSeconds);
-    engine::trace::Write("finish_spot", {{"name", MainController::RacerFields(gameObject())["name"]}, {"spot", index}});
+    engine::trace::Write("finish_spot",
+                         {{"name", MainController::RacerFields(gameObject())["name"]}, {"spot", index}});
   }
   if (IsBot()) return;
   float menuDelay = 0;

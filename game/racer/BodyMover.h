@@ -32,22 +32,22 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   float speedRestoreStrength = 0;  ///< step towards defaultSpeed per frame
   /// The racer's own start spot, set by the level generator; never changed afterwards.
   engine::Ref<engine::GameObject> spawnPoint;
-  engine::Ref<engine::GameObject> rocket;      ///< the rocket model, a child
-  engine::Ref<engine::GameObject> playerBody;  ///< the rider figure, a child
-  float impactForce = 2;                       ///< cap and multiplier of the ragdoll's launch
+  engine::Ref<engine::GameObject> rocket;                ///< the rocket model, a child
+  engine::Ref<engine::GameObject> playerBody;            ///< the rider figure, a child
+  float impactForce = 2;                                 ///< cap and multiplier of the ragdoll's launch
   engine::Ref<engine::GameObject> extremeSpeedParticle;  ///< restarted on boosts and jumps
-  float respawnTime = 0;                       ///< seconds between a crash and the respawn
-  engine::TemplateRef hitWallEffect;           ///< placed where the racer crashed
-  engine::TemplateRef playerRagdoll;           ///< thrown up on a crash
-  engine::Ref<engine::GameObject> rocketEffectMoving;  ///< exhaust while moving
-  engine::Ref<engine::GameObject> rocketEffectIdle;    ///< exhaust while standing
+  float respawnTime = 0;                                 ///< seconds between a crash and the respawn
+  engine::TemplateRef hitWallEffect;                     ///< placed where the racer crashed
+  engine::TemplateRef playerRagdoll;                     ///< thrown up on a crash
+  engine::Ref<engine::GameObject> rocketEffectMoving;    ///< exhaust while moving
+  engine::Ref<engine::GameObject> rocketEffectIdle;      ///< exhaust while standing
   std::shared_ptr<engine::AudioClip> hitWallSound;
   std::shared_ptr<engine::AudioClip> jumpSound;
 
   // State other components read and write.
-  float speed = 0;       ///< current speed; defaultSpeed from the first frame
-  bool moving = false;   ///< pushed forward; set by the race controller at the race start
-  bool finished = false; ///< crossed the finish, or the player was declared beaten
+  float speed = 0;        ///< current speed; defaultSpeed from the first frame
+  bool moving = false;    ///< pushed forward; set by the race controller at the race start
+  bool finished = false;  ///< crossed the finish, or the player was declared beaten
 
   /// Height below which a racer that has not finished counts as fallen off the track.
   static constexpr float kFallOutHeight = -4.5f;

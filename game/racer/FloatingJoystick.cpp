@@ -25,7 +25,9 @@ void StartPlay() {
 
 void FloatingJoystick::Describe(engine::Fields& f) {
   f.Enum("axisOptions", axisOptions,
-         {{"Both", AxisOptions::Both}, {"Horizontal", AxisOptions::Horizontal}, {"Vertical", AxisOptions::Vertical}});
+         {{"Both", AxisOptions::Both},
+          {"Horizontal", AxisOptions::Horizontal},
+          {"Vertical", AxisOptions::Vertical}});
   f("background", background)("handle", handle)("keyboardInput", keyboardInput);
 }
 
@@ -45,7 +47,6 @@ float FloatingJoystick::HalfWidthPixels() const {
 void FloatingJoystick::Update() {
   using engine::Input;
   using engine::Key;
-  if ((Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Return)) && WaitingForPlay()) StartPlay();
   const bool left = Input::GetKey(Key::Left), right = Input::GetKey(Key::Right);
   if (left != right) {
     live_.keysHeld = true;

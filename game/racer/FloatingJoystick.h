@@ -17,7 +17,7 @@ namespace game {
 /// Positions are window pixels from the top-left corner, as pointer events give them. The input
 /// keeps its value between drag events and returns to zero only when the pointer goes up.
 /// Besides the pointer, the Left and Right arrow keys feed a drag of `keyboardInput` half-widths
-/// every frame they are held, and Space or Return starts play like a tap.
+/// every frame they are held (Space and Return start play through the menus, like a tap).
 class FloatingJoystick final : public engine::Behaviour<FloatingJoystick> {
  public:
   enum class AxisOptions { Both, Horizontal, Vertical };
@@ -31,7 +31,7 @@ class FloatingJoystick final : public engine::Behaviour<FloatingJoystick> {
 
   void Describe(engine::Fields& f) override;
   void Start() override;
-  /// The arrow keys and the start keys.
+  /// The arrow keys.
   void Update() override;
   /// Starts play while the stage waits for it, then takes the press as the drag's reference.
   void OnPointerDown(const engine::PointerEventData& event) override;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/MainController.h"
@@ -24,7 +23,7 @@ namespace game {
 
 namespace {
 
-constexpr float kSpeedingResponse = 1.5f;  // the speed ratio's smoothing, per second
+constexpr float kSpeedingResponse = 1.5f;   // the speed ratio's smoothing, per second
 const glm::vec3 kFinishApproach{0, 0, -2};  // where the development keys put racers, from the finish
 
 // A critically damped follow toward `target`, the way a spring without overshoot settles.
@@ -63,12 +62,16 @@ const std::vector<LevelPaths::LevelPathList>* PathsOf(const engine::GameObject* 
 }  // namespace
 
 void PlayerControls::Describe(engine::Fields& f) {
-  f("sideMoveMultiplier", sideMoveMultiplier)("maxRotationAngle", maxRotationAngle)("playerMaxZRotation", playerMaxZRotation);
-  f("rocket", rocket)("playerBody", playerBody)("isBot", isBot)("defaultPath", defaultPath)("joystick", joystick);
+  f("sideMoveMultiplier", sideMoveMultiplier)("maxRotationAngle", maxRotationAngle)("playerMaxZRotation",
+                                                                                    playerMaxZRotation);
+  f("rocket", rocket)("playerBody", playerBody)("isBot", isBot)("defaultPath", defaultPath)("joystick",
+                                                                                            joystick);
   f("rotationSmoothVelocity", rotationSmoothVelocity)("botSideMovementSpeed", botSideMovementSpeed);
 }
 
-float PlayerControls::GetNotAbsoluteRotation(float rotation) { return rotation > 180 ? rotation - 360 : rotation; }
+float PlayerControls::GetNotAbsoluteRotation(float rotation) {
+  return rotation > 180 ? rotation - 360 : rotation;
+}
 
 void PlayerControls::Start() {
   live_.playerMaxLeftRotation = -maxRotationAngle;
@@ -102,7 +105,8 @@ void PlayerControls::Update() {
 void PlayerControls::FixedUpdate() {
   const auto* mover = GetComponent<BodyMover>();
   const float ratio = mover && mover->defaultSpeed != 0 ? mover->speed / mover->defaultSpeed : 0;
-  live_.speedingOld = engine::Lerp(live_.speedingOld, ratio, kSpeedingResponse * engine::Time::fixedDeltaTime());
+  live_.speedingOld =
+      engine::Lerp(live_.speedingOld, ratio, kSpeedingResponse * engine::Time::fixedDeltaTime());
   SetAnimatorFloat(playerBody.Get(), "Speeding", live_.speedingOld);
   SetAnimatorFloat(rocket.Get(), "Speeding", live_.speedingOld);
 
@@ -127,12 +131,14 @@ void PlayerControls::SteerPlayer(float h) {
   live_.newRotationZ = std::clamp(live_.newRotationZ, -playerMaxZRotation, playerMaxZRotation);
   if (engine::GameObject* model = rocket.Get()) {
     const glm::vec3 local = model->transform().localEulerAngles();
-    const float roll = SmoothDampAngle(local.z, live_.newRotationZ, rotationSmoothVelocity, kBankSmoothTime, dt);
+    const float roll =
+        SmoothDampAngle(local.z, live_.newRotationZ, rotationSmoothVelocity, kBankSmoothTime, dt);
     model->transform().SetLocalEulerAngles({local.x, local.y, roll});
   }
 
   live_.newRotationY = GetNotAbsoluteRotation(euler.y + h * m);
-  live_.newRotationY = std::clamp(live_.newRotationY, live_.playerMaxLeftRotation, live_.playerMaxRightRotation);
+  live_.newRotationY =
+      std::clamp(live_.newRotationY, live_.playerMaxLeftRotation, live_.playerMaxRightRotation);
   SetAnimatorFloat(playerBody.Get(), "Leaning", live_.newRotationY / maxRotationAngle);
   // The x and z components of the rotation read as degrees: nothing for a racer turned about y only.
   const glm::quat rotation = transform().rotation();

@@ -2,9 +2,8 @@
 // within fixed yaw limits, banking the rocket; a bot toward the points of one recorded path.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fresh.h"
@@ -18,9 +17,9 @@ class FloatingJoystick;
 /// enables it, so its set-up (and a bot's first path) happens then.
 class PlayerControls final : public engine::Behaviour<PlayerControls> {
  public:
-  float sideMoveMultiplier = 0;   ///< degrees of yaw per physics step per unit of input
-  float maxRotationAngle = 0;     ///< yaw limit either side of straight ahead; must be positive
-  float playerMaxZRotation = 0;   ///< bank limit of the rocket either side
+  float sideMoveMultiplier = 0;  ///< degrees of yaw per physics step per unit of input
+  float maxRotationAngle = 0;    ///< yaw limit either side of straight ahead; must be positive
+  float playerMaxZRotation = 0;  ///< bank limit of the rocket either side
   engine::Ref<engine::GameObject> rocket;
   engine::Ref<engine::GameObject> playerBody;
   bool isBot = false;

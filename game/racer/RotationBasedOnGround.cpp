@@ -31,7 +31,8 @@ void RotationBasedOnGround::FixedUpdate() {
     if (live_.movingUp) {
       if (x < maxXRotation_) model.SetLocalEulerAngles({euler.x + rotationStep_, euler.y, euler.z});
     } else {
-      const float level = engine::Lerp(live_.previousXRotation, 0, kLevelResponse * engine::Time::fixedDeltaTime());
+      const float level =
+          engine::Lerp(live_.previousXRotation, 0, kLevelResponse * engine::Time::fixedDeltaTime());
       model.SetLocalEulerAngles({level, euler.y, euler.z});
     }
   }

@@ -81,6 +81,8 @@ class StageFixture : public ::testing::Test {
 
   /// Changes the level generator before the stage is built.
   std::function<void(LevelGenerator&)> configure;
+  /// Adds objects to the stage scene, after the fixture's own, before the scene runs.
+  std::function<void(engine::Scene&)> extend;
 
   engine::Engine engine;
 
@@ -102,6 +104,7 @@ class StageFixture : public ::testing::Test {
       g.addBots = true;
       if (configure) configure(g);
     });
+    if (extend) extend(scene);
   }
 
   std::string folder_;

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -51,12 +52,13 @@ Json FieldCodec<TemplateRef>::Write(const TemplateRef& ref, FieldWriter&) {
   return nullptr;
 }
 
-void FieldCodec<TemplateRef>::Read(const Json& j, TemplateRef& ref, FieldReader& r) {
+void FieldCodec<TemplateRef>::Read(const JsonIn& j, TemplateRef& ref, FieldReader& r) {
   ref = TemplateRef();
   if (j.is_null()) return;
   if (!j.is_string()) r.Fail("expected a template's resource path, found " + j.dump());
-  r.CheckTemplate(j.get<std::string>());
-  ref = TemplateRef(j.get<std::string>());
+  const std::string path(j.string());
+  r.CheckTemplate(path);
+  ref = TemplateRef(path);
 }
 
 namespace content {
@@ -115,17 +117,19 @@ class FileReader;
 /// Reads the fields a Describe lists from one JSON object, and notices keys nobody asked for.
 class ReadVisitor final : public Fields {
  public:
-  ReadVisitor(const Json& json, FileReader& reader) : json_(json), reader_(reader) {}
+  ReadVisitor(const JsonIn& json, FileReader& reader) : json_(json), reader_(reader) {}
   void Field(const FieldAccess& access) override;
   void EnumField(const char* name, long long& value, const std::vector<std::pair<std::string, long long>>& names) override;
   /// Fails on a key that no field took (other than `allowed`).
   void CheckAllUsed(std::initializer_list<const char*> allowed = {});
 
  private:
-  const Json& json_;
+  const JsonIn& json_;
   FileReader& reader_;
-  std::set<std::string> used_;
-  std::vector<std::string> known_;
+  // Field names are the literals of the Describe functions, so pointers to them stay valid; no
+  // string is made unless a message needs it (a track reads thousands of fields).
+  std::vector<const char*> used_;
+  std::vector<const char*> known_;
 };
 
 class FileReader final : public FieldReader {
@@ -138,7 +142,7 @@ class FileReader final : public FieldReader {
     pending_.push_back({reference, wanted, std::move(assign), Where()});
   }
 
-  void ReadRecord(const Json& json, const std::function<void(Fields&)>& describe) override {
+  void ReadRecord(const JsonIn& json, const std::function<void(Fields&)>& describe) override {
     ReadVisitor visitor(json, *this);
     describe(visitor);
     visitor.CheckAllUsed();
@@ -158,23 +162,24 @@ class FileReader final : public FieldReader {
     }
     if (!component_.empty()) {
       where += component_;
-      for (const std::string& field : fieldPath_) where += "." + field;
+      for (const char* field : fieldPath_) where += std::string(".") + field;
       where += ": ";
     } else if (!fieldPath_.empty()) {
-      where += fieldPath_.back() + ": ";
+      where += std::string(fieldPath_.back()) + ": ";
     }
     return where;
   }
 
-  void PushField(const std::string& name) { fieldPath_.push_back(name); }
+  void PushField(const char* name) { fieldPath_.push_back(name); }
   void PopField() { fieldPath_.pop_back(); }
 
-  std::vector<GameObject*> ReadRoots(const Json& file, ObjectStore& store) {
+  std::vector<GameObject*> ReadRoots(const JsonIn& file, ObjectStore& store) {
     if (!file.is_object()) Fail("expected {\"objects\": [...]}");
-    for (const auto& [key, value] : file.items())
-      if (key != "objects") Fail("unknown key \"" + key + "\" (a file holds \"objects\")");
-    if (!file.contains("objects") || !file["objects"].is_array()) Fail("expected {\"objects\": [...]}");
-    for (const Json& object : file["objects"]) roots_.push_back(&ReadObject(object, store, nullptr));
+    for (size_t i = 0; i < file.size(); ++i)
+      if (file.key(i) != "objects") Fail("unknown key \"" + std::string(file.key(i)) + "\" (a file holds \"objects\")");
+    const JsonIn* objects = file.find("objects");
+    if (!objects || !objects->is_array()) Fail("expected {\"objects\": [...]}");
+    for (size_t i = 0; i < objects->size(); ++i) roots_.push_back(&ReadObject((*objects)[i], store, nullptr));
     ResolveAll();
     return roots_;
   }
@@ -187,34 +192,35 @@ class FileReader final : public FieldReader {
     std::string where;
   };
 
-  GameObject& ReadObject(const Json& json, ObjectStore& store, Transform* parent) {
+  GameObject& ReadObject(const JsonIn& json, ObjectStore& store, Transform* parent) {
     if (!json.is_object()) Fail("expected an object, found " + json.dump());
     GameObject& object = json.contains("template") ? PlaceTemplate(json, store, parent) : MakeObject(json, store, parent);
     objectPath_.pop_back();
     return object;
   }
 
-  GameObject& MakeObject(const Json& json, ObjectStore& store, Transform* parent) {
-    if (!json.contains("name") || !json["name"].is_string()) Fail("an object needs a \"name\" (a string)");
-    GameObject& object = store.CreateObject(json["name"].get<std::string>(), parent);
+  GameObject& MakeObject(const JsonIn& json, ObjectStore& store, Transform* parent) {
+    const JsonIn* name = json.find("name");
+    if (!name || !name->is_string()) Fail("an object needs a \"name\" (a string)");
+    GameObject& object = store.CreateObject(std::string(name->string()), parent);
     objectPath_.push_back(object.name);
     if (json.contains("set")) Fail("\"set\" changes a placed template; this object places none");
     ReadCommon(json, object);
-    if (json.contains("components")) {
-      const Json& components = json["components"];
-      if (!components.is_array()) Fail("\"components\" must be a list");
-      for (const Json& component : components) ReadComponent(component, object);
+    if (const JsonIn* components = json.find("components")) {
+      if (!components->is_array()) Fail("\"components\" must be a list");
+      for (size_t i = 0; i < components->size(); ++i) ReadComponent((*components)[i], object);
     }
-    if (json.contains("children")) {
-      if (!json["children"].is_array()) Fail("\"children\" must be a list");
-      for (const Json& child : json["children"]) ReadObject(child, store, &object.transform());
+    if (const JsonIn* children = json.find("children")) {
+      if (!children->is_array()) Fail("\"children\" must be a list");
+      for (size_t i = 0; i < children->size(); ++i) ReadObject((*children)[i], store, &object.transform());
     }
     return object;
   }
 
-  GameObject& PlaceTemplate(const Json& json, ObjectStore& store, Transform* parent) {
-    if (!json["template"].is_string()) Fail("\"template\" must be a resource path");
-    const std::string path = json["template"].get<std::string>();
+  GameObject& PlaceTemplate(const JsonIn& json, ObjectStore& store, Transform* parent) {
+    const JsonIn& placed = *json.find("template");
+    if (!placed.is_string()) Fail("\"template\" must be a resource path");
+    const std::string path(placed.string());
     if (json.contains("components") || json.contains("children"))
       Fail("a placed template takes no \"components\" or \"children\"; change its fields under \"set\"");
     Engine* engine = Engine::Current();
@@ -228,53 +234,54 @@ class FileReader final : public FieldReader {
     GameObject& object = CopyHierarchy(*source, store, parent);
     object.templatePath = path;
     object.fileId.clear();
-    if (json.contains("name")) {
-      if (!json["name"].is_string()) Fail("\"name\" must be a string");
-      object.name = json["name"].get<std::string>();
+    if (const JsonIn* name = json.find("name")) {
+      if (!name->is_string()) Fail("\"name\" must be a string");
+      object.name = std::string(name->string());
     }
     objectPath_.push_back(object.name);
     ReadCommon(json, object);
-    if (json.contains("set")) ReadOverrides(json["set"], object);
+    if (const JsonIn* set = json.find("set")) ReadOverrides(*set, object);
     return object;
   }
 
-  void ReadCommon(const Json& json, GameObject& object) {
-    static const std::set<std::string> keys = {"name",  "id",         "tag",      "active",   "position", "rotation",
-                                               "scale", "components", "children", "template", "set"};
-    for (const auto& [key, value] : json.items())
-      if (!keys.count(key)) Fail("unknown key \"" + key + "\" of an object");
-    if (json.contains("id")) {
-      if (!json["id"].is_string() || json["id"].get<std::string>().empty()) Fail("\"id\" must be a non-empty string");
-      const std::string id = json["id"].get<std::string>();
-      if (!ids_.emplace(id, &object).second) Fail("id \"" + id + "\" is used twice in this file");
-      object.fileId = id;
+  void ReadCommon(const JsonIn& json, GameObject& object) {
+    static constexpr std::string_view kKeys[] = {"name",     "id",       "tag",      "active",     "position", "rotation",
+                                                 "scale",    "components", "children", "template", "set"};
+    for (size_t i = 0; i < json.size(); ++i)
+      if (std::find(std::begin(kKeys), std::end(kKeys), json.key(i)) == std::end(kKeys))
+        Fail("unknown key \"" + std::string(json.key(i)) + "\" of an object");
+    if (const JsonIn* id = json.find("id")) {
+      if (!id->is_string() || id->string().empty()) Fail("\"id\" must be a non-empty string");
+      const std::string name(id->string());
+      if (!ids_.emplace(name, &object).second) Fail("id \"" + name + "\" is used twice in this file");
+      object.fileId = name;
     }
-    if (json.contains("tag")) {
-      if (!json["tag"].is_string()) Fail("\"tag\" must be a string");
-      object.tag = json["tag"].get<std::string>();
+    if (const JsonIn* tag = json.find("tag")) {
+      if (!tag->is_string()) Fail("\"tag\" must be a string");
+      object.tag = std::string(tag->string());
     }
-    if (json.contains("active")) {
-      if (!json["active"].is_boolean()) Fail("\"active\" must be true or false");
-      object.SetActive(json["active"].get<bool>());
+    if (const JsonIn* active = json.find("active")) {
+      if (!active->is_boolean()) Fail("\"active\" must be true or false");
+      object.SetActive(active->boolean());
     }
     Transform& t = object.transform();
     glm::vec3 value;
-    if (json.contains("position")) t.SetLocalPosition(ReadVector("position", json["position"], value));
-    if (json.contains("rotation")) t.SetLocalRotation(EulerToQuat(ReadVector("rotation", json["rotation"], value)));
-    if (json.contains("scale")) t.SetLocalScale(ReadVector("scale", json["scale"], value));
+    if (const JsonIn* it = json.find("position")) t.SetLocalPosition(ReadVector("position", *it, value));
+    if (const JsonIn* it = json.find("rotation")) t.SetLocalRotation(EulerToQuat(ReadVector("rotation", *it, value)));
+    if (const JsonIn* it = json.find("scale")) t.SetLocalScale(ReadVector("scale", *it, value));
   }
 
-  glm::vec3& ReadVector(const char* name, const Json& json, glm::vec3& value) {
+  glm::vec3& ReadVector(const char* name, const JsonIn& json, glm::vec3& value) {
     PushField(name);
     FieldCodec<glm::vec3>::Read(json, value, *this);
     PopField();
     return value;
   }
 
-  void ReadComponent(const Json& json, GameObject& object) {
+  void ReadComponent(const JsonIn& json, GameObject& object) {
     if (!json.is_object() || json.size() != 1) Fail("a component is {\"Name\": {fields}}, found " + json.dump());
-    const std::string type = json.begin().key();
-    const Json& fields = json.begin().value();
+    const std::string type(json.key(0));
+    const JsonIn& fields = json[0];
     const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
     if (!entry) {
       if (type == "Transform") Fail("the transform is the object's \"position\", \"rotation\" and \"scale\"");
@@ -288,19 +295,21 @@ class FileReader final : public FieldReader {
     object.Attach(std::move(component));
   }
 
-  void ReadFields(const Json& fields, Component& component) {
+  void ReadFields(const JsonIn& fields, Component& component) {
     ReadVisitor visitor(fields, *this);
     component.Describe(visitor);
-    if (fields.contains("enabled")) {
-      if (!fields["enabled"].is_boolean()) Fail("\"enabled\" must be true or false");
-      component.SetEnabled(fields["enabled"].get<bool>());
+    if (const JsonIn* enabled = fields.find("enabled")) {
+      if (!enabled->is_boolean()) Fail("\"enabled\" must be true or false");
+      component.SetEnabled(enabled->boolean());
     }
     visitor.CheckAllUsed({"enabled"});
   }
 
-  void ReadOverrides(const Json& set, GameObject& object) {
+  void ReadOverrides(const JsonIn& set, GameObject& object) {
     if (!set.is_object()) Fail("\"set\" must be {\"Component\": {fields}, ...}");
-    for (const auto& [type, fields] : set.items()) {
+    for (size_t i = 0; i < set.size(); ++i) {
+      const std::string type(set.key(i));
+      const JsonIn& fields = set[i];
       const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
       if (!entry) Fail("unknown component \"" + type + "\" under \"set\"");
       Component* target = nullptr;
@@ -366,7 +375,7 @@ class FileReader final : public FieldReader {
   std::string label_;
   std::vector<std::string> objectPath_;
   std::string component_;
-  std::vector<std::string> fieldPath_;
+  std::vector<const char*> fieldPath_;
   std::map<std::string, GameObject*> ids_;
   std::vector<GameObject*> roots_;
   std::vector<Pending> pending_;
@@ -374,22 +383,24 @@ class FileReader final : public FieldReader {
 
 void ReadVisitor::Field(const FieldAccess& access) {
   known_.push_back(access.name);
-  if (!json_.contains(access.name)) return;
-  used_.insert(access.name);
+  const JsonIn* found = json_.find(access.name);
+  if (!found) return;
+  used_.push_back(access.name);
   reader_.PushField(access.name);
-  access.read(json_[access.name], access.value, reader_);
+  access.read(*found, access.value, reader_);
   reader_.PopField();
 }
 
 void ReadVisitor::EnumField(const char* name, long long& value, const std::vector<std::pair<std::string, long long>>& names) {
   known_.push_back(name);
-  if (!json_.contains(name)) return;
-  used_.insert(name);
+  const JsonIn* found = json_.find(name);
+  if (!found) return;
+  used_.push_back(name);
   reader_.PushField(name);
-  const Json& j = json_[name];
+  const JsonIn& j = *found;
   std::string choices;
   for (const auto& [text, v] : names) {
-    if (j.is_string() && j.get<std::string>() == text) {
+    if (j.is_string() && j.string() == text) {
       value = v;
       reader_.PopField();
       return;
@@ -400,12 +411,17 @@ void ReadVisitor::EnumField(const char* name, long long& value, const std::vecto
 }
 
 void ReadVisitor::CheckAllUsed(std::initializer_list<const char*> allowed) {
-  for (const auto& [key, value] : json_.items()) {
-    if (used_.count(key) || std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) != allowed.end())
-      continue;
+  size_t accounted = used_.size();
+  for (const char* name : allowed) accounted += json_.contains(name) ? 1 : 0;
+  if (accounted == json_.size()) return;  // every key was a field: the usual case, checked cheaply
+  for (size_t i = 0; i < json_.size(); ++i) {
+    const std::string_view key = json_.key(i);
+    auto same = [&](const char* name) { return key == name; };
+    if (std::any_of(used_.begin(), used_.end(), same) || std::any_of(allowed.begin(), allowed.end(), same)) continue;
     std::string fields;
-    for (const std::string& known : known_) fields += (fields.empty() ? "" : ", ") + known;
-    reader_.Fail("unknown field \"" + key + "\"" + (fields.empty() ? " (it has no fields)" : " (fields: " + fields + ")"));
+    for (const char* known : known_) fields += (fields.empty() ? "" : ", ") + std::string(known);
+    reader_.Fail("unknown field \"" + std::string(key) + "\"" +
+                 (fields.empty() ? " (it has no fields)" : " (fields: " + fields + ")"));
   }
 }
 
@@ -762,27 +778,50 @@ Listing List() {
   return listing;
 }
 
+namespace {
+
+// A parse error as the line a person looks for.
+[[noreturn]] void FailToParse(const std::string& file, const std::string& text, const nlohmann::json::parse_error& error) {
+  const size_t at = std::min(error.byte, text.size());
+  const long line = 1 + std::count(text.begin(), text.begin() + long(at), '\n');
+  throw ContentError(file + ": line " + std::to_string(line) + ": not valid JSON (" + error.what() + ")");
+}
+
+JsonDocument ReadDocument(const std::string& file) {
+  const std::string text = ReadText(file);
+  try {
+    return JsonDocument::Parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    FailToParse(file, text, error);
+  }
+}
+
+}  // namespace
+
 Json ParseFile(const std::string& file) {
   const std::string text = ReadText(file);
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& error) {
-    // The byte offset as a line number, which is what a person looks for.
-    const size_t at = std::min(error.byte, text.size());
-    const long line = 1 + std::count(text.begin(), text.begin() + long(at), '\n');
-    throw ContentError(file + ": line " + std::to_string(line) + ": not valid JSON (" + error.what() + ")");
+    FailToParse(file, text, error);
   }
 }
 
-std::vector<GameObject*> ReadObjects(const Json& file, ObjectStore& store, const std::string& label) {
+std::vector<GameObject*> ReadObjects(const JsonIn& file, ObjectStore& store, const std::string& label) {
   FileReader reader(label);
   return reader.ReadRoots(file, store);
+}
+
+std::vector<GameObject*> ReadObjects(const Json& file, ObjectStore& store, const std::string& label) {
+  const JsonDocument document = JsonDocument::From(file);
+  return ReadObjects(document.root(), store, label);
 }
 
 std::unique_ptr<Template> ReadTemplate(const std::string& resourcePath) {
   const std::string file = TemplateFile(resourcePath);
   auto made = std::make_unique<Template>();
-  std::vector<GameObject*> roots = ReadObjects(ParseFile(file), *made, file);
+  const JsonDocument document = ReadDocument(file);
+  std::vector<GameObject*> roots = ReadObjects(document.root(), *made, file);
   if (roots.size() != 1) throw ContentError(file + ": a template holds exactly one root object, this file " +
                                             std::to_string(roots.size()));
   made->SetRoot(*roots.front());
@@ -791,7 +830,8 @@ std::unique_ptr<Template> ReadTemplate(const std::string& resourcePath) {
 
 void ReadScene(const std::string& sceneName, Scene& scene) {
   const std::string file = SceneFile(sceneName);
-  ReadObjects(ParseFile(file), scene, file);
+  const JsonDocument document = ReadDocument(file);
+  ReadObjects(document.root(), scene, file);
 }
 
 Json Dump(const std::vector<const GameObject*>& roots) {
@@ -901,8 +941,9 @@ void Tune(const std::string& resourcePath, const std::string& objectPath, const 
   } catch (const Json::parse_error&) {
     json = Json::object({{field, value}});  // a bare word is a string
   }
+  const JsonDocument document = JsonDocument::From(json);
   FileReader reader(where);
-  ReadVisitor visitor(json, reader);
+  ReadVisitor visitor(document.root(), reader);
   target->Describe(visitor);
   visitor.CheckAllUsed();
   if (at->IsLive()) target->OnValidate();

@@ -69,6 +69,7 @@ std::unique_ptr<Template> ReadTemplate(const std::string& resourcePath);
 void ReadScene(const std::string& sceneName, Scene& scene);
 /// Reads the root objects of a parsed file into `store` (what the two above do). `label` names the
 /// file in messages. Returns the roots made.
+std::vector<GameObject*> ReadObjects(const JsonIn& file, ObjectStore& store, const std::string& label);
 std::vector<GameObject*> ReadObjects(const Json& file, ObjectStore& store, const std::string& label);
 
 /// The content format of these root objects and everything below them.

@@ -37,7 +37,7 @@ class FieldReader {
   virtual void ResolveLater(const std::string& reference, const char* wanted,
                             std::function<bool(GameObject&)> assign) = 0;
   /// Reads a record's fields from a JSON object (nested Describe).
-  virtual void ReadRecord(const Json& json, const std::function<void(Fields&)>& describe) = 0;
+  virtual void ReadRecord(const JsonIn& json, const std::function<void(Fields&)>& describe) = 0;
   /// Fails unless a template exists at `path`.
   virtual void CheckTemplate(const std::string& path) = 0;
 };
@@ -58,7 +58,7 @@ Json RoundedNumber(double value);
 template <>
 struct FieldCodec<bool> {
   static Json Write(bool v, FieldWriter&) { return v; }
-  static void Read(const Json& j, bool& v, FieldReader& r) {
+  static void Read(const JsonIn& j, bool& v, FieldReader& r) {
     if (!j.is_boolean()) r.Fail("expected true or false, found " + j.dump());
     v = j.get<bool>();
   }
@@ -67,10 +67,10 @@ struct FieldCodec<bool> {
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static Json Write(T v, FieldWriter&) { return v; }
-  static void Read(const Json& j, T& v, FieldReader& r) {
+  static void Read(const JsonIn& j, T& v, FieldReader& r) {
     if (!j.is_number_integer()) r.Fail("expected a whole number, found " + j.dump());
     if constexpr (std::is_unsigned_v<T>) {
-      if (j.is_number_unsigned() || j.get<long long>() >= 0) {
+      if (j.is_number_unsigned() || j.integer() >= 0) {
         v = j.get<T>();
         return;
       }
@@ -84,7 +84,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static Json Write(T v, FieldWriter&) { return RoundedNumber(double(v)); }
-  static void Read(const Json& j, T& v, FieldReader& r) {
+  static void Read(const JsonIn& j, T& v, FieldReader& r) {
     if (!j.is_number()) r.Fail("expected a number, found " + j.dump());
     v = j.get<T>();
     if (!std::isfinite(double(v))) r.Fail("expected a finite number");
@@ -94,7 +94,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct FieldCodec<std::string> {
   static Json Write(const std::string& v, FieldWriter&) { return v; }
-  static void Read(const Json& j, std::string& v, FieldReader& r) {
+  static void Read(const JsonIn& j, std::string& v, FieldReader& r) {
     if (!j.is_string()) r.Fail("expected a string, found " + j.dump());
     v = j.get<std::string>();
   }
@@ -108,7 +108,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     for (int i = 0; i < N; ++i) out.push_back(RoundedNumber(double(v[i])));
     return out;
   }
-  static void Read(const Json& j, V& v, FieldReader& r) {
+  static void Read(const JsonIn& j, V& v, FieldReader& r) {
     if (!j.is_array() || j.size() != size_t(N)) r.Fail("expected " + std::to_string(N) + " numbers, found " + j.dump());
     for (int i = 0; i < N; ++i) {
       if (!j[size_t(i)].is_number()) r.Fail("expected " + std::to_string(N) + " numbers, found " + j.dump());
@@ -124,7 +124,7 @@ struct FieldCodec<std::vector<T>> {
     for (const T& item : list) out.push_back(FieldCodec<T>::Write(item, w));
     return out;
   }
-  static void Read(const Json& j, std::vector<T>& list, FieldReader& r) {
+  static void Read(const JsonIn& j, std::vector<T>& list, FieldReader& r) {
     if (!j.is_array()) r.Fail("expected a list, found " + j.dump());
     list.clear();
     // Sized first: references inside the items are resolved later through their addresses.
@@ -145,18 +145,18 @@ struct FieldCodec<Ref<T>> {
       return w.ReferenceTo(&target->gameObject());
     }
   }
-  static void Read(const Json& j, Ref<T>& ref, FieldReader& r) {
+  static void Read(const JsonIn& j, Ref<T>& ref, FieldReader& r) {
     ref = nullptr;
     if (j.is_null()) return;
     if (!j.is_string()) r.Fail("expected an object reference (\"Path/To/Object\" or \"#id\"), found " + j.dump());
     Ref<T>* field = &ref;
     if constexpr (std::is_same_v<T, GameObject>) {
-      r.ResolveLater(j.get<std::string>(), "an object", [field](GameObject& object) {
+      r.ResolveLater(std::string(j.string()), "an object", [field](GameObject& object) {
         *field = &object;
         return true;
       });
     } else {
-      r.ResolveLater(j.get<std::string>(), typeid(T).name(), [field](GameObject& object) {
+      r.ResolveLater(std::string(j.string()), typeid(T).name(), [field](GameObject& object) {
         T* component = object.GetComponent<T>();
         *field = component;
         return component != nullptr;
@@ -168,7 +168,7 @@ struct FieldCodec<Ref<T>> {
 template <>
 struct FieldCodec<TemplateRef> {
   static Json Write(const TemplateRef& ref, FieldWriter&);
-  static void Read(const Json& j, TemplateRef& ref, FieldReader& r);
+  static void Read(const JsonIn& j, TemplateRef& ref, FieldReader& r);
 };
 
 /// Named assets held by shared pointer: clips, meshes, materials, mixers and their groups.
@@ -181,12 +181,12 @@ struct FieldCodec<std::shared_ptr<T>> {
     const std::string name = Assets::NameOf<Asset>(asset.get());
     return name.empty() ? Json(nullptr) : Json(name);
   }
-  static void Read(const Json& j, std::shared_ptr<T>& asset, FieldReader& r) {
+  static void Read(const JsonIn& j, std::shared_ptr<T>& asset, FieldReader& r) {
     asset = nullptr;
     if (j.is_null()) return;
     if (!j.is_string()) r.Fail("expected the name of a " + std::string(AssetTraits<Asset>::kKind) + ", found " + j.dump());
-    asset = Assets::Find<Asset>(j.get<std::string>());
-    if (!asset) r.Fail("no " + std::string(AssetTraits<Asset>::kKind) + " named \"" + j.get<std::string>() + "\"");
+    asset = Assets::Find<Asset>(std::string(j.string()));
+    if (!asset) r.Fail("no " + std::string(AssetTraits<Asset>::kKind) + " named \"" + std::string(j.string()) + "\"");
   }
 };
 
@@ -200,12 +200,12 @@ struct FieldCodec<T*> {
     const std::string name = Assets::NameOf<Asset>(asset);
     return name.empty() ? Json(nullptr) : Json(name);
   }
-  static void Read(const Json& j, T*& asset, FieldReader& r) {
+  static void Read(const JsonIn& j, T*& asset, FieldReader& r) {
     asset = nullptr;
     if (j.is_null()) return;
     if (!j.is_string()) r.Fail("expected the name of a " + std::string(AssetTraits<Asset>::kKind) + ", found " + j.dump());
-    asset = Assets::Find<Asset>(j.get<std::string>()).get();
-    if (!asset) r.Fail("no " + std::string(AssetTraits<Asset>::kKind) + " named \"" + j.get<std::string>() + "\"");
+    asset = Assets::Find<Asset>(std::string(j.string())).get();
+    if (!asset) r.Fail("no " + std::string(AssetTraits<Asset>::kKind) + " named \"" + std::string(j.string()) + "\"");
   }
 };
 
@@ -215,7 +215,7 @@ struct FieldCodec<T> {
   static Json Write(const T& record, FieldWriter& w) {
     return w.WriteRecord([&record](Fields& f) { const_cast<T&>(record).Describe(f); });
   }
-  static void Read(const Json& j, T& record, FieldReader& r) {
+  static void Read(const JsonIn& j, T& record, FieldReader& r) {
     if (!j.is_object()) r.Fail("expected an object of fields, found " + j.dump());
     r.ReadRecord(j, [&record](Fields& f) { record.Describe(f); });
   }

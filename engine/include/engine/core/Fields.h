@@ -26,6 +26,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonIn.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ struct FieldAccess {
   void* value = nullptr;
   const std::type_info* type = nullptr;
   Json (*write)(const void* value, FieldWriter& writer) = nullptr;
-  void (*read)(const Json& json, void* value, FieldReader& reader) = nullptr;
+  void (*read)(const JsonIn& json, void* value, FieldReader& reader) = nullptr;
 };
 
 /// The visitor a component's Describe receives. Loading, dumping, tuning and content checks are
@@ -85,7 +86,7 @@ class Fields {
     access.value = &value;
     access.type = &typeid(T);
     access.write = [](const void* v, FieldWriter& w) { return FieldCodec<T>::Write(*static_cast<const T*>(v), w); };
-    access.read = [](const Json& j, void* v, FieldReader& r) { FieldCodec<T>::Read(j, *static_cast<T*>(v), r); };
+    access.read = [](const JsonIn& j, void* v, FieldReader& r) { FieldCodec<T>::Read(j, *static_cast<T*>(v), r); };
     Field(access);
     return *this;
   }

@@ -1,0 +1,339 @@
+#include "Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "camera/CameraFollow.h"
+#include "core/MainController.h"
+#include "core/Var.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Options.h"
+#include "engine/platform/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "level/LevelGenerator.h"
+#include "level/LevelPaths.h"
+#include "racer/BodyMover.h"
+#include "racer/FloatingJoystick.h"
+#include "racer/PlayerControls.h"
+#include "ui/RestartButton.h"
+#include "ui/UIController.h"
+
+namespace app {
+
+namespace {
+
+// The autopilot's own numbered stream of the run's seed: its choices never shift the game's.
+constexpr uint64_t kRandomStream = 0xA070;
+constexpr int64_t kSettleFrames = 30;              // after a stage is built, before the start tap
+constexpr int64_t kStartFallbackFrames = 60;       // a tap that started nothing by then
+constexpr int64_t kMenuPatienceFrames = 6 * 60;    // stage over and still no button to press
+constexpr int64_t kFieldPatienceFrames = 60 * 60;  // ... and the bots still out on the track
+constexpr int64_t kButtonRetapFrames = 90;
+constexpr float kLookAhead = 5;        // world units ahead of the racer the autopilot aims at
+constexpr float kYawGain = 0.2f;       // share of the heading error closed per physics step
+constexpr float kMaxDrift = 3.5f;      // world units off the line at skill 0
+constexpr float kDriftSpeed = 2.0f;    // world units per second the drift moves
+constexpr float kMaxDelayFrames = 24;  // reaction delay at skill 0
+constexpr float kInputStep = 0.005f;   // smaller changes of the input are not worth a drag
+// The pointer is lifted and put down again at the centre before it wanders off the screen.
+constexpr float kEdgeShare = 0.15f;
+
+engine::GameObject* PlayerRacer() {
+  const game::LevelGenerator* generator = game::LevelGenerator::levelGenerator();
+  return generator ? generator->playerObject.Get() : nullptr;
+}
+
+// A button a person could press now: shown, grown from its pop-in, interactable and on top.
+bool Pressable(engine::GameObject* object, glm::vec2& centre) {
+  if (!object || !object->activeInHierarchy()) return false;
+  auto* button = object->GetComponent<engine::Button>();
+  auto* rect = object->GetComponent<engine::RectTransform>();
+  if (!button || !rect || !button->IsInteractable()) return false;
+  const engine::UiRect screen = rect->ScreenRect();
+  if (screen.size.x < 2 || screen.size.y < 2) return false;
+  centre = screen.center();
+  if (centre.x < 0 || centre.y < 0 || centre.x >= float(engine::Screen::width()) ||
+      centre.y >= float(engine::Screen::height()))
+    return false;
+  engine::GameObject* hit = engine::EventSystem::Get().Raycast(centre);
+  return hit && engine::EventSystem::SelectableFor(*hit) == button;
+}
+
+}  // namespace
+
+bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made) {
+  using engine::Options;
+  if (!Options::Has("autopilot")) {
+    if (Options::Has("autopilot-skill") || Options::Has("autopilot-retry")) {
+      engine::LogError("--autopilot-skill and --autopilot-retry need --autopilot");
+      return false;
+    }
+    return true;
+  }
+  Settings settings;
+  settings.skill = float(Options::GetDouble("autopilot-skill", 1));
+  if (!(settings.skill >= 0 && settings.skill <= 1)) {
+    engine::LogError("--autopilot-skill wants a number from 0 to 1, e.g. 0.6");
+    return false;
+  }
+  const std::string retry = Options::Get("autopilot-retry", "watch");
+  if (retry == "watch") {
+    settings.retry = Retry::Watch;
+  } else if (retry == "decline") {
+    settings.retry = Retry::Decline;
+  } else {
+    engine::LogError("--autopilot-retry wants watch or decline, not \"", retry, "\"");
+    return false;
+  }
+  settings.seed = engine::Random::seed();
+  made = std::make_unique<Autopilot>(engine, settings);
+  engine::LogInfo("autopilot: on (skill ", settings.skill, ", retry offers: ", retry, ")");
+  return true;
+}
+
+Autopilot::Autopilot(engine::Engine& engine, Settings settings)
+    : engine_(engine), settings_(settings), random_(settings.seed, kRandomStream) {
+  // After the frame's destroys and scene loads: the next frame's input sees what is there now.
+  hook_ = engine_.AddHook(engine::FramePhase::EndOfFrame, [this] { Step(); });
+}
+
+Autopilot::~Autopilot() { engine_.RemoveHook(hook_); }
+
+void Autopilot::BeginStage() {
+  phase_ = Phase::Waiting;
+  stageFrames_ = 0;
+  tapFrame_ = -1;
+  pressed_ = false;
+  releaseIn_ = -1;
+  sentInput_ = 0;
+  pending_.clear();
+  path_.clear();
+  overFrames_ = 0;
+  lastButtonTap_ = -1000;
+  sawMenu_ = false;
+}
+
+void Autopilot::Step() {
+  using engine::Input;
+  if (releaseIn_ >= 0 && releaseIn_-- == 0) {
+    Input::PushPointerUp(pointer_);
+    pressed_ = false;
+  }
+  game::MainController* controller = game::MainController::mainController();
+  if (!controller || !game::LevelGenerator::levelGenerator()) return;
+  if (controller->Id() != stage_) {
+    stage_ = controller->Id();
+    BeginStage();
+  }
+  ++stageFrames_;
+  engine::GameObject* racer = PlayerRacer();
+  const game::BodyMover* mover = racer ? racer->GetComponent<game::BodyMover>() : nullptr;
+  if (!mover) return;
+  switch (phase_) {
+    case Phase::Waiting:
+      if (mover->moving) {
+        phase_ = Phase::Racing;
+        PickPath(*racer);
+      } else {
+        TapToStart();
+      }
+      break;
+    case Phase::Racing:
+      if (mover->finished) {
+        if (pressed_ && releaseIn_ < 0) releaseIn_ = 0;
+        phase_ = Phase::Over;
+        break;
+      }
+      Steer(*racer);
+      break;
+    case Phase::Over:
+      PressResultButton();
+      break;
+  }
+}
+
+bool Autopilot::FindPlayPoint(glm::vec2& point) const {
+  const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+  // Lower middle first: where a thumb rests on a phone held upright.
+  const glm::vec2 candidates[] = {{0.5f, 0.72f}, {0.5f, 0.85f}, {0.3f, 0.62f}, {0.7f, 0.62f}, {0.5f, 0.5f}};
+  for (const glm::vec2& share : candidates) {
+    const glm::vec2 at(share.x * w, share.y * h);
+    engine::GameObject* hit = engine::EventSystem::Get().Raycast(at);
+    engine::GameObject* target = hit ? engine::EventSystem::EventTargetFor(*hit) : nullptr;
+    if (!target || target->GetComponent<game::FloatingJoystick>()) {
+      point = at;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Autopilot::TapToStart() {
+  game::MainController* controller = game::MainController::mainController();
+  if (game::Var::IsChangingScene() || stageFrames_ < kSettleFrames) return;
+  if (controller->currentGameState != game::GameStates::ReadyToPlay) return;  // the countdown runs
+  if (tapFrame_ < 0) {
+    glm::vec2 point;
+    if (pressed_ || !FindPlayPoint(point)) return;
+    pointer_ = point;
+    engine::Input::PushPointerDown(pointer_);
+    pressed_ = true;
+    releaseIn_ = 1;
+    tapFrame_ = stageFrames_;
+    return;
+  }
+  if (stageFrames_ - tapFrame_ < kStartFallbackFrames) return;
+  // The tap reached the joystick but nothing took the start over: the menus that run the
+  // countdown are not there. Start the race as the countdown's end would.
+  if (!fallbackLogged_) {
+    engine::LogInfo(
+        "autopilot: the tap did not start play (no menu to run the countdown); starting the race directly");
+    fallbackLogged_ = true;
+  }
+  controller->currentGameState = game::GameStates::Playing;
+  if (game::CameraFollow* camera = game::CameraFollow::Main()) camera->DecreaseFieldOfView();
+  controller->StartRace();
+}
+
+void Autopilot::PickPath(const engine::GameObject& racer) {
+  path_.clear();
+  const game::LevelGenerator* generator = game::LevelGenerator::levelGenerator();
+  const engine::GameObject* track = generator ? generator->currentLevel() : nullptr;
+  const auto* paths = track ? track->GetComponent<game::LevelPaths>() : nullptr;
+  if (!paths || paths->levelPaths.empty()) paths = racer.GetComponent<game::LevelPaths>();
+  if (paths && !paths->levelPaths.empty()) {
+    path_ = paths->levelPaths[size_t(random_.Range(0, int(paths->levelPaths.size())))].path;
+  } else if (const auto* controls = racer.GetComponent<game::PlayerControls>()) {
+    path_ = controls->defaultPath;
+  }
+  lastZ_ = racer.transform().position().z;
+}
+
+float Autopilot::WantedInput(engine::GameObject& racer) {
+  const auto* controls = racer.GetComponent<game::PlayerControls>();
+  const float m = controls && controls->sideMoveMultiplier > 0 ? controls->sideMoveMultiplier : 1;
+  const glm::vec3 position = racer.transform().position();
+  const float yaw = game::PlayerControls::GetNotAbsoluteRotation(racer.transform().eulerAngles().y);
+
+  // Drift: a slow wander off the recorded line, the worse the skill the wider.
+  const double amplitude = (1 - settings_.skill) * kMaxDrift;
+  if (amplitude > 0) {
+    if (stageFrames_ % 60 == 0) driftGoal_ = random_.Range(-1.0f, 1.0f) * amplitude;
+    drift_ += std::clamp(driftGoal_ - drift_, -double(kDriftSpeed) / 60, double(kDriftSpeed) / 60);
+  } else {
+    drift_ = 0;
+  }
+
+  float wanted = 0;  // past the end of the path: straight down the track
+  const auto ahead = std::find_if(path_.begin(), path_.end(),
+                                  [&](const glm::vec3& p) { return p.z > position.z + kLookAhead; });
+  if (ahead != path_.end()) {
+    const float dx = ahead->x + float(drift_) - position.x, dz = ahead->z - position.z;
+    wanted = glm::degrees(std::atan2(dx, dz));
+  }
+  const float change = engine::DeltaAngle(yaw, wanted) * kYawGain;
+  const float input = std::clamp(change / m, -1.0f, 1.0f);
+
+  // Late reactions: the input decided now is applied some frames later.
+  const size_t delay = size_t(std::lround((1 - settings_.skill) * kMaxDelayFrames));
+  pending_.push_back(input);
+  while (pending_.size() > delay + 1) pending_.pop_front();
+  return pending_.front();
+}
+
+void Autopilot::Steer(engine::GameObject& racer) {
+  using engine::Input;
+  const float z = racer.transform().position().z;
+  if (z < lastZ_ - 3) PickPath(racer);  // back at the start after a respawn: a new line
+  lastZ_ = z;
+  const float input = WantedInput(racer);
+  if (releaseIn_ >= 0) return;  // a tap is still being released
+  const float width = float(engine::Screen::width());
+  if (!pressed_) {
+    glm::vec2 point;
+    if (!FindPlayPoint(point)) return;
+    pointer_ = point;
+    Input::PushPointerDown(pointer_);
+    pressed_ = true;
+    sentInput_ = 0;
+    return;
+  }
+  if (pointer_.x < kEdgeShare * width || pointer_.x > (1 - kEdgeShare) * width) {
+    // Lift the finger; it goes down again at the centre next frame.
+    Input::PushPointerUp(pointer_);
+    pressed_ = false;
+    sentInput_ = 0;
+    return;
+  }
+  if (std::fabs(input - sentInput_) <= kInputStep) return;
+  const auto* controls = racer.GetComponent<game::PlayerControls>();
+  const game::FloatingJoystick* joystick = controls ? controls->joystick.Get() : nullptr;
+  const float half = joystick && joystick->HalfWidthPixels() > 0 ? joystick->HalfWidthPixels() : 1;
+  // The input is the drag since the last one in half-widths: a drag of input × half gives it. A
+  // drag must move the pointer, so "no steering" is a drag too small to matter.
+  float dx = input * half;
+  if (std::fabs(dx) < 0.01f) dx = pointer_.x > width / 2 ? -0.01f : 0.01f;
+  pointer_.x += dx;
+  Input::PushPointerMove(pointer_);
+  sentInput_ = input;
+}
+
+bool Autopilot::Tap(engine::GameObject& target) {
+  glm::vec2 centre;
+  if (!Pressable(&target, centre) || releaseIn_ >= 0) return false;
+  if (pressed_) {
+    engine::Input::PushPointerUp(pointer_);
+    pressed_ = false;
+    return false;  // pressed on the next look
+  }
+  pointer_ = centre;
+  engine::Input::PushPointerDown(pointer_);
+  pressed_ = true;
+  releaseIn_ = 1;
+  lastButtonTap_ = overFrames_;
+  engine::trace::Write("autopilot_tap", {{"button", target.name}});
+  return true;
+}
+
+void Autopilot::PressResultButton() {
+  ++overFrames_;
+  game::UIController* ui = game::UIController::uiController();
+  if (game::Var::IsChangingScene() || overFrames_ - lastButtonTap_ < kButtonRetapFrames) return;
+  if (ui && !ui->resultTaken()) {
+    // The rate-us popup covers the menu: close it first.
+    if (engine::GameObject* close = ui->closeRateUsButton.Get(); close && Tap(*close)) return;
+    if (engine::GameObject* result = ui->ActiveResultButton()) {
+      sawMenu_ = true;
+      const auto* offer = result->GetComponent<game::RestartButton>();
+      if (offer && offer->waitingForReward()) return;  // the advertisement is on screen
+      if (offer && settings_.retry == Retry::Decline) {
+        // The offer's no-thanks button grows in after its delay; press it once it is there.
+        if (engine::Button* noThanks = offer->noThanks.Get()) Tap(noThanks->gameObject());
+        return;
+      }
+      Tap(*result);
+      return;
+    }
+  }
+  // Without a finish menu the run ends here, once the field has come in (or has had a minute).
+  const game::MainController* controller = game::MainController::mainController();
+  const bool fieldIn = controller && controller->unfinishedList.empty();
+  if (!sawMenu_ && overFrames_ > kMenuPatienceFrames && (fieldIn || overFrames_ > kFieldPatienceFrames)) {
+    engine::LogInfo(
+        "autopilot: the stage is over and no finish menu offers a button to press; ending the run");
+    engine::trace::Write("autopilot_end", {{"reason", "no finish menu"}});
+    engine_.RequestQuit();
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+// The autopilot: a player made of pointer events. It taps to start each stage, drags on the
+// joystick to steer the player's racer along one of the track's recorded paths, and presses the
+// button the finish menu shows, through the same input path a person uses.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/platform/RandomStream.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace app {
+
+class Autopilot {
+ public:
+  enum class Retry { Watch, Decline };
+
+  struct Settings {
+    /// 1 steers like a bot; lower values react later and drift off the line, so that losses happen.
+    float skill = 1;
+    /// What to do with a lost stage's retry offer.
+    Retry retry = Retry::Watch;
+    /// Seed of the autopilot's own stream of random numbers (path choice, drift); the game's
+    /// sequence is untouched.
+    uint64_t seed = 0;
+  };
+
+  /// Reads "--autopilot", "--autopilot-skill 0..1" and "--autopilot-retry watch|decline" and, with
+  /// "--autopilot", makes the autopilot in `made` (the caller keeps it alive while the engine
+  /// runs). Returns false, logged, for an unusable value.
+  static bool Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made);
+
+  /// Plays on `engine` from its next frame on, until it is destroyed.
+  Autopilot(engine::Engine& engine, Settings settings);
+  ~Autopilot();
+  Autopilot(const Autopilot&) = delete;
+  Autopilot& operator=(const Autopilot&) = delete;
+
+  /// One look at the game after a frame; pushes the input events of the next one.
+  void Step();
+
+  /// The steering input the autopilot asks for this frame, in [-1, 1] (tests).
+  float lastInput() const { return sentInput_; }
+
+ private:
+  enum class Phase { Waiting, Racing, Over };
+
+  void BeginStage();
+  void TapToStart();
+  void Steer(engine::GameObject& racer);
+  void PickPath(const engine::GameObject& racer);
+  float WantedInput(engine::GameObject& racer);
+  void PressResultButton();
+  bool Tap(engine::GameObject& target);
+  /// A point on the joystick (or outside the interface) where a press starts and steers.
+  bool FindPlayPoint(glm::vec2& point) const;
+
+  engine::Engine& engine_;
+  Settings settings_;
+  int hook_ = 0;
+  engine::RandomStream random_;
+
+  engine::ObjectId stage_;  // the race controller of the stage being played
+  Phase phase_ = Phase::Waiting;
+  int64_t stageFrames_ = 0;
+  int64_t tapFrame_ = -1;
+  bool fallbackLogged_ = false;
+  bool pressed_ = false;
+  int releaseIn_ = -1;  // frames until a tap's release
+  glm::vec2 pointer_{0};
+  std::vector<glm::vec3> path_;
+  float lastZ_ = 0;
+  float sentInput_ = 0;
+  std::deque<float> pending_;  // inputs waiting out the reaction delay
+  double drift_ = 0, driftGoal_ = 0;
+  int64_t overFrames_ = 0;
+  int64_t lastButtonTap_ = -1000;
+  bool sawMenu_ = false;  // this stage's finish menu showed a result button
+};
+
+}  // namespace app

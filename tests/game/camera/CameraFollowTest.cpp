@@ -1,0 +1,267 @@
+// The follow camera: the wide menu view and the narrowing, the pull-back phases, the chase, the
+// start position, the glide to a respawn and the flight through the finish.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "StageFixture.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "racer/BodyMover.h"
+
+namespace game::testing {
+namespace {
+
+// A camera (race view 60 degrees, menu view 80, offset 4 up and 10 back) and a followed racer,
+// in the boot scene: nothing else moves them.
+class CameraFixture : public StageFixture {
+ protected:
+  CameraFixture() {
+    engine::GameObject& object = engine::CreateObject("Main Camera");
+    object.tag = "MainCamera";
+    object.transform().SetPosition({0, 5, -20});
+    object.transform().SetEulerAngles({12, 0, 0});
+    lens = &object.AddComponent<engine::Camera>([](engine::Camera& c) { c.fieldOfView = 60; });
+    camera = &object.AddComponent<CameraFollow>([](CameraFollow& c) {
+      c.offset = {0, 4, 10};
+      c.followSideways = true;
+      c.followVertically = true;
+      c.offsetBoostSpeed = 0.5f;
+      c.offsetMax = 4;
+      c.startFieldOfView = 80;
+    });
+    racer = &engine::CreateObject("Racer");
+    mover = &racer->AddComponent<BodyMover>();
+    camera->player = racer;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) camera->FixedUpdate();
+  }
+
+  engine::Camera* lens = nullptr;
+  CameraFollow* camera = nullptr;
+  engine::GameObject* racer = nullptr;
+  BodyMover* mover = nullptr;
+};
+
+TEST_F(CameraFixture, TheMenuViewIsWideAtOnceAndNarrowsToTheRaceViewInThreeQuartersOfASecond) {
+  EXPECT_EQ(camera->defaultFieldOfView(), 60);
+  camera->SetStartFieldOfView();
+  EXPECT_EQ(lens->fieldOfView, 80);
+  camera->DecreaseFieldOfView();
+  // In-out-sine from 80 to 60: a quarter of the way at a third of the time, three quarters at two.
+  const struct {
+    int frames;
+    float fov;
+  } steps[] = {{15, 75}, {15, 65}, {15, 60}, {30, 60}};
+  for (const auto& step : steps) {
+    engine.RunFrames(step.frames);
+    EXPECT_NEAR(lens->fieldOfView, step.fov, 0.6f) << "after " << step.frames << " more frames";
+  }
+}
+
+struct PullBackCase {
+  const char* name;
+  float step;
+  std::function<void(CameraFollow&)> start;
+  int steps;
+  std::function<void(CameraFollow&)> then;  // after those steps, before `moreSteps`
+  int moreSteps;
+  glm::vec2 offset;  // y and z
+  bool growing, returning;
+};
+class PullBack : public CameraFixture, public ::testing::WithParamInterface<PullBackCase> {};
+
+TEST_P(PullBack, OffsetAfterPhysicsSteps) {
+  const PullBackCase& c = GetParam();
+  camera->offsetBoostSpeed = c.step;
+  c.start(*camera);
+  Steps(c.steps);
+  if (c.then) c.then(*camera);
+  Steps(c.moreSteps);
+  EXPECT_NEAR(camera->offset.y, c.offset.x, 1e-4f);
+  EXPECT_NEAR(camera->offset.z, c.offset.y, 1e-4f);
+  EXPECT_EQ(camera->offsetStart(), c.growing);
+  EXPECT_EQ(camera->offsetReturn(), c.returning);
+}
+
+void Boost(CameraFollow& c) { c.BoostOffset(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PullBack,
+    ::testing::Values(
+        PullBackCase{"GrowsByTheStep", 0.5f, Boost, 4, {}, 0, {4, 12}, true, false},
+        PullBackCase{"StopsAtTheMaximumBeyondTheDefault", 0.5f, Boost, 8, {}, 0, {4, 14}, true, false},
+        PullBackCase{"ThenTurnsAndComesBack", 0.5f, Boost, 12, {}, 0, {4, 12.5f}, false, true},
+        PullBackCase{"AndRestsAtTheDefault", 0.5f, Boost, 40, {}, 0, {4, 10}, false, true},
+        // From 12.5 on the way back: three steps reach 14 again, not 11.5.
+        PullBackCase{"ABoostOnTheWayBackGrowsFromWhereItIs", 0.5f, Boost, 12, Boost, 3, {4, 14}, true, false},
+        PullBackCase{"AStepOfZeroNeverEnds", 0, Boost, 200, {}, 0, {4, 10}, true, false},
+        PullBackCase{"NothingRunsWithFollowOff",
+                     0.5f,
+                     [](CameraFollow& c) {
+                       c.BoostOffset();
+                       c.follow = false;
+                     },
+                     10,
+                     {},
+                     0,
+                     {4, 10},
+                     true,
+                     false},
+        // StartPosition raises the offsets to 6 and 17, off the grid of steps: the return ends
+        // one step or less below the defaults.
+        PullBackCase{"AfterTheStartPositionBothComeBackToWithinAStepBelow",
+                     0.3f,
+                     [](CameraFollow& c) {
+                       c.StartPosition();
+                       c.StartFollowing();
+                     },
+                     40,
+                     {},
+                     0,
+                     {3.9f, 9.8f},
+                     false,
+                     true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct ChaseCase {
+  const char* name;
+  bool sideways, vertically;
+  glm::vec3 expected;  // the camera after one step from (0, 5, -20), the racer at (3, 1, 0)
+};
+class Chase : public CameraFixture, public ::testing::WithParamInterface<ChaseCase> {};
+
+TEST_P(Chase, ExactSidewaysSmoothedInHeightAndDistance) {
+  camera->followSideways = GetParam().sideways;
+  camera->followVertically = GetParam().vertically;
+  racer->transform().SetPosition({3, 1, 0});
+  camera->transform().SetEulerAngles({0, 40, 0});  // the chase puts the starting rotation back
+  Steps(1);
+  const glm::vec3 at = camera->transform().position();
+  EXPECT_NEAR(at.x, GetParam().expected.x, 1e-4f);
+  EXPECT_NEAR(at.y, GetParam().expected.y, 1e-4f);
+  EXPECT_NEAR(at.z, GetParam().expected.z, 1e-4f);
+  EXPECT_NEAR(std::fabs(glm::dot(camera->transform().rotation(), camera->defaultRotation())), 1, 1e-6f);
+}
+
+constexpr float kT = 8.0f / 60;  // the chase's share of the way per step
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Chase,
+    ::testing::Values(ChaseCase{"FollowingBoth", true, true, {3, 5, -20 + 10 * kT}},
+                      ChaseCase{"KeepingItsOwnX", false, true, {0, 5, -20 + 10 * kT}},
+                      ChaseCase{"HeightFromItsOwnY", true, false, {3, 5 + 4 * kT, -20 + 10 * kT}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(CameraFixture, TheChaseHoldsForARagdollAFinishedRacerAndAGoneOne) {
+  racer->transform().SetPosition({3, 1, 0});
+  engine::GameObject& ragdoll = engine::CreateObject("Ragdoll");
+  camera->player = &ragdoll;
+  const glm::vec3 still = camera->transform().position();
+  Steps(5);
+  EXPECT_EQ(camera->transform().position(), still);
+  camera->player = racer;
+  mover->finished = true;
+  Steps(5);
+  EXPECT_EQ(camera->transform().position(), still);
+  mover->finished = false;
+  engine::Destroy(*racer);
+  engine.RunFrames(1);  // the destroy takes effect at the end of the frame
+  EXPECT_FALSE(camera->player);
+  const glm::vec3 after = camera->transform().position();
+  Steps(5);
+  EXPECT_EQ(camera->transform().position(), after);
+}
+
+TEST_F(CameraFixture, EachStartPositionCompoundsTheOffsetsAndSeatsTheCameraBehindTheRacer) {
+  racer->transform().SetPosition({2, 0, 50});
+  camera->StartPosition();
+  camera->StartPosition();
+  EXPECT_FALSE(camera->follow);
+  EXPECT_NEAR(camera->offset.y, 4 * 2.25f, 1e-4f);
+  EXPECT_NEAR(camera->offset.z, 10 * 2.89f, 1e-4f);
+  const glm::vec3 at = camera->transform().position();
+  EXPECT_NEAR(glm::distance(at, glm::vec3(2, 9, 50 - 28.9f)), 0, 1e-3f);
+}
+
+TEST_F(CameraFixture, TheGlideToARespawnTakesASecondWithTheChaseOff) {
+  racer->transform().SetPosition({1, 3, -6});
+  camera->SetStartingPos(racer->transform().position());
+  EXPECT_EQ(camera->startingPosition(), glm::vec3(1, 7, -16));
+  racer->transform().SetPosition({1, 3, 40});  // the camera must not follow it meanwhile
+  camera->MoveToStartingPos();
+  EXPECT_FALSE(camera->follow);
+  engine.RunFrames(30);
+  EXPECT_FALSE(camera->follow);
+  int frames = 30;
+  while (!camera->follow && frames < 90) engine.RunFrames(1), ++frames;
+  EXPECT_NEAR(frames, 60, 1);
+  EXPECT_NEAR(glm::distance(camera->transform().position(), glm::vec3(1, 7, -16)), 0, 0.05f);
+}
+
+// The finish flight through points 10 apart along the track, the camera 10 before the first.
+struct FlightCase {
+  const char* name;
+  int points;
+  bool startOnFirst;
+  float turnAtZ;  // where the camera is when the final turn begins
+};
+class FinishFlight : public CameraFixture, public ::testing::WithParamInterface<FlightCase> {
+ protected:
+  std::vector<engine::Ref<engine::GameObject>> MakePoints(int count) {
+    std::vector<engine::Ref<engine::GameObject>> points;
+    for (int i = 0; i < count; ++i) {
+      engine::GameObject& point = engine::CreateObject("Cam" + std::to_string(i));
+      point.transform().SetPosition({0, 4, 10.0f * float(i + 1)});
+      point.transform().SetEulerAngles({10, 180, 0});
+      points.emplace_back(&point);
+    }
+    return points;
+  }
+};
+
+TEST_P(FinishFlight, TheFinalTurnBeginsAtTheWaypointBeforeTheLast) {
+  const FlightCase& c = GetParam();
+  racer->transform().SetPosition({5, 0, 25});
+  mover->finished = true;  // as the player is when the flight starts: the chase stays off after it
+  const auto points = MakePoints(c.points);
+  camera->transform().SetPosition(c.startOnFirst ? glm::vec3(0, 4, 10) : glm::vec3(0, 4, 0));
+  camera->MoveTo(points);
+  ASSERT_TRUE(camera->lookAtPlayer());
+  float turnedAt = -1;
+  for (int frame = 0; frame < 160; ++frame) {
+    engine.RunFrames(1);
+    if (turnedAt < 0 && !camera->lookAtPlayer()) turnedAt = camera->transform().position().z;
+  }
+  EXPECT_NEAR(turnedAt, c.turnAtZ, 1.5f);  // within a frame's travel
+  const engine::Transform& last = points.back()->transform();
+  EXPECT_NEAR(glm::distance(camera->transform().position(), last.position()), 0, 1e-3f);
+  EXPECT_NEAR(std::fabs(glm::dot(camera->transform().rotation(), last.rotation())), 1, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FinishFlight,
+                         ::testing::Values(FlightCase{"FromBeforeTheFirstPoint", 3, false, 20},
+                                           FlightCase{"FromTheFirstPointItselfAtTheEnd", 3, true, 30},
+                                           FlightCase{"ASinglePointTurnsAtOnce", 1, false, 0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(CameraFixture, DuringTheFinishFlightTheCameraTurnsTowardTheRacer) {
+  racer->transform().SetPosition({8, 0, 15});
+  std::vector<engine::Ref<engine::GameObject>> points;
+  for (float z : {10.0f, 20.0f, 30.0f}) {
+    engine::GameObject& point = engine::CreateObject("Cam");
+    point.transform().SetPosition({0, 4, z});
+    points.emplace_back(&point);
+  }
+  camera->MoveTo(points);
+  engine.RunFrames(20);
+  ASSERT_TRUE(camera->lookAtPlayer());
+  const glm::vec3 toRacer = glm::normalize(racer->transform().position() - camera->transform().position());
+  EXPECT_GT(glm::dot(camera->transform().forward(), toRacer), 0.95f);
+}
+
+}  // namespace
+}  // namespace game::testing
