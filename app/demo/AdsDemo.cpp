@@ -43,8 +43,10 @@ class DemoAdsPanel final : public engine::Behaviour<DemoAdsPanel> {
   }
 
   void Start() override {
-    if (engine::Button* button = interstitialButton.Get()) button->onClick.AddListener(*this, [this] { Interstitial(); });
-    if (engine::Button* button = rewardedButton.Get()) button->onClick.AddListener(*this, [this] { Rewarded(); });
+    if (engine::Button* button = interstitialButton.Get())
+      button->onClick.AddListener(*this, [this] { Interstitial(); });
+    if (engine::Button* button = rewardedButton.Get())
+      button->onClick.AddListener(*this, [this] { Rewarded(); });
   }
 
   void Update() override {
@@ -67,7 +69,8 @@ class DemoAdsPanel final : public engine::Behaviour<DemoAdsPanel> {
   }
   void Interstitial() {
     const char* place = boot::ZarvekApp::AD_INTERSTITIAL_LEVEL_COMPLETED;
-    if (sdk::Zarvek::showInterstitial(place, *this, [this] { Say("interstitial", "Interstitial closed"); })) return;
+    if (sdk::Zarvek::showInterstitial(place, *this, [this] { Say("interstitial", "Interstitial closed"); }))
+      return;
     Say("interstitial", "No interstitial now (" + Reason(place) + ")");
   }
   void Rewarded() {
@@ -90,11 +93,16 @@ void Build(engine::Scene& scene) {
   engine::Panel(canvas, "Backdrop", engine::Place::Fill(), {0.09f, 0.1f, 0.3f, 1});
   engine::GameObject& list = engine::Column(canvas, "List", engine::Place::Fill(), 40, {.top = 200});
   engine::Label(list, "Title", {.size = {1000, 110}}, "Test advertisements", {.fontSize = 80});
-  engine::Text& clock = engine::Label(list, "Clock", {.size = {1000, 70}}, "", {.fontSize = 48, .color = {1, 0.78f, 0.22f, 1}});
-  engine::Text& status = engine::Label(list, "Status", {.size = {1000, 200}}, "", {.fontSize = 44, .color = {0.82f, 0.84f, 1, 1}});
-  const engine::ButtonStyle action{.color = {0.2f, 0.76f, 0.34f, 1}, .label = {.fontSize = 56, .color = {1, 1, 1, 1}}};
-  engine::Button& interstitial = engine::ButtonWidget(list, "Interstitial", {.size = {760, 160}}, "Interstitial", action);
-  engine::Button& rewarded = engine::ButtonWidget(list, "Rewarded", {.size = {760, 160}}, "Rewarded video", action);
+  engine::Text& clock =
+      engine::Label(list, "Clock", {.size = {1000, 70}}, "", {.fontSize = 48, .color = {1, 0.78f, 0.22f, 1}});
+  engine::Text& status = engine::Label(list, "Status", {.size = {1000, 200}}, "",
+                                       {.fontSize = 44, .color = {0.82f, 0.84f, 1, 1}});
+  const engine::ButtonStyle action{.color = {0.2f, 0.76f, 0.34f, 1},
+                                   .label = {.fontSize = 56, .color = {1, 1, 1, 1}}};
+  engine::Button& interstitial =
+      engine::ButtonWidget(list, "Interstitial", {.size = {760, 160}}, "Interstitial", action);
+  engine::Button& rewarded =
+      engine::ButtonWidget(list, "Rewarded", {.size = {760, 160}}, "Rewarded video", action);
   engine::Text& result = engine::Label(list, "Result", {.size = {1000, 140}}, "", {.fontSize = 44});
   engine::Label(list, "Hint", {.size = {980, 160}},
                 "The interstitial follows the game's pacing: none in the first minute after start-up.",

@@ -109,8 +109,10 @@ sdk::SdkPlatform SdkBoot::MakePlatform() {
 
 // Through the one place that owns the time scale, so no hold gives back a scale another one set.
 void SdkBoot::HoldForAdvertisement(bool suspended) {
-  if (suspended) game::GameSuspension::Hold(game::GameSuspension::Reason::Advertisement);
-  else game::GameSuspension::Release(game::GameSuspension::Reason::Advertisement);
+  if (suspended)
+    game::GameSuspension::Hold(game::GameSuspension::Reason::Advertisement);
+  else
+    game::GameSuspension::Release(game::GameSuspension::Reason::Advertisement);
 }
 
 void SdkBoot::InitCrashReporting() {

@@ -135,7 +135,8 @@ void AdsManager::SubscribeEvents() {
   events.rewardedClosed = [this] {
     SetFullScreen(rewardedOnScreen_, false);
     auto callback = std::exchange(rewardedCallback, nullptr);
-    if (callback && OwnerAlive(std::exchange(rewardedOwner_, std::nullopt), "rewarded video")) callback(wasRewarded);
+    if (callback && OwnerAlive(std::exchange(rewardedOwner_, std::nullopt), "rewarded video"))
+      callback(wasRewarded);
     fetchRewarded();
   };
   Mediation().SetEvents(std::move(events));

@@ -21,7 +21,9 @@ Hooks& TheHooks() {
 void SdkHooks::SetConsentPopupFinder(std::function<ConsentPopupPort*()> finder) { TheHooks().popup = std::move(finder); }
 void SdkHooks::SetBannerPanelFinder(std::function<BannerPanelPort*()> finder) { TheHooks().panel = std::move(finder); }
 
-void SdkHooks::SetSuspensionHandler(std::function<void(bool)> handler) { TheHooks().suspension = std::move(handler); }
+void SdkHooks::SetSuspensionHandler(std::function<void(bool)> handler) {
+  TheHooks().suspension = std::move(handler);
+}
 
 void SdkHooks::ShowConsentPopup() {
   engine::trace::Write("sdk_consent_popup");

@@ -77,13 +77,27 @@ std::optional<glm::vec4> ZarvekBanner::ParseHtmlColor(const std::string& text) {
     glm::vec4 color;
   };
   static const Named kNames[] = {
-      {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},          {"red", {1, 0, 0, 1}},
-      {"green", {0, 0.5f, 0, 1}},     {"lime", {0, 1, 0, 1}},           {"blue", {0, 0, 1, 1}},
-      {"yellow", {1, 1, 0, 1}},       {"cyan", {0, 1, 1, 1}},           {"aqua", {0, 1, 1, 1}},
-      {"magenta", {1, 0, 1, 1}},      {"fuchsia", {1, 0, 1, 1}},        {"grey", {0.5f, 0.5f, 0.5f, 1}},
-      {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"maroon", {0.5f, 0, 0, 1}},
-      {"olive", {0.5f, 0.5f, 0, 1}},  {"navy", {0, 0, 0.5f, 1}},        {"teal", {0, 0.5f, 0.5f, 1}},
-      {"purple", {0.5f, 0, 0.5f, 1}}, {"orange", {1, 0.647f, 0, 1}},    {"brown", {0.647f, 0.165f, 0.165f, 1}},
+      {"white", {1, 1, 1, 1}},
+      {"black", {0, 0, 0, 1}},
+      {"red", {1, 0, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}},
+      {"lime", {0, 1, 0, 1}},
+      {"blue", {0, 0, 1, 1}},
+      {"yellow", {1, 1, 0, 1}},
+      {"cyan", {0, 1, 1, 1}},
+      {"aqua", {0, 1, 1, 1}},
+      {"magenta", {1, 0, 1, 1}},
+      {"fuchsia", {1, 0, 1, 1}},
+      {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"gray", {0.5f, 0.5f, 0.5f, 1}},
+      {"silver", {0.75f, 0.75f, 0.75f, 1}},
+      {"maroon", {0.5f, 0, 0, 1}},
+      {"olive", {0.5f, 0.5f, 0, 1}},
+      {"navy", {0, 0, 0.5f, 1}},
+      {"teal", {0, 0.5f, 0.5f, 1}},
+      {"purple", {0.5f, 0, 0.5f, 1}},
+      {"orange", {1, 0.647f, 0, 1}},
+      {"brown", {0.647f, 0.165f, 0.165f, 1}},
   };
   std::string lower;
   for (char c : text) lower += char(std::tolower((unsigned char)c));
@@ -103,7 +117,8 @@ void ZarvekBanner::Show(float heightPixels, const std::string& htmlColor) {
   if (engine::Image* panel = image.Get()) panel->color = *color;
   gameObject().SetActive(true);
   Resize();
-  engine::trace::Write("banner_panel", {{"shown", true}, {"height", live_.heightPixels}, {"color", htmlColor}});
+  engine::trace::Write("banner_panel",
+                       {{"shown", true}, {"height", live_.heightPixels}, {"color", htmlColor}});
 }
 
 void ZarvekBanner::Hide() {

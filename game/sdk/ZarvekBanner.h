@@ -2,10 +2,9 @@
 // banner and its padding, in the remote configuration's colour. Placed in a scene as content.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fresh.h"

@@ -84,7 +84,8 @@ void ZarvekUI::Install() {
 void ZarvekUI::AddListeners() {
   if (live_.listening) return;
   live_.listening = true;
-  if (engine::Button* accept = buttonAccept.Get()) accept->onClick.AddListener(*this, [this] { ClickAccept(); });
+  if (engine::Button* accept = buttonAccept.Get())
+    accept->onClick.AddListener(*this, [this] { ClickAccept(); });
   if (engine::Button* ok = buttonOk.Get()) ok->onClick.AddListener(*this, [this] { ClickOk(); });
   if (engine::Text* bottom = textBottom.Get())
     if (auto* link = bottom->GetComponent<engine::Button>())
@@ -101,13 +102,15 @@ void ZarvekUI::ShowPopup() {
   SetText(ChildComponent<engine::Text>(buttonAccept.Get(), 0), gdpr_popup_button_accept);
   Refresh();
   // Real time: the popup may open over a game whose time stands still.
-  if (engine::GameObject* card = window.Get()) engine::PopIn(*card, engine::Ease::OutBack, kPopInSeconds).SetRealTime();
+  if (engine::GameObject* card = window.Get())
+    engine::PopIn(*card, engine::Ease::OutBack, kPopInSeconds).SetRealTime();
   engine::trace::Write("consent_popup", {{"shown", true}, {"title", textTitle ? textTitle->text : ""}});
 }
 
 void ZarvekUI::Refresh() {
   if (engine::Button* ok = buttonOk.Get()) ok->interactable = wasAccepted;
-  if (auto* mark = ChildComponent<engine::Image>(buttonAccept.Get(), 1)) mark->sprite = wasAccepted ? checkedOn : checkedOff;
+  if (auto* mark = ChildComponent<engine::Image>(buttonAccept.Get(), 1))
+    mark->sprite = wasAccepted ? checkedOn : checkedOff;
   if (auto* label = ChildComponent<engine::Text>(buttonAccept.Get(), 0))
     label->color = wasAccepted ? colorAccepted : colorNotAccepted;
 }
@@ -131,7 +134,8 @@ void ZarvekUI::ClickTerms() {
   AnalyticsEvent::Report("gdpr_privacy_click");
   const std::string url = Zarvek::getLocalizedString(gdpr_privacy_url);
   if (!Utils::IsWebUrl(url)) {
-    engine::LogWarning("Zarvek: the privacy link \"", Utils::ClipForLog(url), "\" is not a web address; not opened");
+    engine::LogWarning("Zarvek: the privacy link \"", Utils::ClipForLog(url),
+                       "\" is not a web address; not opened");
     return;
   }
   engine::Platform::OpenUrl(url);

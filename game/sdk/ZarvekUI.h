@@ -3,9 +3,8 @@
 // scene as content and found there at run time.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fresh.h"

@@ -7,10 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -19,14 +18,14 @@ using Json = nlohmann::json;
 
 // The consent popup's tick box and confirm button.
 constexpr const char* kTickAndConfirm =
-    "{\"frame\":120,\"pointer\":\"down\",\"x\":270,\"y\":560}\n"
-    "{\"frame\":122,\"pointer\":\"up\",\"x\":270,\"y\":560}\n"
-    "{\"frame\":150,\"pointer\":\"down\",\"x\":270,\"y\":704}\n"
-    "{\"frame\":152,\"pointer\":\"up\",\"x\":270,\"y\":704}\n";
+    "{\"frame\":120,\"pointer\":\"down\",\"x\":270,\"y\":546}\n"
+    "{\"frame\":122,\"pointer\":\"up\",\"x\":270,\"y\":546}\n"
+    "{\"frame\":150,\"pointer\":\"down\",\"x\":270,\"y\":684}\n"
+    "{\"frame\":152,\"pointer\":\"up\",\"x\":270,\"y\":684}\n";
 // The confirm button alone, not ticked.
 constexpr const char* kConfirmOnly =
-    "{\"frame\":150,\"pointer\":\"down\",\"x\":270,\"y\":704}\n"
-    "{\"frame\":152,\"pointer\":\"up\",\"x\":270,\"y\":704}\n";
+    "{\"frame\":150,\"pointer\":\"down\",\"x\":270,\"y\":684}\n"
+    "{\"frame\":152,\"pointer\":\"up\",\"x\":270,\"y\":684}\n";
 // AdsDemo's "Rewarded video" button, once both advertisements have loaded.
 constexpr const char* kRewardedButton =
     "{\"frame\":300,\"pointer\":\"down\",\"x\":270,\"y\":490}\n"
@@ -44,8 +43,9 @@ class SdkScreensRun : public ::testing::Test {
 
   // A headless run over the test's data folder; returns its trace.
   std::vector<Json> Run(const std::string& arguments, const std::string& script = "") {
-    std::string command = std::string(THRUSTERCUP_BIN) + " --headless --seed 2 --data-dir " + (dir_ / "data").string() +
-                          " --trace " + (dir_ / "trace.jsonl").string() + " " + arguments;
+    std::string command = std::string(THRUSTERCUP_BIN) + " --headless --seed 2 --data-dir " +
+                          (dir_ / "data").string() + " --trace " + (dir_ / "trace.jsonl").string() + " " +
+                          arguments;
     if (!script.empty()) {
       std::ofstream(dir_ / "input.jsonl") << script;
       command += " --input-script " + (dir_ / "input.jsonl").string();
@@ -89,7 +89,8 @@ TEST_F(SdkScreensRun, AFirstRunAsksForConsentWaitsForTheTickAndTheNextRunDoesNot
   EXPECT_EQ(popup[1]["shown"], false);
   const std::vector<Json> change = Events(trace, "scene_change");
   ASSERT_EQ(change.size(), 1u);
-  EXPECT_EQ(change[0]["frame"], popup[1]["frame"].get<int>() + 1) << "the fade starts the frame after it closed";
+  EXPECT_EQ(change[0]["frame"], popup[1]["frame"].get<int>() + 1)
+      << "the fade starts the frame after it closed";
   EXPECT_TRUE(Loaded(trace, "Main"));
   EXPECT_TRUE(Storage()["consetWasGranted"]);
 
@@ -104,8 +105,10 @@ struct LanguageCase {
 };
 
 TEST_F(SdkScreensRun, ThePopupSpeaksTheLanguageAskedFor) {
-  for (const LanguageCase& c : {LanguageCase{"en", "Your privacy"}, LanguageCase{"ru", "Ваша конфиденциальность"}}) {
-    const std::vector<Json> popup = Events(Run(std::string("--frames 90 --ads-consent yes --lang ") + c.lang), "consent_popup");
+  for (const LanguageCase& c :
+       {LanguageCase{"en", "Your privacy"}, LanguageCase{"ru", "Ваша конфиденциальность"}}) {
+    const std::vector<Json> popup =
+        Events(Run(std::string("--frames 90 --ads-consent yes --lang ") + c.lang), "consent_popup");
     ASSERT_EQ(popup.size(), 1u) << c.lang;
     EXPECT_EQ(popup[0]["title"], c.title);
   }
@@ -120,10 +123,12 @@ struct RewardedCase {
 // The rewarded video closes by itself after --ads-show-time (5 s); told it was not watched to the
 // end, it gives no reward. Either way game time stands still while it is on screen.
 TEST_F(SdkScreensRun, ARewardedVideoHoldsGameTimeAndRewardsOnlyAWatchedVideo) {
-  for (const RewardedCase& c : {RewardedCase{"watched", "", "Reward earned"},
-                                RewardedCase{"closed early", "--ads-no-reward 1", "Closed early: no reward"}}) {
+  for (const RewardedCase& c :
+       {RewardedCase{"watched", "", "Reward earned"},
+        RewardedCase{"closed early", "--ads-no-reward 1", "Closed early: no reward"}}) {
     SCOPED_TRACE(c.name);
-    const std::vector<Json> trace = Run(std::string("--scene AdsDemo --frames 700 ") + c.options, kRewardedButton);
+    const std::vector<Json> trace =
+        Run(std::string("--scene AdsDemo --frames 700 ") + c.options, kRewardedButton);
     const std::vector<Json> answers = Events(trace, "demo_ad");
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]["result"], c.result);

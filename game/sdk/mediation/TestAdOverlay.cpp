@@ -62,7 +62,8 @@ TestAdOverlay::~TestAdOverlay() {
   // The objects may outlive the network that made them (a platform replaced mid-run): take them
   // away, and their buttons call nothing meanwhile (Guarded).
   *alive_ = false;
-  if (GameObject* root = root_.Get(); root && engine_ && engine::Engine::Current() == engine_) engine::Destroy(*root);
+  if (GameObject* root = root_.Get(); root && engine_ && engine::Engine::Current() == engine_)
+    engine::Destroy(*root);
 }
 
 std::function<void()> TestAdOverlay::Guarded(std::function<void()> action) const {
@@ -82,14 +83,19 @@ void TestAdOverlay::Build() {
 
   // The banner strip.
   const glm::vec2 bannerSize = glm::vec2(kBannerWidthPoints, 50) * kBannerUnitsPerPoint;
-  GameObject& banner = engine::Panel(root, "TestBanner", At({0.5f, 0}, {0, 0}, bannerSize), {0.97f, 0.97f, 0.99f, 1});
-  GameObject& icon = engine::Panel(banner, "Icon", At({0, 0.5f}, {54, 0}, {76, 76}), {1, 0.55f, 0.18f, 1}, "panel");
+  GameObject& banner =
+      engine::Panel(root, "TestBanner", At({0.5f, 0}, {0, 0}, bannerSize), {0.97f, 0.97f, 0.99f, 1});
+  GameObject& icon =
+      engine::Panel(banner, "Icon", At({0, 0.5f}, {54, 0}, {76, 76}), {1, 0.55f, 0.18f, 1}, "panel");
   icon.GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
   engine::ImageWidget(icon, "Play", Place::Fill(20), "play", kWhite);
   engine::Label(banner, "Title", At({0, 0.5f}, {112, 16}, {350, 44}), "Test banner",
                 {.fontSize = 34, .alignment = TextAnchor::MiddleLeft, .color = kInk, .wrap = false});
   engine::Label(banner, "Subtitle", At({0, 0.5f}, {112, -20}, {350, 34}), "Built-in test network",
-                {.fontSize = 24, .alignment = TextAnchor::MiddleLeft, .color = {0.35f, 0.37f, 0.45f, 1}, .wrap = false});
+                {.fontSize = 24,
+                 .alignment = TextAnchor::MiddleLeft,
+                 .color = {0.35f, 0.37f, 0.45f, 1},
+                 .wrap = false});
   engine::ButtonWidget(banner, "Open", At({1, 0.5f}, {-20, 0}, {136, 60}), "Open",
                        {.color = kAction, .label = {.fontSize = 28, .color = kWhite}});
   AdTag(banner, {6, -6}, {46, 28}, 20);
@@ -100,8 +106,8 @@ void TestAdOverlay::Build() {
   GameObject& interstitial = engine::Panel(root, "TestInterstitial", Place::Fill(), {0.07f, 0.06f, 0.16f, 1});
   Glow(interstitial, {0.15f, 0.85f}, 1100, {0.55f, 0.3f, 0.95f, 0.28f});
   Glow(interstitial, {0.9f, 0.1f}, 1000, {0.2f, 0.6f, 1, 0.22f});
-  GameObject& card = engine::Panel(interstitial, "Card", At({0.5f, 0.5f}, {0, 20}, {880, 1180}), {0.98f, 0.97f, 1, 1},
-                                   "panel");
+  GameObject& card = engine::Panel(interstitial, "Card", At({0.5f, 0.5f}, {0, 20}, {880, 1180}),
+                                   {0.98f, 0.97f, 1, 1}, "panel");
   GameObject& hero =
       engine::Panel(card, "Hero", At({0.5f, 1}, {0, -40}, {800, 560}), {1, 0.55f, 0.18f, 1}, "panel");
   hero.GetComponent<engine::RectTransform>()->pivot = {0.5f, 1};
@@ -112,19 +118,22 @@ void TestAdOverlay::Build() {
   engine::Label(card, "Body", At({0.5f, 0.5f}, {0, -240}, {760, 150}),
                 "An advertisement of the built-in test network. Close it with the button in the corner.",
                 {.fontSize = 40, .color = {0.35f, 0.37f, 0.45f, 1}});
-  engine::Button& learn = engine::ButtonWidget(card, "LearnMore", At({0.5f, 0}, {0, 120}, {600, 130}), "Learn more",
-                                               {.color = kAction, .label = {.fontSize = 56, .color = kWhite}});
+  engine::Button& learn =
+      engine::ButtonWidget(card, "LearnMore", At({0.5f, 0}, {0, 120}, {600, 130}), "Learn more",
+                           {.color = kAction, .label = {.fontSize = 56, .color = kWhite}});
   learn.onClick.AddListener(root, Guarded([this] {
-    if (interstitial_.shown && onClick_) onClick_();
-  }));
+                              if (interstitial_.shown && onClick_) onClick_();
+                            }));
   AdTag(interstitial, {40, -40}, {120, 64}, 38);
   GameObject& wait = engine::Element(interstitial, "Wait", At({1, 1}, {-40, -40}, {120, 120}));
   engine::ImageWidget(wait, "Ring", Place::Fill(), "ring", {1, 1, 1, 0.55f});
-  interstitialWaitText_ = &engine::Label(wait, "Seconds", Place::Fill(), "", {.fontSize = 48, .color = kWhite});
+  interstitialWaitText_ =
+      &engine::Label(wait, "Seconds", Place::Fill(), "", {.fontSize = 48, .color = kWhite});
   interstitialWait_ = &wait;
   interstitialClose_ = &CloseButton(interstitial, Guarded([this] {
-    if (interstitial_.shown && interstitial_.onClose) interstitial_.onClose();
-  }));
+                                      if (interstitial_.shown && interstitial_.onClose)
+                                        interstitial_.onClose();
+                                    }));
   engine::Label(interstitial, "Footer", At({0.5f, 0}, {0, 70}, {1000, 50}), "Thruster Cup test network",
                 {.fontSize = 32, .color = {1, 1, 1, 0.45f}});
   interstitial.SetActive(false);
@@ -135,12 +144,14 @@ void TestAdOverlay::Build() {
   Glow(rewarded, {0.5f, 0.7f}, 1300, {0.1f, 0.75f, 0.7f, 0.14f});
   GameObject& video = engine::Panel(rewarded, "Video", At({0.5f, 0.5f}, {0, 300}, {960, 560}),
                                     {0.08f, 0.17f, 0.25f, 1}, "panel");
-  engine::ImageWidget(video, "Halo", At({0.5f, 0.5f}, {0, 40}, {330, 330}), "circle", {1, 0.8f, 0.22f, 0.18f});
-  rewardedStar_ = &engine::ImageWidget(video, "Star", At({0.5f, 0.5f}, {0, 40}, {220, 220}), "star", kTag).gameObject();
+  engine::ImageWidget(video, "Halo", At({0.5f, 0.5f}, {0, 40}, {330, 330}), "circle",
+                      {1, 0.8f, 0.22f, 0.18f});
+  rewardedStar_ =
+      &engine::ImageWidget(video, "Star", At({0.5f, 0.5f}, {0, 40}, {220, 220}), "star", kTag).gameObject();
   engine::Label(video, "Caption", At({0.5f, 0}, {0, 70}, {900, 70}), "Rewarded test video",
                 {.fontSize = 52, .color = kWhite});
-  GameObject& track = engine::Panel(rewarded, "Progress", At({0.5f, 0.5f}, {0, -40}, {900, 36}), {1, 1, 1, 0.15f},
-                                    "pill");
+  GameObject& track =
+      engine::Panel(rewarded, "Progress", At({0.5f, 0.5f}, {0, -40}, {900, 36}), {1, 1, 1, 0.15f}, "pill");
   track.GetComponent<engine::Image>()->raycastTarget = false;
   // The bar grows by its right anchor, so its rounded ends keep their shape.
   GameObject& fill = engine::Panel(track, "Fill", Place::Fill(), kTag, "pill");
@@ -152,8 +163,8 @@ void TestAdOverlay::Build() {
                                  {.fontSize = 38, .color = {1, 1, 1, 0.6f}});
   AdTag(rewarded, {40, -40}, {120, 64}, 38);
   rewardedClose_ = &CloseButton(rewarded, Guarded([this] {
-    if (rewarded_.shown && rewarded_.onClose) rewarded_.onClose();
-  }));
+                                  if (rewarded_.shown && rewarded_.onClose) rewarded_.onClose();
+                                }));
   rewarded.SetActive(false);
   rewardedScreen_ = &rewarded;
 }
@@ -178,7 +189,8 @@ void TestAdOverlay::PlaceBanner() {
   GameObject* root = root_.Get();
   if (!banner || !root || !bannerShown_) return;
   const auto* canvas = root->GetComponent<engine::Canvas>();
-  const float canvasScale = canvas ? canvas->ScaleFactor(engine::Screen::width(), engine::Screen::height()) : 1.0f;
+  const float canvasScale =
+      canvas ? canvas->ScaleFactor(engine::Screen::width(), engine::Screen::height()) : 1.0f;
   const float pixels = bannerHeightPoints_ * engine::Screen::dpiScale();
   const float nominal = 50 * kBannerUnitsPerPoint;
   const float scale = canvasScale > 0 ? pixels / canvasScale / nominal : 1.0f;
@@ -195,7 +207,8 @@ void TestAdOverlay::ShowInterstitial(double now, double closeDelay, std::functio
   Update(now);
 }
 
-void TestAdOverlay::ShowRewarded(double now, double seconds, double closeDelay, std::function<void()> onClose) {
+void TestAdOverlay::ShowRewarded(double now, double seconds, double closeDelay,
+                                 std::function<void()> onClose) {
   Build();
   rewarded_ = {true, now, now + closeDelay, std::move(onClose)};
   rewardSeconds_ = seconds;
@@ -231,14 +244,17 @@ void TestAdOverlay::Update(double now) {
   PlaceBanner();
   if (interstitial_.shown) {
     const bool closable = now + 1e-9 >= interstitial_.closeAt;
-    if (GameObject* close = interstitialClose_.Get(); close && close->activeSelf() != closable) close->SetActive(closable);
-    if (GameObject* wait = interstitialWait_.Get(); wait && wait->activeSelf() == closable) wait->SetActive(!closable);
+    if (GameObject* close = interstitialClose_.Get(); close && close->activeSelf() != closable)
+      close->SetActive(closable);
+    if (GameObject* wait = interstitialWait_.Get(); wait && wait->activeSelf() == closable)
+      wait->SetActive(!closable);
     if (engine::Text* seconds = interstitialWaitText_.Get())
       seconds->text = std::to_string(std::max(1, int(std::ceil(interstitial_.closeAt - now - 1e-9))));
   }
   if (rewarded_.shown) {
     const bool closable = now + 1e-9 >= rewarded_.closeAt;
-    if (GameObject* close = rewardedClose_.Get(); close && close->activeSelf() != closable) close->SetActive(closable);
+    if (GameObject* close = rewardedClose_.Get(); close && close->activeSelf() != closable)
+      close->SetActive(closable);
     if (rewardEarned_) return;
     const double left = std::max(0.0, rewardSeconds_ - (now - rewarded_.startedAt));
     SetProgress(rewardSeconds_ > 0 ? float(1 - left / rewardSeconds_) : 1.0f);

@@ -1,12 +1,12 @@
 // The game's glue: the embedded configuration it ships and the clamped settings it reads.
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "boot/BootSettings.h"
-#include "boot/SdkBoot.h"
 #include "boot/EmbeddedResources.h"
+#include "boot/SdkBoot.h"
 #include "boot/ZarvekConfigAccess.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -64,11 +64,15 @@ TEST(AdvertisementHoldTest, EndsInAnyOrderWithTheGamesTimeScaleBack) {
     boot::SdkBoot::HoldForAdvertisement(true);
     EXPECT_EQ(engine::Time::timeScale(), 0);
     game::GameSuspension::Hold(Reason::Background);
-    if (adLetsGoFirst) boot::SdkBoot::HoldForAdvertisement(false);
-    else game::GameSuspension::Release(Reason::Background);
+    if (adLetsGoFirst)
+      boot::SdkBoot::HoldForAdvertisement(false);
+    else
+      game::GameSuspension::Release(Reason::Background);
     EXPECT_EQ(engine::Time::timeScale(), 0);
-    if (adLetsGoFirst) game::GameSuspension::Release(Reason::Background);
-    else boot::SdkBoot::HoldForAdvertisement(false);
+    if (adLetsGoFirst)
+      game::GameSuspension::Release(Reason::Background);
+    else
+      boot::SdkBoot::HoldForAdvertisement(false);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.75f);
     EXPECT_FALSE(game::GameSuspension::IsHeld());
   }

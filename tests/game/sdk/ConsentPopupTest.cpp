@@ -149,7 +149,7 @@ struct LanguageCase {
   const char* name;
   const char* lang;
   bool messages;  // the configuration carries the popup's messages
-  const char* top, *accept, *confirm;
+  const char *top, *accept, *confirm;
 };
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 
@@ -168,13 +168,14 @@ TEST_P(PopupLanguageTest, TextsComeFromTheMessagesInTheDeviceLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PopupLanguageTest,
-    ::testing::Values(
-        LanguageCase{"English", "en", true, "We use data", "I agree", "Continue"},
-        LanguageCase{"RussianByOption", "ru", true, "Мы используем данные", "Я согласен", "Продолжить"},
-        // The device says German (the fixture's), which the messages lack: English.
-        LanguageCase{"DeviceLanguageWithoutTextsFallsBackToEnglish", "", true, "We use data", "I agree", "Continue"},
-        LanguageCase{"MissingCodesShowAsCodes", "ru", false, "gdpr_popup_text_top", "gdpr_popup_button_accept",
-                     "gdpr_popup_button_ok"}),
+    ::testing::Values(LanguageCase{"English", "en", true, "We use data", "I agree", "Continue"},
+                      LanguageCase{"RussianByOption", "ru", true, "Мы используем данные", "Я согласен",
+                                   "Продолжить"},
+                      // The device says German (the fixture's), which the messages lack: English.
+                      LanguageCase{"DeviceLanguageWithoutTextsFallsBackToEnglish", "", true, "We use data",
+                                   "I agree", "Continue"},
+                      LanguageCase{"MissingCodesShowAsCodes", "ru", false, "gdpr_popup_text_top",
+                                   "gdpr_popup_button_accept", "gdpr_popup_button_ok"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ConsentPopupTest, TwoTextsForOneCodeTakeTurnsAtRandomOverOpenings) {
@@ -309,7 +310,8 @@ TEST(HtmlColorTest, ReadsHexFormsAndNamesAndRefusesTheRest) {
 TEST_F(ConsentPopupTest, APanelColourThatDoesNotReadIsWhite) {
   Begin();
   engine::GameObject& root = engine::CanvasObject(engine_->scenes().active(), "Panel", 400);
-  engine::Image& strip = *engine::Panel(root, "Strip", {.size = {100, 100}}, {0, 0, 0, 1}).GetComponent<engine::Image>();
+  engine::Image& strip =
+      *engine::Panel(root, "Strip", {.size = {100, 100}}, {0, 0, 0, 1}).GetComponent<engine::Image>();
   root.AddComponent<ZarvekBanner>([&](ZarvekBanner& b) { b.image = &strip; });
   root.SetActive(false);
   sdk::SdkHooks::ShowBannerPanel(50, "teal-ish");

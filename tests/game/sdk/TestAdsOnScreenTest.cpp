@@ -30,15 +30,18 @@ class TestAdsOnScreenTest : public SdkTest {
   }
   // Placement "p" always shows; a person closes what is shown (nothing closes by itself).
   void StartAttended(double showTime = 3, double closeDelay = 1) {
-    world.resources[CacheName()] =
-        ConfigText(R"([{"place":"p","group":"g","status":"always","type":"interstitial"}])", R"([{"group":"g"}])");
+    world.resources[CacheName()] = ConfigText(
+        R"([{"place":"p","group":"g","status":"always","type":"interstitial"}])", R"([{"group":"g"}])");
     sdk::TestNetwork::Settings ads = Quick();
     ads.autoClose = false;
     ads.showTime = showTime;
     ads.closeDelay = closeDelay;
     Start(ads);
     ASSERT_TRUE(RunUntil(
-        [] { return AdsManager::Get().initialized && AdsManager::Get().hasInterstitial() && AdsManager::Get().hasRewarded(); },
+        [] {
+          return AdsManager::Get().initialized && AdsManager::Get().hasInterstitial() &&
+                 AdsManager::Get().hasRewarded();
+        },
         5));
   }
   engine::GameObject* Overlay(const std::string& path) const {
@@ -156,12 +159,13 @@ TEST_F(TestAdsOnScreenTest, TheApplicationsOwnHoldIsToldOnceEachWay) {
 }
 
 TEST_F(TestAdsOnScreenTest, AShowThatFailsNeverHoldsTheGame) {
-  world.resources[CacheName()] =
-      ConfigText(R"([{"place":"p","group":"g","status":"always","type":"interstitial"}])", R"([{"group":"g"}])");
+  world.resources[CacheName()] = ConfigText(
+      R"([{"place":"p","group":"g","status":"always","type":"interstitial"}])", R"([{"group":"g"}])");
   sdk::TestNetwork::Settings ads = Quick();
   ads.showFails = true;
   Start(ads);
-  ASSERT_TRUE(RunUntil([] { return AdsManager::Get().hasInterstitial() && AdsManager::Get().hasRewarded(); }, 5));
+  ASSERT_TRUE(
+      RunUntil([] { return AdsManager::Get().hasInterstitial() && AdsManager::Get().hasRewarded(); }, 5));
   Zarvek::showInterstitial("p", nullptr);
   Zarvek::showRewarded("p", nullptr);
   RunSeconds(0.5);
