@@ -2,6 +2,7 @@
 
 #include "ContentCommands.h"
 #include "GameContent.h"
+#include "demo/AdsDemo.h"
 #include "demo/PhysicsDemo.h"
 #include "demo/PromoDemo.h"
 #include "demo/RenderDemo.h"
@@ -48,7 +49,7 @@ Usage: thrustercup [options]
   --autopilot-retry R   watch (default) or decline a lost stage's retry offer
   --platform NAME       android, ios or desktop (default: detected)
   --scene NAME          start with another scene than "Loading" (Main, RenderDemo, PhysicsDemo,
-                        SpriteGallery, PromoDemo)
+                        SpriteGallery, PromoDemo, AdsDemo)
 
 Content (scenes and templates as JSON files):
   --assets DIR          read content from DIR (default: "assets" beside the executable, else the source tree's)
@@ -72,8 +73,12 @@ Publisher services:
 
 Test ad network (times in seconds):
   --ads-init-delay S (0.5)   --ads-load-delay S (2)   --ads-no-fill 0|1   --ads-load-fail N
-  --ads-expire S (0: never)  --ads-show-time S (5: a shown advertisement closes by itself)
-  --ads-no-reward 0|1        --ads-show-fail 0|1      --ads-banner-height PX (50)
+  --ads-expire S (0: never)  --ads-show-time S (5: the rewarded countdown)
+  --ads-auto-close 0|1 (headless and screenshots 1: a shown advertisement closes by itself after
+                        the show time; a window 0: the person closes it)
+  --ads-close-delay S (2: until the close button appears)
+  --ads-no-reward 0|1 (1: closing by itself comes before the countdown ends: no reward)
+  --ads-show-fail 0|1        --ads-banner-height PT (50)
   --ads-consent no|yes|unknown   --ads-consent-delay S (1)
   --ads-consent-status unknown|denied|dnt|whitelist|consented
   --help                this text
@@ -108,6 +113,7 @@ std::string RegisterContent(engine::Engine& engine) {
   RegisterRenderDemo(engine);
   RegisterSpriteGallery(engine.scenes());
   RegisterPromoDemo(engine.scenes());
+  RegisterAdsDemo(engine.scenes());
   // The game opens in its loading scene; the demos stay reachable with --scene.
   return "Loading";
 }

@@ -16,6 +16,8 @@
 #include "engine/ui/UiContent.h"
 #include "engine/video/VideoContent.h"
 #include "sdk/PlimvoBox.h"
+#include "sdk/ZarvekBanner.h"
+#include "sdk/ZarvekUI.h"
 #include "level/Level.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelPaths.h"
@@ -88,8 +90,10 @@ void RegisterGameContent() {
   ComponentRegistry::Register<Jumper>("Jumper");
   ComponentRegistry::Register<FinishGates>("FinishGates");
   ComponentRegistry::Register<FinishParticle>("FinishParticle");
-  // The publisher SDK's promotion box.
+  // The publisher SDK's promotion box, consent popup and banner panel.
   ComponentRegistry::Register<sdk::PlimvoBox>("PlimvoBox");
+  ComponentRegistry::Register<sdk::ZarvekUI>("ZarvekUI");
+  ComponentRegistry::Register<sdk::ZarvekBanner>("ZarvekBanner");
   // Sound.
   ComponentRegistry::Register<Sound>("Sound");
   // Camera and interface.

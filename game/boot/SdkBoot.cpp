@@ -9,10 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
+#include "sdk/SdkHooks.h"
 #include "sdk/Zarvek.h"
+#include "sdk/ZarvekUI.h"
 #include "sdk/mediation/TestNetwork.h"
 #include "sdk/native/CrashHandler.h"
 #include "sdk/native/NativePlatform.h"
+#include "ui/GameSuspension.h"
 
 namespace boot {
 
@@ -104,6 +107,14 @@ sdk::SdkPlatform SdkBoot::MakePlatform() {
   return Complete(sdk::native::NativePlatform::Make(BootSettings::AppVersion()));
 }
 
+// Through the one place that owns the time scale, so no hold gives back a scale another one set.
+void SdkBoot::HoldForAdvertisement(bool suspended) {
+  if (suspended)
+    game::GameSuspension::Hold(game::GameSuspension::Reason::Advertisement);
+  else
+    game::GameSuspension::Release(game::GameSuspension::Reason::Advertisement);
+}
+
 void SdkBoot::InitCrashReporting() {
   if (!sdk::native::CrashHandler::Install(engine::DataFolder::Path()))
     engine::LogWarning("boot: the crash handler could not be installed; crashes will go unreported");
@@ -111,6 +122,8 @@ void SdkBoot::InitCrashReporting() {
 
 void SdkBoot::Start() {
   sdk::Zarvek::UsePlatform(MakePlatform());
+  sdk::ZarvekUI::Install();
+  sdk::SdkHooks::SetSuspensionHandler(HoldForAdvertisement);
   ZarvekApp::init();
 }
 

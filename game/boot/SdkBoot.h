@@ -19,9 +19,15 @@ class SdkBoot {
   static sdk::SdkPlatform Complete(sdk::SdkPlatform platform);
 
   /// What the application calls once, after making the engine and registering the scenes, before
-  /// loading the first scene: plugs MakePlatform() into the SDK and runs ZarvekApp::init. The SDK's
-  /// object "[Zarvek]" is made there and survives every scene load.
+  /// loading the first scene: plugs MakePlatform() into the SDK, lets it find its consent popup and
+  /// banner panel in the scenes, holds the game through GameSuspension while a full-screen
+  /// advertisement shows, and runs ZarvekApp::init. The SDK's object "[Zarvek]" is made there and
+  /// survives every scene load.
   static void Start();
+
+  /// The SDK's hold while a full-screen advertisement shows: the game is held as the pause panel
+  /// and the background hold it (time still, all sound muted), for its own reason.
+  static void HoldForAdvertisement(bool suspended);
 
   /// Installs the crash handler whose reports the next start sends (step 1 of ZarvekApp::init).
   static void InitCrashReporting();

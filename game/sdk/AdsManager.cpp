@@ -83,6 +83,13 @@ bool AdsManager::OwnerAlive(const std::optional<engine::ObjectId>& owner, const 
   return false;
 }
 
+void AdsManager::SetFullScreen(bool& showing, bool now) {
+  const bool before = interstitialOnScreen_ || rewardedOnScreen_;
+  showing = now;
+  const bool after = interstitialOnScreen_ || rewardedOnScreen_;
+  if (before != after) SdkHooks::SuspendApplication(after);
+}
+
 void AdsManager::SubscribeEvents() {
   MediationEvents events;
   events.bannerLoaded = [this](float height) {
@@ -90,37 +97,46 @@ void AdsManager::SubscribeEvents() {
     const std::string color = Settings().banner_bg_color.empty() ? "#FFFFFF" : Settings().banner_bg_color;
     SdkHooks::ShowBannerPanel(pixels, color);
   };
+  // The hold starts when the advertisement is on screen, not when it is asked for: a show that
+  // never happens must not leave the game frozen.
   events.interstitialShown = [this] {
+    SetFullScreen(interstitialOnScreen_, true);
     lastIntersititalShowedAt = Now();
     updateImpression(lastIntersititalPlace);
     fetchInterstitial();
   };
   events.interstitialLoaded = [this] { AnalyticsEvent::Report("interstitial_loaded", int(Now() - lastIntersititalFetchAt)); };
   events.interstitialDismissed = [this] {
+    SetFullScreen(interstitialOnScreen_, false);  // the caller's callback finds the game running
     fetchInterstitial();
     auto callback = std::exchange(interstitialCallback, nullptr);
     if (callback && OwnerAlive(std::exchange(interstitialOwner_, std::nullopt), "interstitial")) callback();
   };
   events.interstitialExpired = [this] { fetchInterstitial(); };
   events.interstitialFailed = [this](const std::string& error) {
+    SetFullScreen(interstitialOnScreen_, false);
     AnalyticsEvent::Report("interstitial_error", 0, 0, error);
     fetchInterstitial();
   };
   events.rewardedLoaded = [this] { AnalyticsEvent::Report("rewarded_loaded", int(Now() - lastRewardedFetchAt)); };
   events.rewardedFailed = [this](const std::string& error) {
+    SetFullScreen(rewardedOnScreen_, false);
     AnalyticsEvent::Report("rewarded_error", 0, 0, error);
     fetchRewarded();
   };
   events.rewardedFailedToPlay = events.rewardedFailed;
   events.rewardedExpired = [this] { fetchRewarded(); };
+  events.rewardedShown = [this] { SetFullScreen(rewardedOnScreen_, true); };
   events.rewardedReceivedReward = [this] {
     lastRewardedShowedAt = Now();
     wasRewarded = true;
     updateImpression(lastRewardedPlace);
   };
   events.rewardedClosed = [this] {
+    SetFullScreen(rewardedOnScreen_, false);
     auto callback = std::exchange(rewardedCallback, nullptr);
-    if (callback && OwnerAlive(std::exchange(rewardedOwner_, std::nullopt), "rewarded video")) callback(wasRewarded);
+    if (callback && OwnerAlive(std::exchange(rewardedOwner_, std::nullopt), "rewarded video"))
+      callback(wasRewarded);
     fetchRewarded();
   };
   Mediation().SetEvents(std::move(events));

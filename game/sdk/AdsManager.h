@@ -82,7 +82,12 @@ class AdsManager final : public engine::EngineService {
   static RemoteConfigAdsSettings Settings();
   /// False when the callback's owner is gone (logged).
   static bool OwnerAlive(const std::optional<engine::ObjectId>& owner, const char* kind);
+  /// Holds the application while either full-screen advertisement is on screen, as a phone does
+  /// when one covers the game (time stands still, sound is muted), and lets it go once both are gone.
+  void SetFullScreen(bool& showing, bool now);
   bool bannerWaiting_ = false;
+  bool interstitialOnScreen_ = false;
+  bool rewardedOnScreen_ = false;
   std::optional<engine::ObjectId> interstitialOwner_;
   std::optional<engine::ObjectId> rewardedOwner_;
 };

@@ -70,6 +70,10 @@ void PlimvoBox::Update() {
   if (showWhenAvailable && !live_.showing && Plimvo::isAvailable()) Show();
 }
 
+void PlimvoBox::OnDisable() {
+  if (live_.showing) Hide();
+}
+
 void PlimvoBox::Show() {
   SetUp();
   engine::VideoPlayer* player = live_.player.Get();

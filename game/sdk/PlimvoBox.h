@@ -29,6 +29,9 @@ class PlimvoBox final : public engine::Behaviour<PlimvoBox> {
   void Describe(engine::Fields& f) override;
   void Awake() override;
   void Update() override;
+  /// A box whose object goes inactive (the main menu leaving for the race) stops and hides, so it
+  /// plays the next promotion afresh when it comes back.
+  void OnDisable() override;
 
   /// Plays the next promotion line; the box appears once its video is prepared.
   void Show();

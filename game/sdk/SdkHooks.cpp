@@ -1,5 +1,6 @@
 #include "sdk/SdkHooks.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 
 namespace sdk {
@@ -8,6 +9,8 @@ namespace {
 struct Hooks {
   std::function<ConsentPopupPort*()> popup;
   std::function<BannerPanelPort*()> panel;
+  std::function<void(bool)> suspension;
+  float savedTimeScale = 1;  // the SDK's own hold, when the application plugged in none
 };
 Hooks& TheHooks() {
   static Hooks hooks;
@@ -17,6 +20,10 @@ Hooks& TheHooks() {
 
 void SdkHooks::SetConsentPopupFinder(std::function<ConsentPopupPort*()> finder) { TheHooks().popup = std::move(finder); }
 void SdkHooks::SetBannerPanelFinder(std::function<BannerPanelPort*()> finder) { TheHooks().panel = std::move(finder); }
+
+void SdkHooks::SetSuspensionHandler(std::function<void(bool)> handler) {
+  TheHooks().suspension = std::move(handler);
+}
 
 void SdkHooks::ShowConsentPopup() {
   engine::trace::Write("sdk_consent_popup");
@@ -32,6 +39,19 @@ void SdkHooks::ShowBannerPanel(float heightPixels, const std::string& htmlColor)
 void SdkHooks::HideBannerPanel() {
   if (TheHooks().panel)
     if (BannerPanelPort* panel = TheHooks().panel()) panel->Hide();
+}
+
+void SdkHooks::SuspendApplication(bool suspended) {
+  engine::trace::Write("sdk_suspend", {{"suspended", suspended}});
+  Hooks& hooks = TheHooks();
+  if (hooks.suspension) {
+    hooks.suspension(suspended);
+  } else if (suspended) {
+    hooks.savedTimeScale = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0);
+  } else {
+    engine::Time::SetTimeScale(hooks.savedTimeScale);
+  }
 }
 
 }  // namespace sdk

@@ -11,7 +11,9 @@ float savedTimeScale = 1;
 
 void ApplySound() {
   GameSettings::SetGameSoundsHeld((held & unsigned(GameSuspension::Reason::Pause)) != 0);
-  GameSettings::SetBackgroundMute((held & unsigned(GameSuspension::Reason::Background)) != 0);
+  const unsigned silent =
+      unsigned(GameSuspension::Reason::Background) | unsigned(GameSuspension::Reason::Advertisement);
+  GameSettings::SetBackgroundMute((held & silent) != 0);
 }
 }  // namespace
 

@@ -7,8 +7,9 @@ namespace game {
 class GameSuspension {
  public:
   enum class Reason : unsigned {
-    Pause = 1,       ///< the pause panel is up: racers' and hazards' sounds are held
-    Background = 2,  ///< the window lost the focus or the app went to the background: all muted
+    Pause = 1,          ///< the pause panel is up: racers' and hazards' sounds are held
+    Background = 2,     ///< the window lost the focus or the app went to the background: all muted
+    Advertisement = 4,  ///< a full-screen advertisement covers the game: all muted
   };
 
   /// Holds the game for a reason; the first hold saves the time scale and sets it to 0. Holding

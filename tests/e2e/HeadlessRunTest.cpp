@@ -174,7 +174,7 @@ TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
 // The demos are built in code; each dumps to the content format and reads back to the same dump.
 TEST_F(HeadlessRun, EveryCodeBuiltDemoDumpsToContentThatReadsBackIdentically) {
   fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
-  for (const std::string scene : {"RenderDemo", "PhysicsDemo", "SpriteGallery", "PromoDemo"}) {
+  for (const std::string scene : {"RenderDemo", "PhysicsDemo", "SpriteGallery", "PromoDemo", "AdsDemo"}) {
     const fs::path first = dir_ / "assets" / "scenes" / (scene + "Copy.json");
     const std::string dump = std::string(THRUSTERCUP_BIN) + " --dump-scene " + scene + " > " + first.string() + " 2>/dev/null";
     ASSERT_EQ(WEXITSTATUS(std::system(dump.c_str())), 0) << scene;

@@ -193,4 +193,26 @@ TEST_F(PublisherServerTest, PromotionCreativesImpressionsClicksAndAnalyticsArriv
   EXPECT_FALSE(Trace("promo_box").empty());
 }
 
+// The real flow: the main menu's box shows the first promotion once it is here (about 20 s after
+// start) and goes with the menu when the race starts ("TAP TO RACE" at 270, 722 in a 540×960 view).
+TEST_F(PublisherServerTest, TheMainMenusBoxPlaysAPromotionAndIsHiddenInTheRace) {
+  StartServer({"--lines", "2"});
+  const fs::path script = dir_ / "race.jsonl";
+  std::ofstream(script) << "{\"frame\":1380,\"pointer\":\"down\",\"x\":270,\"y\":722}\n"
+                           "{\"frame\":1382,\"pointer\":\"up\",\"x\":270,\"y\":722}\n";
+  ASSERT_EQ(Run(1500, {"--input-script", script.string()}), 0);
+  const std::vector<Json> box = Trace("promo_box");
+  ASSERT_GE(box.size(), 2u);
+  EXPECT_EQ(box[0]["shown"], true);
+  EXPECT_EQ(box[0]["name"], "Sky Hop");
+  EXPECT_LT(box[0]["frame"].get<int>(), 1380);
+  EXPECT_EQ(box[1]["shown"], false);
+  int playing = -1;
+  for (const Json& state : Trace("state"))
+    if (state["state"] == "Playing") playing = state["frame"];
+  ASSERT_GT(playing, 0) << "the tap started the race";
+  EXPECT_LE(box[1]["frame"].get<int>(), playing + 1);
+  EXPECT_EQ(Requests("/imp/skyhop").size(), 1u);
+}
+
 }  // namespace

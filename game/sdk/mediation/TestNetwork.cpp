@@ -40,6 +40,10 @@ TestNetwork::Settings TestNetwork::Settings::FromOptions() {
   s.consentStatus = ParseStatus(Options::Get("ads-consent-status"), s.consentStatus);
   s.showTime = Options::GetDouble("ads-show-time", s.showTime);
   s.noReward = Options::GetInt("ads-no-reward", 0) != 0;
+  // Without a person in front of the screen nobody would ever press close.
+  const bool unattended = Options::Has("headless") || Options::Has("screenshot");
+  s.autoClose = Options::GetInt("ads-auto-close", unattended ? 1 : 0) != 0;
+  s.closeDelay = Options::GetDouble("ads-close-delay", s.closeDelay);
   s.showFails = Options::GetInt("ads-show-fail", 0) != 0;
   s.bannerHeight = float(Options::GetDouble("ads-banner-height", s.bannerHeight));
   return s;
@@ -73,6 +77,7 @@ void TestNetwork::Advance() {
     }
   }
   for (auto& timer : due) timer.action();
+  overlay_.Update(now);
 }
 
 void TestNetwork::Trace(const char* unit, const char* event) const {
@@ -106,6 +111,8 @@ void TestNetwork::CreateBanner() {
       return;
     }
     Trace("banner", "loaded");
+    bannerLoaded_ = true;
+    if (bannerVisible_) overlay_.ShowBanner(settings_.bannerHeight);
     if (events_.bannerLoaded) events_.bannerLoaded(settings_.bannerHeight);
   });
 }
@@ -113,12 +120,14 @@ void TestNetwork::CreateBanner() {
 void TestNetwork::ShowBanner() {
   if (!bannerCreated_ || bannerVisible_) return;
   bannerVisible_ = true;
+  if (bannerLoaded_) overlay_.ShowBanner(settings_.bannerHeight);
   Trace("banner", "shown");
 }
 
 void TestNetwork::HideBanner() {
   if (!bannerVisible_) return;
   bannerVisible_ = false;
+  overlay_.HideBanner();
   Trace("banner", "hidden");
 }
 
@@ -168,17 +177,27 @@ void TestNetwork::ShowInterstitial() {
     return;
   }
   interstitial_.state = Unit::State::Showing;
-  After(0, [this] {
+  After(0, [this, generation] {
+    if (interstitial_.generation != generation) return;
     Trace("interstitial", "shown");
+    overlay_.ShowInterstitial(
+        Now(), settings_.closeDelay, [this, generation] { DismissInterstitial(generation); },
+        [this] {
+          Trace("interstitial", "clicked");
+          if (events_.interstitialClicked) events_.interstitialClicked();
+        });
     if (events_.interstitialShown) events_.interstitialShown();
   });
-  After(settings_.showTime, [this, generation] {
-    if (interstitial_.generation != generation) return;
-    interstitial_.state = Unit::State::Idle;
-    ++interstitial_.generation;
-    Trace("interstitial", "dismissed");
-    if (events_.interstitialDismissed) events_.interstitialDismissed();
-  });
+  if (settings_.autoClose) After(settings_.showTime, [this, generation] { DismissInterstitial(generation); });
+}
+
+void TestNetwork::DismissInterstitial(int generation) {
+  if (interstitial_.generation != generation || interstitial_.state != Unit::State::Showing) return;
+  interstitial_.state = Unit::State::Idle;
+  ++interstitial_.generation;
+  overlay_.HideInterstitial();
+  Trace("interstitial", "dismissed");
+  if (events_.interstitialDismissed) events_.interstitialDismissed();
 }
 
 void TestNetwork::RequestRewarded() {
@@ -196,21 +215,34 @@ void TestNetwork::ShowRewarded() {
     return;
   }
   rewarded_.state = Unit::State::Showing;
-  After(0, [this] {
+  After(0, [this, generation] {
+    if (rewarded_.generation != generation) return;
     Trace("rewarded", "shown");
+    overlay_.ShowRewarded(Now(), settings_.showTime, settings_.closeDelay,
+                          [this, generation] { CloseRewarded(generation); });
     if (events_.rewardedShown) events_.rewardedShown();
   });
+  // The countdown: watched to its end, the video earns its reward. Closing by itself, a run without
+  // a person closes right then, or just before when told the video was not watched to the end.
   After(settings_.showTime, [this, generation] {
-    if (rewarded_.generation != generation) return;
-    rewarded_.state = Unit::State::Idle;
-    ++rewarded_.generation;
-    if (!settings_.noReward) {
+    if (rewarded_.generation != generation || rewarded_.state != Unit::State::Showing) return;
+    const bool watched = !(settings_.autoClose && settings_.noReward);
+    if (watched) {
       Trace("rewarded", "reward");
+      overlay_.RewardEarned();
       if (events_.rewardedReceivedReward) events_.rewardedReceivedReward();
     }
-    Trace("rewarded", "closed");
-    if (events_.rewardedClosed) events_.rewardedClosed();
+    if (settings_.autoClose) CloseRewarded(generation);
   });
+}
+
+void TestNetwork::CloseRewarded(int generation) {
+  if (rewarded_.generation != generation || rewarded_.state != Unit::State::Showing) return;
+  rewarded_.state = Unit::State::Idle;
+  ++rewarded_.generation;
+  overlay_.HideRewarded();
+  Trace("rewarded", "closed");
+  if (events_.rewardedClosed) events_.rewardedClosed();
 }
 
 void TestNetwork::GrantConsent() { settings_.consentStatus = ConsentStatus::Consented; }

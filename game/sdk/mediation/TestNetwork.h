@@ -1,11 +1,18 @@
 // The built-in test network behind the mediation interface: loads after a delay, can be told to
-// have no fill, fail, expire or ask for consent, and closes a shown advertisement by itself.
+// have no fill, fail, expire or ask for consent, and shows what it serves on screen (TestAdOverlay):
+// a banner strip, an interstitial a person closes once its close button appears, a rewarded video
+// whose reward comes only when its countdown has run out. Runs without a person (headless runs,
+// screenshots, tests) close a shown advertisement by themselves.
 //
 // Settings (command line, read when the network is made; times in seconds of application time):
 //   ads-init-delay 0.5    ads-load-delay 2     ads-no-fill 0|1     ads-load-fail N (first N loads fail)
 //   ads-expire 0 (never)  ads-consent no|yes|unknown (applicability once known)
 //   ads-consent-delay 1   ads-consent-status unknown|denied|dnt|whitelist|consented
-//   ads-show-time 5       ads-no-reward 0|1    ads-show-fail 0|1   ads-banner-height 50
+//   ads-show-time 5 (the rewarded countdown; a closing by itself comes then)
+//   ads-no-reward 0|1 (a closing by itself comes before the countdown is over: no reward)
+//   ads-auto-close 0|1 (default 1 in headless and screenshot runs, 0 in a window)
+//   ads-close-delay 2 (until the close button appears)
+//   ads-show-fail 0|1     ads-banner-height 50 (points)
 #pragma once
 
 #include <functional>
@@ -13,6 +20,7 @@
 #include <vector>
 
 #include "sdk/mediation/MediationSdk.h"
+#include "sdk/mediation/TestAdOverlay.h"
 
 namespace engine {
 class Engine;
@@ -33,10 +41,13 @@ class TestNetwork final : public MediationSdk {
     ConsentStatus consentStatus = ConsentStatus::Unknown;
     double showTime = 5;
     bool noReward = false;
+    bool autoClose = true;
+    double closeDelay = 2;
     bool showFails = false;
     float bannerHeight = 50;
 
-    /// The defaults above, overridden by the "ads-..." command-line settings.
+    /// The defaults above, overridden by the "ads-..." command-line settings; a window run waits
+    /// for the person to close an advertisement unless "ads-auto-close 1" says otherwise.
     static Settings FromOptions();
   };
 
@@ -74,6 +85,8 @@ class TestNetwork final : public MediationSdk {
 
   const Settings& settings() const { return settings_; }
   bool bannerVisible() const { return bannerVisible_; }
+  /// What it shows on screen (tests press its close buttons).
+  TestAdOverlay& overlay() { return overlay_; }
   /// Loads requested so far, per kind (tests).
   int interstitialRequests() const { return interstitial_.requests; }
   int rewardedRequests() const { return rewarded_.requests; }
@@ -96,6 +109,8 @@ class TestNetwork final : public MediationSdk {
   void Request(Unit& unit, const char* kind, std::function<void()> loaded,
                std::function<void(const std::string&)> failed, std::function<void()> expired);
   void Trace(const char* unit, const char* event) const;
+  void DismissInterstitial(int generation);
+  void CloseRewarded(int generation);
 
   Settings settings_;
   engine::Engine* engine_;
@@ -109,7 +124,9 @@ class TestNetwork final : public MediationSdk {
   Unit interstitial_;
   Unit rewarded_;
   bool bannerCreated_ = false;
+  bool bannerLoaded_ = false;
   bool bannerVisible_ = false;
+  TestAdOverlay overlay_;
 };
 
 }  // namespace sdk

@@ -1,17 +1,20 @@
 // The game's glue: the embedded configuration it ships and the clamped settings it reads.
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "boot/BootSettings.h"
 #include "boot/EmbeddedResources.h"
+#include "boot/SdkBoot.h"
 #include "boot/ZarvekConfigAccess.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Options.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/RemoteConfigManager.h"
 #include "sdk/Zarvek.h"
+#include "ui/GameSuspension.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ TEST(EmbeddedConfigTest, ShipsThePlacementsGroupsAndConsentTextsInTwoLanguages) 
   }
   ASSERT_TRUE(config->ads_settings);
   EXPECT_FALSE(config->ads_settings->interstitial_placement.empty());
-  // Every consent text in English and German, the German one really translated for the title.
+  // Every consent text in English, Russian and German, the German one really translated for the title.
   const nlohmann::json raw = nlohmann::json::parse(*text);
   std::vector<std::string> codes;
   for (const auto& message : raw["game_messages"]) {
@@ -38,14 +41,41 @@ TEST(EmbeddedConfigTest, ShipsThePlacementsGroupsAndConsentTextsInTwoLanguages) 
     codes.push_back(code);
     EXPECT_FALSE(message.value("text_en", "").empty()) << code;
     EXPECT_FALSE(message.value("text_de", "").empty()) << code;
+    EXPECT_FALSE(message.value("text_ru", "").empty()) << code;
   }
-  EXPECT_GE(codes.size(), 2u);
-  EXPECT_NE(std::find(codes.begin(), codes.end(), "gdpr_popup_title"), codes.end());
-  EXPECT_NE(std::find(codes.begin(), codes.end(), "gdpr_privacy_url"), codes.end());
+  for (const char* code : {"gdpr_popup_title", "gdpr_popup_text_top", "gdpr_popup_text_bottom",
+                           "gdpr_popup_button_accept", "gdpr_popup_button_ok", "gdpr_privacy_url"})
+    EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
   sdk::RemoteConfig english = *config, german = *config;
   english.BuildMessageIndex("en");
   german.BuildMessageIndex("de");
   EXPECT_NE(english.messageIndex["gdpr_popup_title"], german.messageIndex["gdpr_popup_title"]);
+}
+
+// The advertisement's hold and the window's (focus lost while the advertisement shows, or the other
+// way round) end in any order with the game's own time scale back, never a scale one of them saved
+// while the other held the game.
+TEST(AdvertisementHoldTest, EndsInAnyOrderWithTheGamesTimeScaleBack) {
+  using Reason = game::GameSuspension::Reason;
+  for (bool adLetsGoFirst : {true, false}) {
+    SCOPED_TRACE(adLetsGoFirst ? "ad first" : "focus first");
+    engine::Engine engine;
+    engine::Time::SetTimeScale(0.75f);
+    boot::SdkBoot::HoldForAdvertisement(true);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    game::GameSuspension::Hold(Reason::Background);
+    if (adLetsGoFirst)
+      boot::SdkBoot::HoldForAdvertisement(false);
+    else
+      game::GameSuspension::Release(Reason::Background);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    if (adLetsGoFirst)
+      game::GameSuspension::Release(Reason::Background);
+    else
+      boot::SdkBoot::HoldForAdvertisement(false);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.75f);
+    EXPECT_FALSE(game::GameSuspension::IsHeld());
+  }
 }
 
 // Serves one configuration text whatever resource is asked for.

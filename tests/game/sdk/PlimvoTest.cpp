@@ -368,5 +368,21 @@ TEST_F(PlimvoBoxTest, ACreativeThatCannotBePlayedHidesTheBoxAndReportsTheError) 
   EXPECT_EQ(Extras("cross_error"), std::vector<std::string>{"Game a"});
 }
 
+// The main menu's box: its object goes inactive when the race starts and comes back with the menu.
+TEST_F(PlimvoBoxTest, AMenuBoxHiddenWithItsMenuStopsAndPlaysAgainWhenTheMenuComesBack) {
+  Cache("a");
+  Serve(List({Line("a")}));
+  StartAndLoad();
+  sdk::PlimvoBox& box = MakeBox(true);
+  engine::VideoPlayer& player = *box.GetComponent<engine::VideoPlayer>();
+  ASSERT_TRUE(RunUntil([&] { return box.box->activeSelf(); }, 2));
+  box.gameObject().SetActive(false);
+  EXPECT_FALSE(box.box->activeSelf());
+  EXPECT_FALSE(player.isPlaying());
+  box.gameObject().SetActive(true);
+  EXPECT_TRUE(RunUntil([&] { return box.box->activeSelf() && player.isPlaying(); }, 2));
+  EXPECT_EQ(Extras("cross_show").size(), 2u);
+}
+
 }  // namespace
 }  // namespace sdktest
