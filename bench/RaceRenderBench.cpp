@@ -21,6 +21,7 @@
 #include "engine/platform/Options.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "level/LevelPaths.h"
 #include "racer/PlayerControls.h"
@@ -128,6 +129,10 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   state.counters["p90_ms"] = Percentile(ms, 0.9);
   state.counters["share_of_16.67ms"] = Median(ms) / (1000.0 / 60.0);
   state.counters["objects"] = double(view.engine.scene().objects().size());
+  const engine::RenderStats& drawn = engine::RenderSystem::LastStats();
+  state.counters["meshes_drawn"] = drawn.drawnRenderers;
+  state.counters["meshes_culled"] = drawn.culledRenderers;
+  state.counters["triangles"] = double(drawn.triangles);
   if (const char* shot = std::getenv("THRUSTERCUP_BENCH_SHOT"))
     view.target->WritePng(std::string(shot) + "-" + std::to_string(state.range(1)) + "x" + std::to_string(state.range(2)) +
                           "-track" + std::to_string(state.range(0)) + ".png");

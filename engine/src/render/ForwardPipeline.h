@@ -49,6 +49,7 @@ class ForwardPipeline {
   struct Batch {
     GpuMesh* gpu = nullptr;
     std::vector<Instance> opaque;
+    std::vector<float> opaqueDistance;  ///< of each opaque instance from the eye, to draw near ones first
     std::vector<Instance> transparent;
   };
   struct Placed {  // a renderer this frame, kept for the shadow probes
@@ -84,6 +85,7 @@ class ForwardPipeline {
     size_t count;
   };
   std::vector<Range> opaqueRanges_, transparentRanges_;
+  std::vector<std::pair<float, uint32_t>> drawOrder_;
   std::vector<Placed> placed_;
   std::unordered_set<const MeshRenderer*> casterParts_;
   std::vector<Blob> blobs_;
