@@ -127,6 +127,11 @@ void main() {
 }
 )";
 
+// Round primitives whose bounding sphere is under this many pixels in radius are drawn with
+// kLowDetailSides sides: the silhouette then strays from the round one by under a pixel.
+constexpr float kLowDetailPixels = 12.0f;
+constexpr int kLowDetailSides = 8;
+
 // Frustum planes (xyz inward normal, w offset) of a clip matrix whose depth range is [-1, 1].
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
   const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -211,6 +216,10 @@ ForwardPipeline::ForwardPipeline()
     : lit_("lit", kLitVertex, kLitFragment), sky_("sky", kSkyVertex, kSkyFragment), blob_("blob", kBlobVertex, kBlobFragment) {
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
+  lowDetail_[Mesh::Primitive(PrimitiveType::Sphere).get()] = Mesh::MakeSphere(kLowDetailSides, kLowDetailSides / 2);
+  lowDetail_[Mesh::Primitive(PrimitiveType::Cylinder).get()] = Mesh::MakeCylinder(kLowDetailSides);
+  lowDetail_[Mesh::Primitive(PrimitiveType::Cone).get()] = Mesh::MakeCone(kLowDetailSides);
+  lowDetail_[Mesh::Primitive(PrimitiveType::Capsule).get()] = Mesh::MakeCapsule(kLowDetailSides, kLowDetailSides / 2);
 
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &blobVao_);
@@ -229,6 +238,11 @@ ForwardPipeline::ForwardPipeline()
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+const std::shared_ptr<const Mesh>& ForwardPipeline::LowDetail(const std::shared_ptr<const Mesh>& mesh) {
+  auto found = lowDetail_.find(mesh.get());
+  return found != lowDetail_.end() ? found->second : mesh;
 }
 
 ForwardPipeline::~ForwardPipeline() {
@@ -324,6 +338,8 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
   placed_.clear();
   const auto planes = FrustumPlanes(viewProjection);
   const float fogEnd = settings.fog ? std::max(settings.fogEnd, settings.fogStart) : 1e30f;
+  // A bounding sphere of radius r at distance d is about r * this / d pixels across on screen.
+  const float pixelsPerUnitAtOne = view.projection[1][1] * 0.5f * float(size.height);
   for (const MeshRenderer* renderer : MeshRenderer::Active()) {
     const auto& mesh = renderer->mesh();
     if (!mesh || mesh->indices().empty()) continue;
@@ -340,8 +356,11 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
       ++stats.culledRenderers;
       continue;
     }
-    Batch& batch = batches_[mesh->id()];
-    if (!batch.gpu) batch.gpu = &Upload(mesh);
+    const std::shared_ptr<const Mesh>& drawn = radius * pixelsPerUnitAtOne < kLowDetailPixels * distance
+                                                   ? LowDetail(mesh)
+                                                   : mesh;
+    Batch& batch = batches_[drawn->id()];
+    if (!batch.gpu) batch.gpu = &Upload(drawn);
     if (color.a < 1.0f) {
       batch.transparent.push_back({model, color});
     } else {

@@ -64,6 +64,7 @@ class ForwardPipeline {
   };
 
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+  const std::shared_ptr<const Mesh>& LowDetail(const std::shared_ptr<const Mesh>& mesh);
   void DrawSky(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye);
   void DrawBatches(const glm::mat4& viewProjection, bool transparent, RenderStats& stats);
   void CollectBlobs(const RenderSettings& settings, const glm::vec3& eye);
@@ -86,6 +87,8 @@ class ForwardPipeline {
   };
   std::vector<Range> opaqueRanges_, transparentRanges_;
   std::vector<std::pair<float, uint32_t>> drawOrder_;
+  /// Round primitives with fewer sides, drawn in their place where they are a few pixels across.
+  std::unordered_map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail_;
   std::vector<Placed> placed_;
   std::unordered_set<const MeshRenderer*> casterParts_;
   std::vector<Blob> blobs_;
