@@ -127,10 +127,10 @@ void main() {
 }
 )";
 
-// Round primitives whose bounding sphere is under this many pixels in radius are drawn with
-// kLowDetailSides sides: the silhouette then strays from the round one by under a pixel.
-constexpr float kLowDetailPixels = 12.0f;
-constexpr int kLowDetailSides = 8;
+// Round primitives whose bounding sphere is under this many pixels in radius are drawn with fewer
+// sides: the silhouette then strays from the round one by about a pixel at most.
+constexpr float kLowDetailPixels = 12.0f, kMidDetailPixels = 32.0f;
+constexpr int kLowDetailSides = 8, kMidDetailSides = 12;
 
 // Frustum planes (xyz inward normal, w offset) of a clip matrix whose depth range is [-1, 1].
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -216,10 +216,12 @@ ForwardPipeline::ForwardPipeline()
     : lit_("lit", kLitVertex, kLitFragment), sky_("sky", kSkyVertex, kSkyFragment), blob_("blob", kBlobVertex, kBlobFragment) {
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
-  lowDetail_[Mesh::Primitive(PrimitiveType::Sphere).get()] = Mesh::MakeSphere(kLowDetailSides, kLowDetailSides / 2);
-  lowDetail_[Mesh::Primitive(PrimitiveType::Cylinder).get()] = Mesh::MakeCylinder(kLowDetailSides);
-  lowDetail_[Mesh::Primitive(PrimitiveType::Cone).get()] = Mesh::MakeCone(kLowDetailSides);
-  lowDetail_[Mesh::Primitive(PrimitiveType::Capsule).get()] = Mesh::MakeCapsule(kLowDetailSides, kLowDetailSides / 2);
+  for (const auto& [sides, level] : {std::pair{kLowDetailSides, 0}, std::pair{kMidDetailSides, 1}}) {
+    lowDetail_[Mesh::Primitive(PrimitiveType::Sphere).get()][level] = Mesh::MakeSphere(sides, sides / 2 + 1);
+    lowDetail_[Mesh::Primitive(PrimitiveType::Cylinder).get()][level] = Mesh::MakeCylinder(sides);
+    lowDetail_[Mesh::Primitive(PrimitiveType::Cone).get()][level] = Mesh::MakeCone(sides);
+    lowDetail_[Mesh::Primitive(PrimitiveType::Capsule).get()][level] = Mesh::MakeCapsule(sides, sides / 2 + 1);
+  }
 
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &blobVao_);
@@ -240,9 +242,10 @@ ForwardPipeline::ForwardPipeline()
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-const std::shared_ptr<const Mesh>& ForwardPipeline::LowDetail(const std::shared_ptr<const Mesh>& mesh) {
+const std::shared_ptr<const Mesh>& ForwardPipeline::LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels) {
+  if (pixels >= kMidDetailPixels) return mesh;
   auto found = lowDetail_.find(mesh.get());
-  return found != lowDetail_.end() ? found->second : mesh;
+  return found != lowDetail_.end() ? found->second[pixels < kLowDetailPixels ? 0 : 1] : mesh;
 }
 
 ForwardPipeline::~ForwardPipeline() {
@@ -356,9 +359,7 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
       ++stats.culledRenderers;
       continue;
     }
-    const std::shared_ptr<const Mesh>& drawn = radius * pixelsPerUnitAtOne < kLowDetailPixels * distance
-                                                   ? LowDetail(mesh)
-                                                   : mesh;
+    const std::shared_ptr<const Mesh>& drawn = LowDetail(mesh, radius * pixelsPerUnitAtOne / std::max(distance, 1e-3f));
     Batch& batch = batches_[drawn->id()];
     if (!batch.gpu) batch.gpu = &Upload(drawn);
     if (color.a < 1.0f) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,7 +65,8 @@ class ForwardPipeline {
   };
 
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
-  const std::shared_ptr<const Mesh>& LowDetail(const std::shared_ptr<const Mesh>& mesh);
+  /// The mesh to draw for `mesh` when its bounding sphere is `pixels` in radius on screen.
+  const std::shared_ptr<const Mesh>& LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels);
   void DrawSky(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye);
   void DrawBatches(const glm::mat4& viewProjection, bool transparent, RenderStats& stats);
   void CollectBlobs(const RenderSettings& settings, const glm::vec3& eye);
@@ -88,7 +90,7 @@ class ForwardPipeline {
   std::vector<Range> opaqueRanges_, transparentRanges_;
   std::vector<std::pair<float, uint32_t>> drawOrder_;
   /// Round primitives with fewer sides, drawn in their place where they are a few pixels across.
-  std::unordered_map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail_;
+  std::unordered_map<const Mesh*, std::array<std::shared_ptr<const Mesh>, 2>> lowDetail_;
   std::vector<Placed> placed_;
   std::unordered_set<const MeshRenderer*> casterParts_;
   std::vector<Blob> blobs_;
