@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenGrinder{"NegativeInterval", [](Grinder& g) { g.interval = -1; }},
                       BrokenGrinder{"NoWallTemplate", [](Grinder& g) { g.wall = engine::TemplateRef(); }},
                       BrokenGrinder{"NoSpawnPoint", [](Grinder& g) { g.spawnPoint = nullptr; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GrinderTest, IntervalTunedToZeroEndsTheCycleAfterTheCurrentWait) {
   Grinder& grinder = PlaceGrinder(1);
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, GrinderLongRun,
                          ::testing::Values(LongRun{"KillerZoneRemovesWalls", true, 0.5f,
                                                    6},  // 2.83 s of flight: 6 at once
                                            LongRun{"NoKillerZoneStopsAtTheCap", false, 0.25f, 12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace game::testing

@@ -53,8 +53,12 @@ TEST_P(WallGateTest, MovesOneWallAtATimeLeftFirst) {
   EXPECT_STREQ(Name(MotionOf(left, Y(Left()))), Name(p.left)) << "left wall";
   EXPECT_STREQ(Name(MotionOf(right, Y(Right()))), Name(p.right)) << "right wall";
   // A wall that is not moving rests lowered.
-  if (p.left == Motion::Resting) EXPECT_NEAR(left, gate.moveDown, 1e-4f);
-  if (p.right == Motion::Resting) EXPECT_NEAR(right, gate.moveDown, 1e-4f);
+  if (p.left == Motion::Resting) {
+    EXPECT_NEAR(left, gate.moveDown, 1e-4f);
+  }
+  if (p.right == Motion::Resting) {
+    EXPECT_NEAR(right, gate.moveDown, 1e-4f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycle, WallGateTest,
@@ -64,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cycle, WallGateTest,
                                            GatePhase{"RightRises", 4, Motion::Resting, Motion::Rising},
                                            GatePhase{"RightFalls", 5, Motion::Resting, Motion::Falling},
                                            GatePhase{"LeftAgain", 6, Motion::Rising, Motion::Resting}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WallGateTest, RaisedWallTurnsBackAtMoveUpAndTheOtherRestsAtMoveDown) {
   float leftPeak = 0, rightPeak = 0;
@@ -126,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SidewaysCase{"NoFlagStaysStill", false, false, 1.0f, 1.0f, 1.0f, 1.0f},
                       // Each loop replays from the placed x: a jump back from the far end.
                       SidewaysCase{"PlacedMidwayJumpsBackEachLoop", true, false, 0.0f, 4.2f, -4.2f, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- The vertical block: hangs at y 3.2 and moves 3.2, 0.9 s a leg.
 
@@ -163,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, VerticalTest,
                                            VerticalCase{"StartDownRisesFirst", false, true, 6.4f},
                                            VerticalCase{"BothFlagsAsStartUp", true, true, 0.0f},
                                            VerticalCase{"NoFlagStaysStill", false, false, 3.2f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // --- The spinner: a whole turn about y every 3 s, linear, looping from its start.
 

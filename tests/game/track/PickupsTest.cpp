@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, CollectableGain,
                                            // A boost zone can carry a racer one step past its ceiling.
                                            GainCase{"AboveTheCeilingIsSetDown", 30.5f, 30, 4, 30},
                                            GainCase{"OneBelowWithFiveEndsAtTheCeiling", 29, 30, 5, 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CollectableTest, OnlyTheFirstRacerToTouchItTakesIt) {
   engine::GameObject& first = MakeRacer("First", {-3, 0, 0});
@@ -141,7 +141,7 @@ TEST_P(ConfettiTest, SwitchesEverythingOffThenFiresThePairsOnRealTime) {
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, ConfettiTest,
                          ::testing::Values(ConfettiCase{"Playing", 1}, ConfettiCase{"TimeStopped", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 using ConfettiBurstTest = TrackFixture;
 
