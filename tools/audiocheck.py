@@ -7,12 +7,15 @@ Record a race with both a capture and a trace, then point this at the two files:
         --data-dir TMP --trace t.jsonl --audio-out race.wav
     python3 tools/audiocheck.py race.wav t.jsonl
 
-Each `sound` event of the trace is placed in the capture by its frame (the capture renders the
-frame clock's samples, 800 a frame at 60 frames per second). For every event it measures the window
-that follows it against the stretch just before it, which holds only what was already playing (the
-engine hums). An event is flagged "inaudible" when its window is not louder than that background by
---min-rise dB, and the capture is flagged "clipping" when any sample reaches --clip of full scale.
-Exits 1 when anything is flagged, 0 otherwise. Standard library only.
+Each `sound` event of the trace is placed in the capture by its frame: the capture holds the frame
+clock's samples, 800 a frame at 60 frames per second, and a sound started in frame N is heard from
+the start of frame N's block, which is --offset (one frame) before N x 800. For every event it
+takes the loudest 20 ms of the window that follows it (its level: what the ear catches) against the
+RMS of the stretch before it (the background: the engine hums and whatever else was playing). Events
+that start within --background seconds of each other (the field crossing one boost pad) share the
+background from before the first of them. An event is flagged "inaudible" when its level is not
+above the background by --min-rise dB, and the capture is flagged "clipping" when any sample reaches
+--clip of full scale. Exits 1 when anything is flagged, 0 otherwise. Standard library only.
 """
 
 import argparse
@@ -59,6 +62,13 @@ class Levels:
         self.samples, self.channels = samples, channels
         self.frames = len(samples) // channels
 
+    def loudest_block(self, first, count, block):
+        """The RMS of the loudest `block`-frame stretch within [first, first + count)."""
+        loudest = 0.0
+        for start in range(first, first + max(count - block, 0) + 1, max(block // 2, 1)):
+            loudest = max(loudest, self.measure(start, block)[1])
+        return loudest
+
     def measure(self, first, count):
         first = max(0, first)
         last = min(self.frames, first + max(0, count))
@@ -89,13 +99,18 @@ def check(args):
 
     clips = OrderedDict()
     flagged = []
-    for frame, clip, group in read_sound_events(args.trace):
-        start = int(frame * per_frame) + int(args.offset * rate)
-        peak, rms = levels.measure(start, window)
-        _, before = levels.measure(start - background, background)
-        rise = decibels(rms) - decibels(before)
+    block = int(0.02 * rate)
+    cluster_start = None
+    for frame, clip, group in sorted(read_sound_events(args.trace)):
+        start = int(frame * per_frame + args.offset * rate)
         if start >= levels.frames:
             continue  # played after the capture ended
+        if cluster_start is None or start - cluster_start > background:
+            cluster_start = start
+        peak, _ = levels.measure(start, window)
+        rms = levels.loudest_block(start, window, block)
+        _, before = levels.measure(cluster_start - background, background)
+        rise = decibels(rms) - decibels(before)
         row = clips.setdefault(clip, {"groups": set(), "count": 0, "peak": 0.0, "rms": [], "rise": []})
         row["groups"].add(group)
         row["count"] += 1
@@ -103,17 +118,17 @@ def check(args):
         row["rms"].append(decibels(rms))
         row["rise"].append(rise)
         if rise < args.min_rise:
-            flagged.append(f"inaudible: {clip} ({group}) at frame {frame}: window {decibels(rms):.1f} dBFS, "
+            flagged.append(f"inaudible: {clip} ({group}) at frame {frame}: level {decibels(rms):.1f} dBFS, "
                            f"background {decibels(before):.1f} dBFS")
         if args.verbose:
-            print(f"  frame {frame:6d} {clip:15s} {group:7s} peak {peak:.3f} rms {decibels(rms):6.1f} "
+            print(f"  frame {frame:6d} {clip:15s} {group:7s} peak {peak:.3f} level {decibels(rms):6.1f} "
                   f"rise {rise:+5.1f} dB")
 
-    print(f"{'clip':15s} {'groups':14s} {'count':>5s} {'peak':>6s} {'rms dBFS':>9s} {'min rise dB':>11s}")
+    print(f"{'clip':15s} {'groups':14s} {'count':>5s} {'peak':>6s} {'level dBFS':>10s} {'min rise dB':>11s}")
     for clip, row in clips.items():
         rms = sorted(row["rms"])
         print(f"{clip:15s} {','.join(sorted(row['groups'])):14s} {row['count']:5d} {row['peak']:6.3f} "
-              f"{rms[len(rms) // 2]:9.1f} {min(row['rise']):11.1f}")
+              f"{rms[len(rms) // 2]:10.1f} {min(row['rise']):11.1f}")
     if clipped:
         flagged.insert(0, f"clipping: {clipped} samples at or over {args.clip} of full scale")
     if not clips:
@@ -131,7 +146,7 @@ def main():
     parser.add_argument("--fps", type=float, default=60, help="frames per second of the run's clock")
     parser.add_argument("--window", type=float, default=0.15, help="seconds measured after each event")
     parser.add_argument("--background", type=float, default=0.25, help="seconds measured before each event")
-    parser.add_argument("--offset", type=float, default=0, help="seconds from an event's frame to its sound")
+    parser.add_argument("--offset", type=float, default=-1 / 60, help="seconds from an event's frame to its sound")
     parser.add_argument("--min-rise", type=float, default=1.0, help="dB an event must rise over the background")
     parser.add_argument("--clip", type=float, default=0.99, help="fraction of full scale counted as clipping")
     parser.add_argument("-v", "--verbose", action="store_true", help="print every event")

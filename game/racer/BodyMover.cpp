@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "audio/GameAudio.h"
 #include "camera/CameraFollow.h"
 #include "core/MainController.h"
 #include "engine/audio/AudioClip.h"
@@ -51,7 +52,7 @@ constexpr float kJumpFlipSeconds = 1;
 constexpr float kFinishSlideSeconds = 1;
 constexpr float kLossShare = 0.25f;  // the player is beaten short of three quarters of the finish's z
 // A bot's engine against the player's: the field is heard, the player's own rocket leads.
-constexpr float kBotEngineVolumeShare = 0.45f;
+constexpr float kBotEngineVolumeShare = 0.35f;
 
 engine::GameObject* FinishObject() { return engine::FindWithTag("Finish"); }
 
@@ -72,8 +73,8 @@ void BodyMover::RouteEngineHum() {
   auto* hum = GetComponent<engine::AudioSource>();
   const MainController* controller = MainController::mainController();
   if (!hum || !controller || !controller->mainAudioMixer) return;
-  if (auto group = controller->mainAudioMixer->FindGroup(live_.audioGroup))
-    hum->outputAudioMixerGroup = group;
+  const std::string path = IsBot() ? live_.audioGroup : live_.audioGroup + "/" + kPlayerEngineGroup;
+  if (auto group = controller->mainAudioMixer->FindGroup(path)) hum->outputAudioMixerGroup = group;
   if (IsBot()) hum->volume *= kBotEngineVolumeShare;
 }
 

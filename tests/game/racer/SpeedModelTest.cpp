@@ -8,6 +8,8 @@
 
 #include "RaceFixture.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "track/Booster.h"
@@ -306,6 +308,32 @@ TEST_P(EnginePitch, ThePlayersSpeedSetsRocketPitchAndBotsLeaveItAlone) {
 INSTANTIATE_TEST_SUITE_P(Cases, EnginePitch,
                          ::testing::Values(PitchCase{0, 0}, PitchCase{10, 0.5f}, PitchCase{20, 2},
                                            PitchCase{30, 4.5f}));
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The speed bends the player's engine only: a standing player's crash is still heard at its own
+// pitch, and each racer's hum goes through its own group.
+TEST_F(SpeedModel, RocketPitchBendsOnlyThePlayersEngine) {
+  LoadStage();
+  engine.RunFrames(1);
+  const auto& mixer = MainController::mainController()->mainAudioMixer;
+  ASSERT_TRUE(mixer->SetFloat("RocketPitch", 0));
+  EXPECT_FLOAT_EQ(mixer->FindGroup("Player")->EffectivePitch(), 1);
+  const auto* hum = LevelGenerator::levelGenerator()->playerObject->GetComponent<engine::AudioSource>();
+  ASSERT_TRUE(hum && hum->outputAudioMixerGroup);
+  EXPECT_EQ(hum->outputAudioMixerGroup->path(), "Master/Player/Engine");
+  EXPECT_FLOAT_EQ(hum->outputAudioMixerGroup->EffectivePitch(), 0);
+  for (engine::GameObject* bot : Bots()) {
+    const auto* botHum = bot->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(botHum && botHum->outputAudioMixerGroup);
+    EXPECT_EQ(botHum->outputAudioMixerGroup->path(), "Master/Enemy");
+    EXPECT_LT(botHum->volume, hum->volume);
+  }
+}
 
 }  // namespace
 }  // namespace game::testing
