@@ -205,15 +205,15 @@ const std::vector<Recipe>& Recipes() {
       {"engine_loop", 0.35f, [] { return Rename("engine_loop", SoundSynth::EngineLoop(14, 84), true); }},
       {"crash", 0.8f, [] { return Rename("crash", SoundSynth::CrashBurst(11), false); }},
       {"body_hit", 0.6f, [] { return Rename("body_hit", SoundSynth::Thud(13), false); }},
-      {"jump", 0.55f, [] { return Rename("jump", SoundSynth::JumpWhoosh(12), false); }},
-      {"boost", 0.5f, Boost},
+      {"jump", 0.65f, [] { return Rename("jump", SoundSynth::JumpWhoosh(12), false); }},
+      {"boost", 0.32f, Boost},
       {"pickup", 0.4f, Pickup},
       {"countdown_beep", 0.45f, CountdownBeep},
       {"countdown_go", 0.5f, CountdownGo},
       {"click", 0.3f, [] { return Rename("click", SoundSynth::UiClick(15), false); }},
       {"win", 0.5f, Win},
       {"lose", 0.5f, Lose},
-      {"confetti", 0.4f, Confetti},
+      {"confetti", 0.65f, Confetti},
   };
   return recipes;
 }

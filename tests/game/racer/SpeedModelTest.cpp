@@ -315,6 +315,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnginePitch,
 namespace game::testing {
 namespace {
 
+// Boost pads and pickups sound at the racer, through the racer's own group.
+TEST_F(SpeedModel, BoostsAndPickupsPlayThroughTheRacersGroup) {
+  StartRacing();
+  BodyMover& player = Mover(PlayerRacer());
+  BodyMover& bot = Mover(*Bots().front());
+  player.OnTriggerEnter(InstantBooster(4, 1));
+  bot.OnTriggerEnter(BoostZone(0.1f));
+  player.PlayPickupSound();
+  const auto sounds = engine::trace::CapturedEvents("sound");
+  ASSERT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(sounds[0]["clip"], "boost");
+  EXPECT_EQ(sounds[0]["group"], "Player");
+  EXPECT_EQ(sounds[1]["clip"], "boost");
+  EXPECT_EQ(sounds[1]["group"], "Enemy");
+  EXPECT_EQ(sounds[2]["clip"], "pickup");
+  EXPECT_EQ(sounds[2]["group"], "Player");
+}
+
 // The speed bends the player's engine only: a standing player's crash is still heard at its own
 // pitch, and each racer's hum goes through its own group.
 TEST_F(SpeedModel, RocketPitchBendsOnlyThePlayersEngine) {
