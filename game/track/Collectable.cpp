@@ -14,6 +14,7 @@ void Collectable::OnTriggerEnter(engine::Collider& other) {
   auto* mover = other.gameObject().GetComponent<BodyMover>();
   if (!mover) return;
   mover->AddSpeed(speedBonus);
+  mover->PlayPickupSound();
   // Once its destroy is queued the physics delivers it no further contacts, so a second racer
   // touching it in the same step gets nothing.
   engine::Destroy(gameObject());
