@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "ui/CountDown.h"
 
@@ -109,6 +110,48 @@ TEST_F(MenuFixture, OnlyTheFirstStartOfPlayCounts) {
   std::vector<int> announced;
   for (const auto& e : engine::trace::CapturedEvents("countdown")) announced.push_back(e["value"]);
   EXPECT_EQ(announced, (std::vector<int>{3, 2, 1}));
+}
+
+// Counts the presses that reach the joystick's object.
+class PressRecorder final : public engine::Behaviour<PressRecorder> {
+ public:
+  void OnPointerDown(const engine::PointerEventData& press) override {
+    ++presses;
+    at = press.position;
+  }
+  int presses = 0;
+  glm::vec2 at{-1};
+};
+
+// A start through StartGame sends the joystick one press at (0, 0) a second later; a tap on the
+// road sends none.
+TEST_F(MenuFixture, OnlyStartGameSendsTheJoystickItsPressASecondLater) {
+  const struct {
+    const char* name;
+    bool startGame;
+    int presses;
+  } cases[] = {{"StartGame", true, 1}, {"TheEveryFrameTest", false, 0}};
+  for (const auto& c : cases) {
+    LoadStage();
+    auto& recorder = Find("Joystick").AddComponent<PressRecorder>();
+    if (c.startGame) {
+      ui().StartGame();
+    } else {
+      engine::Input::PushKeyDown(engine::Key::Space);  // as a tap outside the interface
+      engine.RunFrames(1);
+      engine::Input::PushKeyUp(engine::Key::Space);
+    }
+    ASSERT_EQ(controller().currentGameState, GameStates::Playing) << c.name;
+    engine.RunFrames(58);
+    EXPECT_EQ(recorder.presses, 0) << c.name;
+    engine.RunFrames(3);
+    EXPECT_EQ(recorder.presses, c.presses) << c.name;
+    if (c.presses) {
+      EXPECT_EQ(recorder.at, glm::vec2(0)) << c.name;
+    }
+    engine.RunFrames(120);
+    EXPECT_EQ(recorder.presses, c.presses) << c.name;
+  }
 }
 
 }  // namespace
