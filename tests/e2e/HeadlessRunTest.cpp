@@ -191,3 +191,45 @@ TEST_F(HeadlessRun, EveryCodeBuiltDemoDumpsToContentThatReadsBackIdentically) {
     EXPECT_EQ(textA, textB) << scene;
   }
 }
+
+// The desktop keys on the real interface: Space starts play like a tap, Escape in the race pauses
+// (game time stands still, the game state stays Playing) and Escape again resumes; a script taps
+// the pause button by name; Escape in the main menu quits.
+TEST_F(HeadlessRun, SpaceStartsEscapePausesAndResumesAndEscapeInTheMenuQuits) {
+  const fs::path script = dir_ / "keys.jsonl";
+  std::ofstream(script) << R"({"frame":330,"key":"Space","action":"down"}
+{"frame":332,"key":"Space","action":"up"}
+{"frame":700,"key":"Escape","action":"down"}
+{"frame":702,"key":"Escape","action":"up"}
+{"frame":800,"key":"Escape","action":"down"}
+{"frame":802,"key":"Escape","action":"up"}
+{"frame":860,"tap":"PauseButton"}
+)";
+  const RunResult run =
+      Launch("--frames 900 --seed 4 --state-hash-every 20 --input-script " + script.string());
+  ASSERT_EQ(run.exitCode, 0);
+  for (const auto& state : Events(run, "state")) EXPECT_NE(state["state"], "Paused") << state;
+  std::vector<int> pauses;
+  for (const auto& menu : Events(run, "menu"))
+    if (menu["name"] == "pause") pauses.push_back(menu["frame"].get<int>() * (menu["shown"].get<bool>() ? 1 : -1));
+  EXPECT_EQ(pauses, (std::vector<int>{700, -800, 861})) << run.rawTrace;
+  ASSERT_FALSE(Events(run, "race_started").empty());
+  EXPECT_LT(Events(run, "race_started")[0]["frame"].get<int>(), 700);
+  // While paused the bodies stand still and game time does not move.
+  std::vector<nlohmann::json> held;
+  for (const auto& hash : Events(run, "state_hash"))
+    if (hash["frame"] > 700 && hash["frame"] < 800) held.push_back(hash);
+  ASSERT_GE(held.size(), 3u);
+  for (const auto& hash : held) {
+    EXPECT_EQ(hash["hash"], held[0]["hash"]);
+    EXPECT_EQ(hash["t"], held[0]["t"]);
+  }
+
+  std::ofstream(script) << R"({"frame":330,"key":"Escape","action":"down"})" << "\n";
+  const RunResult quit = Launch("--frames 900 --input-script " + script.string(), "quit.jsonl");
+  ASSERT_EQ(quit.exitCode, 0);
+  const auto end = Events(quit, "run_end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_TRUE(end[0]["quit"].get<bool>());
+  EXPECT_LE(end[0]["frames"].get<int>(), 332);
+}
