@@ -4,8 +4,10 @@
 #include <chrono>
 #include <fstream>
 
+#include "WindowRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Options.h"
 #include "sdk/native/NetHttpClient.h"
@@ -22,6 +24,11 @@ int RunHeadless(engine::Engine& engine) {
     engine::LogError("--frames must be 0 or more");
     return 2;
   }
+  // The interface lays out for the size a window or a screenshot of the same run would have, so
+  // a headless run finds buttons where a screenshot run draws them.
+  int width = 540, height = 960;
+  if (!WindowSizeFromOptions(width, height)) return 2;
+  engine::Screen::SetSize(width, height, 1.0f);
   std::ofstream frameTimes;
   if (engine::Options::Has("frame-times")) {
     frameTimes.open(engine::Options::Get("frame-times"), std::ios::trunc);

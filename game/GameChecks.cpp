@@ -1,5 +1,7 @@
 #include "GameChecks.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,7 +24,10 @@
 #include "racer/BodyMover.h"
 #include "racer/PlayerControls.h"
 #include "racer/RotationBasedOnGround.h"
+#include "track/FinishConfetti.h"
 #include "track/FinishGates.h"
+#include "track/Grinder.h"
+#include "track/GrinderWall.h"
 
 namespace game {
 
@@ -30,6 +36,11 @@ namespace {
 using Problems = std::vector<std::string>;
 
 constexpr int kTracks = 14;
+// A tournament starts with five bots and loses one per won stage, so every track seats five.
+constexpr size_t kBotsPerStage = 5;
+// Bots and the autopilot pick among a track's recorded drives; fewer than this and every race
+// looks the same.
+constexpr size_t kMinBotPaths = 3;
 
 template <typename T>
 T* FindInStore(const engine::ObjectStore& store) {
@@ -105,6 +116,26 @@ void CheckStage(const std::string& what, const engine::ObjectStore& store, Probl
     problems.push_back(what + ": MainController.sound needs an AudioSource and a Sound");
 }
 
+// One spot per racer: five bots and the player, no two on the same spot.
+void CheckSpawnPoints(const std::string& what, const Level& level, Problems& problems) {
+  if (level.botSpawnPoints.size() < kBotsPerStage)
+    problems.push_back(what + ": Level has " + std::to_string(level.botSpawnPoints.size()) +
+                       " bot spawn points; a stage seats " + std::to_string(kBotsPerStage) + " bots");
+  std::vector<const engine::GameObject*> taken;
+  auto take = [&](const engine::GameObject* spot, const std::string& field) {
+    if (!spot) {
+      problems.push_back(what + ": " + field + " is empty");
+      return;
+    }
+    if (std::find(taken.begin(), taken.end(), spot) != taken.end())
+      problems.push_back(what + ": " + field + " is a spot another racer already starts on");
+    taken.push_back(spot);
+  };
+  for (size_t i = 0; i < level.botSpawnPoints.size(); ++i)
+    take(level.botSpawnPoints[i].Get(), "Level.botSpawnPoints[" + std::to_string(i) + "]");
+  take(level.playerSpawnPoint.Get(), "Level.playerSpawnPoint");
+}
+
 void CheckTrack(const std::string& what, const engine::ObjectStore& store, Problems& problems) {
   const auto* made = dynamic_cast<const engine::Template*>(&store);
   if (!made || !made->hasRoot()) return;
@@ -114,11 +145,12 @@ void CheckTrack(const std::string& what, const engine::ObjectStore& store, Probl
     problems.push_back(what + ": a track's root needs a Level");
     return;
   }
-  for (size_t i = 0; i < level->botSpawnPoints.size(); ++i)
-    if (!level->botSpawnPoints[i]) problems.push_back(what + ": Level.botSpawnPoints[" + std::to_string(i) + "] is empty");
-  if (!level->playerSpawnPoint) problems.push_back(what + ": Level.playerSpawnPoint is empty");
+  CheckSpawnPoints(what, *level, problems);
   const LevelPaths* paths = root.GetComponent<LevelPaths>();
-  if (!paths || paths->levelPaths.empty()) problems.push_back(what + ": a track needs at least one recorded bot path (LevelPaths)");
+  const size_t pathCount = paths ? paths->levelPaths.size() : 0;
+  if (pathCount < kMinBotPaths)
+    problems.push_back(what + ": a track needs at least " + std::to_string(kMinBotPaths) +
+                       " recorded bot paths (LevelPaths has " + std::to_string(pathCount) + ")");
   if (paths)
     for (size_t i = 0; i < paths->levelPaths.size(); ++i)
       if (paths->levelPaths[i].path.size() < 2)
@@ -140,11 +172,75 @@ void CheckTrack(const std::string& what, const engine::ObjectStore& store, Probl
     problems.push_back(what + ": the \"Finish\" object needs FinishGates");
     return;
   }
-  const size_t racers = level->botSpawnPoints.size() + 1;
+  const size_t racers = std::max(level->botSpawnPoints.size(), kBotsPerStage) + 1;
   if (gates->finishSpots.size() < racers)
     problems.push_back(what + ": FinishGates has " + std::to_string(gates->finishSpots.size()) + " finish spots for " +
                        std::to_string(racers) + " racers");
+  for (size_t i = 0; i < gates->finishSpots.size(); ++i)
+    if (!gates->finishSpots[i])
+      problems.push_back(what + ": FinishGates.finishSpots[" + std::to_string(i) + "] is empty");
   if (gates->cameraPoints.empty()) problems.push_back(what + ": FinishGates needs at least one camera point");
+}
+
+std::string Number(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// "Track/Hazards/Grinder": the object's names from its root, as references in the files read.
+std::string ObjectPath(const engine::GameObject& object) {
+  std::string path = object.name;
+  for (const engine::Transform* up = object.transform().parent(); up; up = up->parent())
+    path = up->gameObject().name + "/" + path;
+  return path;
+}
+
+// A grinder that could not release walls, or whose walls could never leave, would either spawn
+// nothing or fill the stage: both are content faults, caught here rather than during a race.
+void CheckGrinder(const std::string& where, const Grinder& grinder, Problems& problems) {
+  auto fail = [&](const char* field, const std::string& problem) {
+    problems.push_back(where + ": Grinder." + field + ": " + problem);
+  };
+  if (!(grinder.interval > 0))
+    fail("interval", "must be above 0 seconds (it is " + Number(grinder.interval) + ")");
+  if (!grinder.spawnPoint) fail("spawnPoint", "is not set");
+  if (grinder.maxWalls < 1)
+    fail("maxWalls", "must be at least 1 (it is " + std::to_string(grinder.maxWalls) + ")");
+  const engine::GameObject* wall = grinder.wall.Get();
+  if (!wall) {
+    fail("wall", "names no wall template");
+    return;
+  }
+  const std::string named = "the template \"" + grinder.wall.path() + "\"";
+  const auto* slider = wall->GetComponent<GrinderWall>();
+  if (!slider)
+    fail("wall", named + " has no GrinderWall on its root");
+  else if (!(slider->speed > 0))
+    fail("wall",
+         named + " has GrinderWall.speed " + Number(slider->speed) + ": its walls never reach the end zone");
+  const auto* body = wall->GetComponent<engine::Rigidbody>();
+  if (!body || !body->isKinematic()) fail("wall", named + " needs a kinematic Rigidbody on its root");
+}
+
+void CheckConfetti(const std::string& where, const FinishConfetti& confetti, Problems& problems) {
+  const std::string field = where + ": FinishConfetti.particle_objects";
+  const size_t items = confetti.particle_objects.size();
+  if (items < size_t(FinishConfetti::kItemsNeeded))
+    problems.push_back(field + ": has " + std::to_string(items) + " items; its three pairs need " +
+                       std::to_string(FinishConfetti::kItemsNeeded));
+  for (size_t i = 0; i < items; ++i)
+    if (!confetti.particle_objects[i]) problems.push_back(field + "[" + std::to_string(i) + "]: is empty");
+}
+
+// Every scene and template: the track elements wherever they are placed.
+void CheckTrackElements(const std::string& what, const engine::ObjectStore& store, Problems& problems) {
+  for (const auto& object : store.objects()) {
+    const std::string where = what + ": " + ObjectPath(*object);
+    if (const auto* grinder = object->GetComponent<Grinder>()) CheckGrinder(where, *grinder, problems);
+    if (const auto* confetti = object->GetComponent<FinishConfetti>())
+      CheckConfetti(where, *confetti, problems);
+  }
 }
 
 }  // namespace
@@ -155,6 +251,7 @@ void AddGameChecks() {
   engine::content::AddCheck([](const std::string& what, const engine::ObjectStore& store, Problems& problems) {
     if (what.rfind("scene ", 0) == 0) CheckStage(what, store, problems);
     if (what.rfind("template ", 0) == 0 && IsTrack(what.substr(9))) CheckTrack(what, store, problems);
+    CheckTrackElements(what, store, problems);
   });
 }
 

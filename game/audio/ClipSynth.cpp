@@ -40,13 +40,14 @@ struct Clip {
 };
 
 // A note on a few partials with a fast attack and an exponential tail, added into `clip`.
-void AddNote(Clip& clip, double start, double length, double hz, double gain, std::initializer_list<double> partials,
-             double decay) {
+void AddNote(Clip& clip, double start, double length, double hz, double gain,
+             std::initializer_list<double> partials, double decay) {
   const size_t first = size_t(start * kRate);
   const size_t count = size_t(length * kRate);
   for (size_t i = 0; i < count && first + i < clip.size(); ++i) {
     const double t = double(i) / kRate;
-    const double envelope = std::min(1.0, t / 0.004) * std::exp(-t / decay) * std::min(1.0, (length - t) / 0.01);
+    const double envelope =
+        std::min(1.0, t / 0.004) * std::exp(-t / decay) * std::min(1.0, (length - t) / 0.01);
     double value = 0;
     int h = 1;
     for (double weight : partials) value += weight * std::sin(kTwoPi * hz * h++ * t);
@@ -93,7 +94,8 @@ std::shared_ptr<engine::AudioClip> Finish(const std::string& name, std::vector<d
 }
 
 // The engine's synthesised effects, under the game's names and levels.
-std::shared_ptr<engine::AudioClip> Rename(const std::string& name, const std::shared_ptr<engine::AudioClip>& made, bool loops) {
+std::shared_ptr<engine::AudioClip> Rename(const std::string& name,
+                                          const std::shared_ptr<engine::AudioClip>& made, bool loops) {
   std::vector<double> samples(size_t(made->samples()));
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = made->SampleAt(int64_t(i));
   return Finish(name, std::move(samples), loops);
@@ -111,7 +113,8 @@ std::shared_ptr<engine::AudioClip> Boost() {
     phase += hz / kRate;
     const double saw = 2 * (phase - std::floor(phase)) - 1;
     const double swell = std::min(1.0, t / 0.05) * (1 - p) * (1 - p) * 1.2 + 0.0;
-    clip.samples[i] = swell * (0.8 * tone.Step(saw, 600 + 3000 * p) + 0.5 * hiss.Step(noise.Signed(), 2500 + 4000 * p));
+    clip.samples[i] =
+        swell * (0.8 * tone.Step(saw, 600 + 3000 * p) + 0.5 * hiss.Step(noise.Signed(), 2500 + 4000 * p));
   }
   return Finish("boost", clip.samples, false);
 }
@@ -141,7 +144,8 @@ std::shared_ptr<engine::AudioClip> CountdownGo() {
 std::shared_ptr<engine::AudioClip> Win() {
   Clip clip(1.25);
   const double notes[] = {523.25, 659.25, 783.99, 1046.5};
-  for (int i = 0; i < 4; ++i) AddNote(clip, 0.11 * i, i == 3 ? 1.0 : 0.3, notes[i], 0.8, {1.0, 0.4, 0.2, 0.08}, i == 3 ? 0.35 : 0.12);
+  for (int i = 0; i < 4; ++i)
+    AddNote(clip, 0.11 * i, i == 3 ? 1.0 : 0.3, notes[i], 0.8, {1.0, 0.4, 0.2, 0.08}, i == 3 ? 0.35 : 0.12);
   AddNote(clip, 0.33, 0.9, 659.25, 0.35, {1.0, 0.3}, 0.3);
   AddNote(clip, 0.33, 0.9, 783.99, 0.35, {1.0, 0.3}, 0.3);
   return Finish("win", clip.samples, false);
@@ -162,7 +166,8 @@ std::shared_ptr<engine::AudioClip> Lose() {
       const double droop = n == 2 ? 1 - 0.06 * std::min(1.0, t / 0.6) : 1;
       phase += notes[n] * droop / kRate;
       const double saw = 2 * (phase - std::floor(phase)) - 1;
-      const double envelope = std::min(1.0, t / 0.01) * std::exp(-t / (n == 2 ? 0.4 : 0.15)) * std::min(1.0, (length - t) / 0.02);
+      const double envelope =
+          std::min(1.0, t / 0.01) * std::exp(-t / (n == 2 ? 0.4 : 0.15)) * std::min(1.0, (length - t) / 0.02);
       clip.samples[at] += envelope * muffle.Step(saw, 900);
     }
   }
@@ -173,13 +178,15 @@ std::shared_ptr<engine::AudioClip> Lose() {
 std::shared_ptr<engine::AudioClip> Confetti() {
   Noise noise(33);
   Clip clip(0.7);
-  const double pops[][2] = {{0.0, 1800}, {0.07, 2600}, {0.16, 1400}, {0.22, 3200}, {0.31, 2100}, {0.42, 2900}, {0.5, 1600}};
+  const double pops[][2] = {{0.0, 1800},  {0.07, 2600}, {0.16, 1400}, {0.22, 3200},
+                            {0.31, 2100}, {0.42, 2900}, {0.5, 1600}};
   for (const auto& pop : pops) {
     BandPass band;
     const size_t first = size_t(pop[0] * kRate);
     for (size_t i = 0; i < size_t(0.06 * kRate) && first + i < clip.size(); ++i) {
       const double t = double(i) / kRate;
-      clip.samples[first + i] += band.Step(noise.Signed(), pop[1], 3.0) * std::min(1.0, t / 0.0008) * std::exp(-t / 0.012) * 3;
+      clip.samples[first + i] +=
+          band.Step(noise.Signed(), pop[1], 3.0) * std::min(1.0, t / 0.0008) * std::exp(-t / 0.012) * 3;
     }
   }
   return Finish("confetti", clip.samples, false);
@@ -195,18 +202,18 @@ const std::vector<Recipe>& Recipes() {
   using engine::SoundSynth;
   // Peaks: the engine hum sits under everything (it never stops); impacts and the stings lead.
   static const std::vector<Recipe> recipes = {
-      {"engine_loop", 0.22f, [] { return Rename("engine_loop", SoundSynth::EngineLoop(14, 84), true); }},
+      {"engine_loop", 0.35f, [] { return Rename("engine_loop", SoundSynth::EngineLoop(14, 84), true); }},
       {"crash", 0.8f, [] { return Rename("crash", SoundSynth::CrashBurst(11), false); }},
       {"body_hit", 0.6f, [] { return Rename("body_hit", SoundSynth::Thud(13), false); }},
-      {"jump", 0.55f, [] { return Rename("jump", SoundSynth::JumpWhoosh(12), false); }},
-      {"boost", 0.5f, Boost},
+      {"jump", 0.65f, [] { return Rename("jump", SoundSynth::JumpWhoosh(12), false); }},
+      {"boost", 0.32f, Boost},
       {"pickup", 0.4f, Pickup},
       {"countdown_beep", 0.45f, CountdownBeep},
       {"countdown_go", 0.5f, CountdownGo},
       {"click", 0.3f, [] { return Rename("click", SoundSynth::UiClick(15), false); }},
       {"win", 0.5f, Win},
       {"lose", 0.5f, Lose},
-      {"confetti", 0.4f, Confetti},
+      {"confetti", 0.65f, Confetti},
   };
   return recipes;
 }

@@ -12,9 +12,12 @@ namespace game {
 void RegisterGameAudio() {
   if (engine::Assets::Find<engine::AudioMixer>("Main")) return;
   auto mixer = std::make_shared<engine::AudioMixer>("Main");
-  auto player = mixer->AddGroup("Player");
+  mixer->AddGroup("Player");
   mixer->AddGroup("Enemy");
-  mixer->ExposeParameter("RocketPitch", *player, engine::MixerProperty::Pitch);
+  // The speed bends only the player's engine: its crash, jump and boost keep their own pitch, and
+  // a standing racer (pitch 0) does not silence its crash.
+  auto engineHum = mixer->AddGroup(kPlayerEngineGroup, "Master/Player");
+  mixer->ExposeParameter("RocketPitch", *engineHum, engine::MixerProperty::Pitch);
   engine::Assets::Add("Main", mixer);
   for (const auto& clip : ClipSynth::All()) engine::Assets::Add(clip->name(), clip);
 }

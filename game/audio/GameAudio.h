@@ -3,8 +3,11 @@
 
 namespace game {
 
-/// The mixer "Main" ("Master" with "Player" and "Enemy" under it, "RocketPitch" exposed as the
-/// pitch of "Player") and every clip of ClipSynth by its name ("crash", "jump", "body_hit",
+/// The group under "Player" that carries the player's engine hum alone ("Master/Player/Engine").
+inline constexpr const char* kPlayerEngineGroup = "Engine";
+
+/// The mixer "Main" ("Master" with "Player" and "Enemy" under it, "Engine" under "Player" with
+/// "RocketPitch" exposed as its pitch) and every clip of ClipSynth by its name ("crash", "jump", "body_hit",
 /// "engine_loop", "boost", "pickup", "countdown_beep", "countdown_go", "click", "win", "lose",
 /// "confetti"). Idempotent.
 void RegisterGameAudio();

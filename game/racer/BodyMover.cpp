@@ -4,10 +4,12 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "audio/GameAudio.h"
 #include "camera/CameraFollow.h"
 #include "core/MainController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Log.h"
@@ -49,6 +51,8 @@ constexpr float kJumpFlipPitch = 45;
 constexpr float kJumpFlipSeconds = 1;
 constexpr float kFinishSlideSeconds = 1;
 constexpr float kLossShare = 0.25f;  // the player is beaten short of three quarters of the finish's z
+// A bot's engine against the player's: the field is heard, the player's own rocket leads.
+constexpr float kBotEngineVolumeShare = 0.35f;
 
 engine::GameObject* FinishObject() { return engine::FindWithTag("Finish"); }
 
@@ -60,8 +64,27 @@ void BodyMover::Describe(engine::Fields& f) {
   f("extremeSpeedParticle", extremeSpeedParticle)("respawnTime", respawnTime)("hitWallEffect", hitWallEffect);
   f("playerRagdoll", playerRagdoll)("rocketEffectMoving", rocketEffectMoving)("rocketEffectIdle",
                                                                               rocketEffectIdle);
-  f("hitWallSound", hitWallSound)("jumpSound", jumpSound)("speed", speed)("moving", moving);
+  f("hitWallSound", hitWallSound)("jumpSound", jumpSound)("boostSound", boostSound)("pickupSound",
+                                                                                    pickupSound);
+  f("confettiSound", confettiSound)("speed", speed)("moving", moving);
 }
+
+void BodyMover::RouteEngineHum() {
+  auto* hum = GetComponent<engine::AudioSource>();
+  const MainController* controller = MainController::mainController();
+  if (!hum || !controller || !controller->mainAudioMixer) return;
+  const std::string path = IsBot() ? live_.audioGroup : live_.audioGroup + "/" + kPlayerEngineGroup;
+  if (auto group = controller->mainAudioMixer->FindGroup(path)) hum->outputAudioMixerGroup = group;
+  if (IsBot()) hum->volume *= kBotEngineVolumeShare;
+}
+
+void BodyMover::PlaySound(const std::shared_ptr<engine::AudioClip>& clip, const glm::vec3& position,
+                          const std::string& group) {
+  MainController* controller = MainController::mainController();
+  if (controller && clip) controller->AddSound(clip, position, group);
+}
+
+void BodyMover::PlayPickupSound() { PlaySound(pickupSound, transform().position(), live_.audioGroup); }
 
 bool BodyMover::IsBot() const {
   const auto* controls = GetComponent<PlayerControls>();
@@ -72,6 +95,7 @@ void BodyMover::Start() {
   speed = defaultSpeed;
   // The level generator sets isBot right after making the racer, before this runs.
   live_.audioGroup = IsBot() ? "Enemy" : "Player";
+  RouteEngineHum();
   // The rider's suit wears the racer's colour all over, not only on its first part.
   if (playerBody) RiderColors::TintSuit(*playerBody);
 }
@@ -132,6 +156,7 @@ void BodyMover::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& touched = other.gameObject();
   if (touched.CompareTag("Wall")) HitWall();
   if (const auto* booster = touched.GetComponent<Booster>()) {
+    PlaySound(boostSound, transform().position(), live_.audioGroup);
     if (booster->instantBoost) {
       BoostSpeedInstantly(*booster);
     } else {
@@ -148,8 +173,10 @@ void BodyMover::OnTriggerEnter(engine::Collider& other) {
   }
   if (const auto* celebration = touched.GetComponent<FinishParticle>(); celebration && !IsBot()) {
     const MainController* controller = MainController::mainController();
-    if (controller && controller->GetFirstPlayer() == &gameObject() && celebration->particles)
+    if (controller && controller->GetFirstPlayer() == &gameObject() && celebration->particles) {
       celebration->particles->SetActive(true);
+      PlaySound(confettiSound, celebration->particles->transform().position(), "Master");
+    }
   }
   if (touched.CompareTag("Finish") && !finished) SetFinished(&touched);
 }

@@ -43,6 +43,9 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   engine::Ref<engine::GameObject> rocketEffectIdle;      ///< exhaust while standing
   std::shared_ptr<engine::AudioClip> hitWallSound;
   std::shared_ptr<engine::AudioClip> jumpSound;
+  std::shared_ptr<engine::AudioClip> boostSound;     ///< on entering any booster
+  std::shared_ptr<engine::AudioClip> pickupSound;    ///< PlayPickupSound, when a collectable is taken
+  std::shared_ptr<engine::AudioClip> confettiSound;  ///< the finish celebration's pops, at its effect
 
   // State other components read and write.
   float speed = 0;        ///< current speed; defaultSpeed from the first frame
@@ -75,6 +78,9 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   engine::RoutineHandle RestorePreviousSpeed(float waitTime);
   void PlayExtremeSpeedParticle();
   void Jump(const Jumper& jumper);
+  /// The pickup one-shot at the racer, through the racer's group: a collectable calls it on the
+  /// racer that takes it.
+  void PlayPickupSound();
   /// Clears the motion state after a respawn.
   void ResetParams();
   void Stop();
@@ -116,6 +122,10 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   /// through the road it no longer touches, and tweens alone move the racer.
   void SetColliderEnabled(bool enabled);
   bool IsBot() const;
+  /// The racer's engine hum goes through the racer's group, and a bot's is held under the player's.
+  void RouteEngineHum();
+  void PlaySound(const std::shared_ptr<engine::AudioClip>& clip, const glm::vec3& position,
+                 const std::string& group);
   engine::Routine WaitThenRestoreSpeed(float waitTime);
   engine::Routine WaitThenRespawn(float waitTime);
 

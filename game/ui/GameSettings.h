@@ -20,7 +20,7 @@ class GameSettings {
   static void SetSoundVolume(int percent);
   static bool SoundEnabled();
   static void SetSoundEnabled(bool enabled);
-  /// No screen shake, and pop-ins shortened to a quick grow without overshoot.
+  /// Pop-ins shortened to a quick grow without overshoot, and a start button that does not pulse.
   static bool ReducedMotion();
   static void SetReducedMotion(bool on);
   /// The standings name each racer's colour beside its marker.

@@ -33,4 +33,14 @@ bool RequestInterstitial(const std::string& placement);
 bool RequestRewarded(const std::string& placement, const engine::Component& owner,
                      std::function<void(bool rewarded)> onClosed);
 
+/// The advertising the interface asks for. By default the publisher SDK; a test puts a stand-in in
+/// its place to decide what is available and when (and how often) the rewarded callback arrives.
+struct InterfaceAds {
+  std::function<bool(const std::string& placement)> showInterstitial;
+  std::function<bool(const std::string& placement)> isRewardedAvailable;
+  std::function<void(const std::string& placement, std::function<void(bool rewarded)> onClosed)> showRewarded;
+};
+/// Replaces the advertising until the next call; an empty one goes back to the publisher SDK.
+void UseInterfaceAds(InterfaceAds ads);
+
 }  // namespace game

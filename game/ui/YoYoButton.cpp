@@ -3,13 +3,15 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "ui/GameSettings.h"
 
 namespace game {
 
 void YoYoButton::Describe(engine::Fields& f) { f("amount", amount)("time", time)("relative", relative)("playOnStart", playOnStart); }
 
 void YoYoButton::Start() {
-  if (playOnStart) Play();
+  // A player who asked for reduced motion gets a button that stands still.
+  if (playOnStart && !GameSettings::ReducedMotion()) Play();
 }
 
 void YoYoButton::Play() {

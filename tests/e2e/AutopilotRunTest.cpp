@@ -1,5 +1,7 @@
 // Headless runs played by the autopilot, read from their traces: a stage raced to the end, crashes
-// and respawns of a clumsy player, and the same run twice.
+// and respawns of a clumsy player, the same run twice, and on the test straights (where the player
+// starts ahead and wins, or behind and finishes last) a won stage, a lost one and a whole
+// tournament through the menus, every press acted on once; and the playtest's one-stage runs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,8 +53,57 @@ class AutopilotRun : public ::testing::Test {
     return found;
   }
 
+  // The events of the stage, the race and the menus, in order, as "ev:detail" words.
+  static std::vector<std::string> Story(const PlayedRun& run) {
+    std::vector<std::string> story;
+    for (const auto& e : run.trace) {
+      const std::string ev = e["ev"];
+      if (ev == "menu" && e["name"] == "finish")
+        story.push_back("finish:" + e["button"].get<std::string>());
+      else if (ev == "menu" && e["name"] == "rate_us" && e["shown"] == true)
+        story.push_back("rate_us");
+      else if (ev == "button")
+        story.push_back("button:" + e["name"].get<std::string>());
+      else if (ev == "countdown")
+        story.push_back("countdown:" + std::to_string(e["value"].get<int>()));
+      else if (ev == "ad_request")
+        story.push_back("ad:" + e["placement"].get<std::string>());
+      else if (ev == "stage_built")
+        story.push_back("stage:" + std::to_string(e["level"].get<int>()) + "/" +
+                        std::to_string(e["stage"].get<int>()));
+      else if (ev == "race_started" || ev == "stage_end" || ev == "eliminated" || ev == "scene_change")
+        story.push_back(ev);
+    }
+    return story;
+  }
+  // The story from the first stage built up to the `stages`-th, included.
+  static std::vector<std::string> StoryOfStages(const PlayedRun& run, int stages) {
+    std::vector<std::string> story;
+    for (const std::string& word : Story(run)) {
+      const bool built = word.rfind("stage:", 0) == 0;
+      if (story.empty() && !built) continue;
+      if (built && stages-- == 0) break;
+      story.push_back(word);
+    }
+    while (!story.empty() && story.back().rfind("stage:", 0) != 0) story.pop_back();
+    return story;
+  }
+  static std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  }
+
   fs::path dir_;
 };
+
+// One stage from its menu to its result button, as the story tells it.
+std::vector<std::string> Stage(const std::string& at, const std::vector<std::string>& finish) {
+  std::vector<std::string> story = {"stage:" + at, "countdown:3",  "countdown:2",
+                                    "countdown:1", "race_started", "stage_end"};
+  story.insert(story.end(), finish.begin(), finish.end());
+  return story;
+}
 
 TEST_F(AutopilotRun, AStageIsRacedToTheEndAndTheFinishMenusButtonPressed) {
   const PlayedRun run = Launch("--autopilot --frames 2800 --seed 5");
@@ -127,8 +178,9 @@ TEST_F(AutopilotRun, TheSameSeedPlaysTheSameRun) {
   }
 }
 
-// Stage 0 is won with the development key F (the player's racer to the finish); stage 1 is lost,
-// and its finish menu holds the retry offer (and, at this moment of level 0, the rate-us popup).
+// On the late straight, stage 0 is won with the development key F (the player's racer to the
+// finish); stage 1 is lost, and its finish menu holds the retry offer (and, at this moment of level
+// 0, the rate-us popup).
 TEST_F(AutopilotRun, ALostStagesRetryOfferIsWatchedOrDeclinedAsTold) {
   std::ofstream(dir_ / "win.jsonl") << "{\"frame\":700,\"key\":\"F\",\"action\":\"down\"}\n"
                                     << "{\"frame\":701,\"key\":\"F\",\"action\":\"up\"}\n";
@@ -138,10 +190,10 @@ TEST_F(AutopilotRun, ALostStagesRetryOfferIsWatchedOrDeclinedAsTold) {
     int nextStage;  // watched: the same stage again; declined: the level from its start
   } cases[] = {{"watch", "RetryButton", 1}, {"decline", "NoThanks", 0}};
   for (const auto& c : cases) {
-    const PlayedRun run =
-        Launch(std::string("--autopilot --autopilot-retry ") + c.retry + " --dev --input-script " +
-                   (dir_ / "win.jsonl").string() + " --frames 4500 --seed 2",
-               c.retry);
+    const PlayedRun run = Launch(
+        std::string("--autopilot --forced-track Levels/Test/StraightLate --autopilot-retry ") + c.retry +
+            " --dev --input-script " + (dir_ / "win.jsonl").string() + " --frames 2700 --seed 2",
+        c.retry);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const auto built = Events(run, "stage_built");
     ASSERT_EQ(built.size(), 3u) << c.retry;
@@ -154,10 +206,130 @@ TEST_F(AutopilotRun, ALostStagesRetryOfferIsWatchedOrDeclinedAsTold) {
   }
 }
 
+TEST_F(AutopilotRun, AWonStageGoesOnToTheNextWithoutItsLastRacer) {
+  const PlayedRun run = Launch("--autopilot --forced-track Levels/Test/Straight --frames 1400 --seed 4");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  const std::vector<std::string> won = {"finish:nextRaceButton", "button:NextRaceButton",
+                                        "ad:ad_interstitial_stage_completed", "eliminated", "scene_change"};
+  EXPECT_EQ(StoryOfStages(run, 2), Joined({Stage("0/0", won), {"stage:0/1"}}));
+  const auto finished = Events(run, "racer_finished");
+  ASSERT_FALSE(finished.empty());
+  EXPECT_EQ(finished[0]["name"], "Player");
+  EXPECT_EQ(finished[0]["place"], 1);
+  // The racer last when the button was pressed is the one eliminated, and is not raced again.
+  const auto end = Events(run, "stage_end");
+  ASSERT_EQ(end.size(), 1u);
+  const auto eliminated = Events(run, "eliminated");
+  ASSERT_EQ(eliminated.size(), 1u);
+  EXPECT_EQ(eliminated[0]["name"], end[0]["standings"].back()["name"]);
+  const auto built = Events(run, "stage_built");
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[1]["racers"].size(), 5u);
+  for (const auto& racer : built[1]["racers"]) EXPECT_NE(racer["name"], eliminated[0]["name"]);
+}
+
+TEST_F(AutopilotRun, AStageFinishedLastOnTheFirstStageRestartsTheLevelWithoutAnAd) {
+  const PlayedRun run = Launch("--autopilot --forced-track Levels/Test/StraightLate --frames 1400 --seed 4");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  const std::vector<std::string> lost = {"ad:ad_interstitial_stage_failed", "finish:retryButtonNoAd",
+                                         "button:RetryNoAdButton", "scene_change"};
+  EXPECT_EQ(StoryOfStages(run, 2), Joined({Stage("0/0", lost), {"stage:0/0"}}));
+  const auto end = Events(run, "stage_end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_EQ(end[0]["standings"].back()["name"], "Player");
+  // A new tournament: a full field of new bots.
+  const auto built = Events(run, "stage_built");
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[1]["racers"].size(), 6u);
+  EXPECT_NE(built[0]["racers"], built[1]["racers"]);
+}
+
+// Four won stages: a racer out after each of the first three, the rate-us popup on the second
+// (closed, and no interstitial for leaving it), and the next tournament with a full new field.
+TEST_F(AutopilotRun, AWonTournamentStartsTheNextWithAFullField) {
+  const PlayedRun run = Launch("--autopilot --forced-track Levels/Test/Straight --frames 5300 --seed 4");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  const std::vector<std::string> next = {"finish:nextRaceButton", "button:NextRaceButton",
+                                         "ad:ad_interstitial_stage_completed", "eliminated", "scene_change"};
+  const std::vector<std::string> rateUs = {"finish:nextRaceButton", "rate_us",    "button:CloseButton",
+                                           "button:NextRaceButton", "eliminated", "scene_change"};
+  const std::vector<std::string> tournament = {"finish:nextTournamentButton", "button:NextTournamentButton",
+                                               "ad:ad_interstitial_stage_completed", "scene_change"};
+  EXPECT_EQ(StoryOfStages(run, 5), Joined({Stage("0/0", next),
+                                           Stage("0/1", rateUs),
+                                           Stage("0/2", next),
+                                           Stage("0/3", tournament),
+                                           {"stage:1/0"}}));
+  const auto ends = Events(run, "stage_end");
+  ASSERT_EQ(ends.size(), 4u);
+  for (const auto& end : ends) EXPECT_EQ(end["standings"][0]["name"], "Player");
+  const auto built = Events(run, "stage_built");
+  ASSERT_EQ(built.size(), 5u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(built[i]["racers"].size(), 6 - i);
+  EXPECT_EQ(built[4]["racers"].size(), 6u);
+  const auto saved = Events(run, "level_saved");
+  ASSERT_EQ(saved.size(), 4u);
+  EXPECT_EQ(saved.back()["level"], 1);
+  // Every racer eliminated was last of its stage.
+  const auto eliminated = Events(run, "eliminated");
+  ASSERT_EQ(eliminated.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(eliminated[i]["name"], ends[i]["standings"].back()["name"]);
+}
+
+// Without the autopilot: a tap starts play, the player wins the straight without steering, and a
+// finger taps the next-race button three times, the later ones during the fade.
+TEST_F(AutopilotRun, TapsOnAResultButtonDuringTheFadeActOnce) {
+  std::ofstream script(dir_ / "taps.jsonl");
+  script << "{\"frame\":200,\"pointer\":\"down\",\"x\":270,\"y\":400}\n"
+         << "{\"frame\":201,\"pointer\":\"up\",\"x\":270,\"y\":400}\n";
+  for (int frame : {1300, 1303, 1310})  // the menu is up from frame 1204
+    script << "{\"frame\":" << frame << ",\"pointer\":\"down\",\"x\":270,\"y\":765}\n"
+           << "{\"frame\":" << frame + 1 << ",\"pointer\":\"up\",\"x\":270,\"y\":765}\n";
+  script.close();
+  const PlayedRun run = Launch("--forced-track Levels/Test/Straight --input-script " +
+                               (dir_ / "taps.jsonl").string() + " --frames 1500 --seed 4");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  ASSERT_EQ(Events(run, "stage_end").size(), 1u) << run.log;
+  EXPECT_EQ(Events(run, "stage_end")[0]["standings"][0]["name"], "Player");
+  EXPECT_GE(Events(run, "button").size(), 2u);  // the taps reached the button
+  EXPECT_EQ(Events(run, "ad_request").size(), 1u);
+  EXPECT_EQ(Events(run, "eliminated").size(), 1u);
+  EXPECT_EQ(Events(run, "level_saved").size(), 1u);
+  EXPECT_EQ(Events(run, "scene_change").size(), 2u);  // the loading scene's, then this one
+  const auto built = Events(run, "stage_built");
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[1]["stage"], 1);
+}
+
+// The playtest's runs: one stage, its start tap held back, and the run over once every bot is in.
+TEST_F(AutopilotRun, AWaitHoldsTheStartTapAndTheRunEndsWithTheFieldIn) {
+  const PlayedRun prompt = Launch("--autopilot --autopilot-stages 1 --frames 6000 --seed 4", "prompt");
+  const PlayedRun held =
+      Launch("--autopilot --autopilot-stages 1 --autopilot-wait 2.5 --frames 6000 --seed 4", "held");
+  for (const PlayedRun* run : {&prompt, &held}) {
+    ASSERT_EQ(run->exitCode, 0) << run->log;
+    ASSERT_EQ(Events(*run, "race_started").size(), 1u) << run->log;
+    EXPECT_EQ(Events(*run, "stage_built").size(), 1u);
+    EXPECT_TRUE(Events(*run, "autopilot_tap").empty());  // the finish menu's button stays unpressed
+    EXPECT_EQ(Events(*run, "racer_finished").size(), 6u);
+    const auto end = Events(*run, "autopilot_end");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0]["reason"], "stages played");
+    EXPECT_GE(end[0]["frame"].get<int>(), Events(*run, "stage_end").at(0)["frame"].get<int>());
+    EXPECT_EQ(run->trace.back()["ev"], "run_end");
+    EXPECT_EQ(run->trace.back()["quit"], true);
+  }
+  const int startedPrompt = Events(prompt, "race_started")[0]["frame"];
+  EXPECT_EQ(Events(held, "race_started")[0]["frame"].get<int>() - startedPrompt, 150);  // 2.5 s
+}
+
 TEST_F(AutopilotRun, UnusableSettingsAreRefused) {
   EXPECT_EQ(Launch("--autopilot --autopilot-skill 1.5 --frames 1", "skill").exitCode, 2);
   EXPECT_EQ(Launch("--autopilot --autopilot-retry maybe --frames 1", "retry").exitCode, 2);
+  EXPECT_EQ(Launch("--autopilot --autopilot-wait -1 --frames 1", "wait").exitCode, 2);
+  EXPECT_EQ(Launch("--autopilot --autopilot-stages -2 --frames 1", "stages").exitCode, 2);
   EXPECT_EQ(Launch("--autopilot-skill 0.5 --frames 1", "alone").exitCode, 2);
+  EXPECT_EQ(Launch("--autopilot-wait 3 --frames 1", "wait-alone").exitCode, 2);
 }
 
 }  // namespace

@@ -156,7 +156,9 @@ TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
   // A copy of the content, so the stored paths land in a file of this test's own.
   fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
   const std::string assets = " --assets " + (dir_ / "assets").string();
-  std::ofstream(dir_ / "paths.json") << R"({"paths": [{"path": [[0, 0, 5], [1, 0, 40], [0, 0, 90]], "level": 0}]})";
+  // Three drives: the content check wants at least three per track.
+  std::ofstream(dir_ / "paths.json") << R"({"paths": [{"path": [[0, 0, 5], [1, 0, 40], [0, 0, 90]], "level": 0},
+    {"path": [[0, 0, 5], [-1, 0, 40], [0, 0, 90]], "level": 0}, {"path": [[0, 0, 5], [0, 0, 90]], "level": 0}]})";
   const std::string store = std::string(THRUSTERCUP_BIN) + assets + " --store-paths " + (dir_ / "paths.json").string() +
                             " --track Levels/World1/World1_Level3 --replace-paths > " + (dir_ / "out.txt").string();
   ASSERT_EQ(WEXITSTATUS(std::system(store.c_str())), 0);
@@ -165,8 +167,9 @@ TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
   nlohmann::json stored;
   for (const auto& component : track["objects"][0]["components"])
     if (component.contains("LevelPaths")) stored = component["LevelPaths"]["levelPaths"];
-  ASSERT_EQ(stored.size(), 1u);
+  ASSERT_EQ(stored.size(), 3u);
   EXPECT_EQ(stored[0]["path"][1], nlohmann::json::parse("[1, 0, 40]"));
+  EXPECT_EQ(stored[1]["path"][1], nlohmann::json::parse("[-1, 0, 40]"));
   const std::string check = std::string(THRUSTERCUP_BIN) + assets + " --check-content > /dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(check.c_str())), 0);
 }
@@ -187,4 +190,46 @@ TEST_F(HeadlessRun, EveryCodeBuiltDemoDumpsToContentThatReadsBackIdentically) {
     EXPECT_GT(textA.size(), 100u) << scene;
     EXPECT_EQ(textA, textB) << scene;
   }
+}
+
+// The desktop keys on the real interface: Space starts play like a tap, Escape in the race pauses
+// (game time stands still, the game state stays Playing) and Escape again resumes; a script taps
+// the pause button by name; Escape in the main menu quits.
+TEST_F(HeadlessRun, SpaceStartsEscapePausesAndResumesAndEscapeInTheMenuQuits) {
+  const fs::path script = dir_ / "keys.jsonl";
+  std::ofstream(script) << R"({"frame":330,"key":"Space","action":"down"}
+{"frame":332,"key":"Space","action":"up"}
+{"frame":700,"key":"Escape","action":"down"}
+{"frame":702,"key":"Escape","action":"up"}
+{"frame":800,"key":"Escape","action":"down"}
+{"frame":802,"key":"Escape","action":"up"}
+{"frame":860,"tap":"PauseButton"}
+)";
+  const RunResult run =
+      Launch("--frames 900 --seed 4 --state-hash-every 20 --input-script " + script.string());
+  ASSERT_EQ(run.exitCode, 0);
+  for (const auto& state : Events(run, "state")) EXPECT_NE(state["state"], "Paused") << state;
+  std::vector<int> pauses;
+  for (const auto& menu : Events(run, "menu"))
+    if (menu["name"] == "pause") pauses.push_back(menu["frame"].get<int>() * (menu["shown"].get<bool>() ? 1 : -1));
+  EXPECT_EQ(pauses, (std::vector<int>{700, -800, 861})) << run.rawTrace;
+  ASSERT_FALSE(Events(run, "race_started").empty());
+  EXPECT_LT(Events(run, "race_started")[0]["frame"].get<int>(), 700);
+  // While paused the bodies stand still and game time does not move.
+  std::vector<nlohmann::json> held;
+  for (const auto& hash : Events(run, "state_hash"))
+    if (hash["frame"] > 700 && hash["frame"] < 800) held.push_back(hash);
+  ASSERT_GE(held.size(), 3u);
+  for (const auto& hash : held) {
+    EXPECT_EQ(hash["hash"], held[0]["hash"]);
+    EXPECT_EQ(hash["t"], held[0]["t"]);
+  }
+
+  std::ofstream(script) << R"({"frame":330,"key":"Escape","action":"down"})" << "\n";
+  const RunResult quit = Launch("--frames 900 --input-script " + script.string(), "quit.jsonl");
+  ASSERT_EQ(quit.exitCode, 0);
+  const auto end = Events(quit, "run_end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_TRUE(end[0]["quit"].get<bool>());
+  EXPECT_LE(end[0]["frames"].get<int>(), 332);
 }

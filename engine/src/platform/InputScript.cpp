@@ -12,6 +12,11 @@ namespace engine {
 
 namespace {
 
+InputScript::TapLocator& Locator() {
+  static InputScript::TapLocator locator;
+  return locator;
+}
+
 // One line into an event; an empty string means it parsed. `lastPosition` lets a "move" or "up"
 // leave out x and y and stay where the pointer was.
 std::string ParseLine(const std::string& line, glm::vec2& lastPosition, InputScript::Event& event) {
@@ -45,7 +50,13 @@ std::string ParseLine(const std::string& line, glm::vec2& lastPosition, InputScr
     else return "\"action\" must be \"down\" or \"up\"";
     return "";
   }
-  return "needs \"pointer\" or \"key\"";
+  if (item.contains("tap")) {
+    if (!item["tap"].is_string() || item["tap"].get<std::string>().empty()) return "\"tap\" must name an object";
+    event.kind = InputScript::Kind::Tap;
+    event.target = item["tap"].get<std::string>();
+    return "";
+  }
+  return "needs \"pointer\", \"key\" or \"tap\"";
 }
 
 }  // namespace
@@ -67,6 +78,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       return std::nullopt;
     }
     script.events_.push_back(event);
+    if (event.kind == Kind::Tap) {
+      Event release = event;
+      release.kind = Kind::TapRelease;
+      ++release.frame;
+      script.events_.push_back(release);
+    }
   }
   std::stable_sort(script.events_.begin(), script.events_.end(),
                    [](const Event& a, const Event& b) { return a.frame < b.frame; });
@@ -88,6 +105,19 @@ std::optional<InputScript> InputScript::Load(const std::string& path) {
   return script;
 }
 
+void InputScript::SetTapLocator(TapLocator locator) { Locator() = std::move(locator); }
+
+void InputScript::Tap(const Event& event) {
+  const std::optional<glm::vec2> at = Locator() ? Locator()(event.target) : std::nullopt;
+  tapPressed_ = at.has_value();
+  if (!at) {
+    LogError("input script: frame ", event.frame, ": nothing called \"", event.target, "\" on screen to tap");
+    return;
+  }
+  tapPosition_ = *at;
+  Input::PushPointerDown(tapPosition_);
+}
+
 void InputScript::FeedUpTo(int64_t frame) {
   for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
     const Event& event = events_[next_];
@@ -97,6 +127,11 @@ void InputScript::FeedUpTo(int64_t frame) {
       case Kind::PointerUp: Input::PushPointerUp(event.position); break;
       case Kind::KeyDown: Input::PushKeyDown(event.key); break;
       case Kind::KeyUp: Input::PushKeyUp(event.key); break;
+      case Kind::Tap: Tap(event); break;
+      case Kind::TapRelease:
+        if (tapPressed_) Input::PushPointerUp(tapPosition_);
+        tapPressed_ = false;
+        break;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -45,10 +46,42 @@ void Send(GameObject* target, Hook&& hook) {
     if (Component* c = receiver.Get(); c && c->isActiveAndEnabled()) hook(*c);
 }
 
+// True when the object's own name and its closest ancestors' names are the path's, last first.
+bool MatchesPath(const GameObject& object, const std::vector<std::string>& names) {
+  const Transform* t = &object.transform();
+  for (auto name = names.rbegin(); name != names.rend(); ++name, t = t->parent())
+    if (!t || t->gameObject().name != *name) return false;
+  return true;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+    names.push_back(path.substr(start, slash - start));
+  names.push_back(path.substr(start));
+  return names;
+}
+
 }  // namespace
 
 EventSystem::EventSystem(Engine& engine) : engine_(engine) {
   hook_ = engine_.AddHook(FramePhase::AfterUpdate, [this] { Process(); });
+  InputScript::SetTapLocator(&EventSystem::LocateTapTarget);
+}
+
+std::optional<glm::vec2> EventSystem::LocateTapTarget(const std::string& path) {
+  Scene& scene = Engine::Get().scene();
+  UiLayout::Rebuild(scene);
+  const std::vector<std::string> names = SplitPath(path);
+  for (const auto& object : scene.objects()) {
+    if (!object->activeInHierarchy() || !MatchesPath(*object, names)) continue;
+    const auto* rect = object->GetComponent<RectTransform>();
+    if (!rect) continue;
+    const UiRect screen = rect->ScreenRect();
+    if (screen.size.x >= 1 && screen.size.y >= 1) return screen.center();
+  }
+  return std::nullopt;
 }
 
 EventSystem::~EventSystem() { engine_.RemoveHook(hook_); }

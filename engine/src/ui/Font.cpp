@@ -50,6 +50,11 @@ Font& Font::Default() {
   return font;
 }
 
+Font& Font::Bold() {
+  static Font font(FindFontFile("DejaVu Sans:bold"));
+  return font;
+}
+
 Font::Font(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
   if (FT_Init_FreeType(&impl_->library) != 0) {
     LogError("Font: FreeType did not start; text is not drawn");

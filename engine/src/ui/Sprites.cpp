@@ -109,6 +109,26 @@ std::vector<Recipe> Recipes() {
        [](glm::vec2 p) { return Polygon(p, {{34, 16}, {112, 64}, {34, 112}}) - 2; }},
       {"pause", 128, 128, glm::vec4(0),
        [](glm::vec2 p) { return std::min(Box(p, {30, 20}, {56, 108}, 7), Box(p, {72, 20}, {98, 108}, 7)); }},
+      {"retry", 128, 128, glm::vec4(0),
+       [mid](glm::vec2 p) {
+         // Three quarters of a ring, open at the top right, with an arrowhead closing it clockwise.
+         const glm::vec2 d = p - mid;
+         const float ring = std::abs(glm::length(d) - 40) - 10;
+         const float gap = std::min(-d.y, d.x);  // positive in the quarter above and right of the centre
+         const float arc = std::max(ring, gap);
+         const float head = Polygon(p, {{64, 2}, {96, 24}, {64, 46}});
+         return std::min(arc, head);
+       }},
+      {"burst", 128, 128, glm::vec4(0),
+       [mid](glm::vec2 p) {
+         // Twelve rays widening outwards, as behind a trophy.
+         const glm::vec2 d = p - mid;
+         const float r = glm::length(d);
+         const float sector = 6.2831853f / 12;
+         const float a = std::atan2(d.y, d.x) / sector;
+         const float off = std::abs(a - std::round(a)) * sector;  // radians from the nearest ray's axis
+         return std::max(r - 63, (off - 0.13f) * std::max(r, 8.0f));
+       }},
       {"gear", 128, 128, glm::vec4(0),
        [mid](glm::vec2 p) {
          // Eight teeth: the outer radius follows a squared-off wave around the circle.

@@ -68,8 +68,10 @@ int Text::PixelSize(float canvasScale) const {
 
 glm::vec2 Text::Measure(float maxWidth) const {
   Measured& m = measured_;
-  if (m.text == text && m.fontSize == fontSize && m.lineSpacing == lineSpacing && m.maxWidth == maxWidth) return m.size;
-  Font& font = Font::Default();
+  if (m.text == text && m.fontSize == fontSize && m.bold == bold && m.lineSpacing == lineSpacing &&
+      m.maxWidth == maxWidth)
+    return m.size;
+  Font& font = bold ? Font::Bold() : Font::Default();
   const int pixelSize = PixelSize(1);
   const float toUnits = fontSize / float(pixelSize);
   const auto lines = BreakLines(font, DecodeUtf8(text), pixelSize, maxWidth / toUnits);
@@ -80,6 +82,7 @@ glm::vec2 Text::Measure(float maxWidth) const {
       metrics.lineHeight * lineSpacing * float(lines.size() - 1) + metrics.ascender + metrics.descender;
   m.text = text;
   m.fontSize = fontSize;
+  m.bold = bold;
   m.lineSpacing = lineSpacing;
   m.maxWidth = maxWidth;
   m.size = glm::vec2(width, height) * toUnits;
@@ -101,7 +104,7 @@ void Text::Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const glm
   const UiRect r = frame.ToWindow(windowHeight);
   const glm::vec2 elementScale = glm::abs(frame.scale) / frame.canvasScale;
   if (elementScale.x <= 0 || elementScale.y <= 0) return;
-  Font& font = Font::Default();
+  Font& font = bold ? Font::Bold() : Font::Default();
   const int pixelSize = PixelSize(frame.canvasScale);
   // Raster pixels to window pixels: the raster size is rounded, and pop-in scales stretch quads
   // instead of rasterising a new size every frame.
@@ -149,7 +152,7 @@ void Text::Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const glm
 
 void Text::Describe(Fields& f) {
   Graphic::Describe(f);
-  f("text", text)("fontSize", fontSize);
+  f("text", text)("fontSize", fontSize)("bold", bold);
   f.Enum("alignment", alignment,
          {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
           {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},

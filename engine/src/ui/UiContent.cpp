@@ -11,6 +11,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,7 @@ void RegisterUiContent() {
   ComponentRegistry::Register<Toggle>("Toggle");
   ComponentRegistry::Register<Slider>("Slider");
   ComponentRegistry::Register<UiScreen>("UiScreen");
+  ComponentRegistry::Register<SafeArea>("SafeArea");
   Assets::SetProvider<Sprite>(
       [](const std::string& name) -> std::shared_ptr<const void> {
         const auto names = Sprites::Names();

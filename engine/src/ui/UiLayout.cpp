@@ -7,6 +7,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 
 namespace engine {
 
@@ -32,12 +33,19 @@ void UiLayout::RebuildScene(Scene& scene) {
     int depth;
   };
   std::vector<Entry> fitters, groups;
+  std::vector<SafeArea*> safeAreas;
   for (const Ref<Component>& ref : members_) {
     Component* member = ref.Get();
     if (!member->isActiveAndEnabled() || member->gameObject().scene() != &scene) continue;
+    if (auto* safe = dynamic_cast<SafeArea*>(member)) {
+      safeAreas.push_back(safe);
+      continue;
+    }
     const Entry entry{member, DepthOf(member->gameObject())};
     (dynamic_cast<ContentSizeFitter*>(member) ? fitters : groups).push_back(entry);
   }
+  // Safe areas first: they give the rectangles that fitters and groups work inside.
+  for (SafeArea* safe : safeAreas) safe->Apply();
   // Sizes bottom-up, so a fitted column sees its fitted rows; places top-down, so a group arranges
   // its children in the size its own parent gave it.
   std::stable_sort(fitters.begin(), fitters.end(),

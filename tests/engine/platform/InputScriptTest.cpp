@@ -68,7 +68,8 @@ TEST(InputScriptTest, MalformedLinesAreRejectedWithTheirLineNumber) {
       {"{\"frame\":1,\"pointer\":\"move\",\"x\":1}", "line 1: \"x\" and \"y\""},
       {"\n\n{\"frame\":1,\"key\":\"Q\",\"action\":\"down\"}", "line 3: unknown key \"Q\""},
       {"{\"frame\":1,\"key\":\"X\"}", "line 1: \"action\" must be"},
-      {"{\"frame\":1}", "line 1: needs \"pointer\" or \"key\""},
+      {"{\"frame\":1}", "line 1: needs \"pointer\", \"key\" or \"tap\""},
+      {"{\"frame\":1,\"tap\":\"\"}", "line 1: \"tap\" must name an object"},
   };
   for (const auto& [text, message] : cases) {
     std::string error;

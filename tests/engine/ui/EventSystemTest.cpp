@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -290,6 +293,29 @@ TEST_F(EventSystemTest, DestroyedPressTargetIsForgotten) {
   EXPECT_EQ(EventSystem::Get().pressTarget(), nullptr);
   std::erase_if(log, [](const std::string& s) { return s.ends_with(":Update"); });
   EXPECT_EQ(log, (std::vector<std::string>{"pad:Down"}));
+}
+
+// A script names the button it taps: the path picks between two buttons of the same name, the
+// press lands on the centre of the one found, and a name with nothing on screen taps nothing.
+TEST_F(EventSystemTest, AScriptTapsTheObjectItNames) {
+  GameObject& settings = Element("Settings", {-200, 0}, {400, 400});
+  GameObject& pause = Element("Pause", {200, 0}, {400, 400});
+  MakeButton(Panel("Close", {0, 0}, {200, 100}, &settings), "settings");
+  MakeButton(Panel("Close", {0, 0}, {200, 100}, &pause), "pause");
+  GameObject& hidden = Panel("Hidden", {0, 300}, {200, 100});
+  MakeButton(hidden, "hidden");
+  hidden.SetActive(false);
+  auto script = InputScript::Parse(R"({"frame":2,"tap":"Pause/Close"}
+{"frame":5,"tap":"Close"}
+{"frame":8,"tap":"Hidden"})");
+  ASSERT_TRUE(script);
+  engine.Service<InputSystem>().Play(std::move(*script));
+  BeginLogCapture();
+  engine.RunFrames(10);
+  const std::string errors = EndLogCapture();
+  std::erase_if(log, [](const std::string& s) { return s.ends_with(":Update"); });
+  EXPECT_EQ(log, (std::vector<std::string>{"pause:Click", "settings:Click"}));
+  EXPECT_NE(errors.find("frame 8: nothing called \"Hidden\" on screen"), std::string::npos) << errors;
 }
 
 }  // namespace

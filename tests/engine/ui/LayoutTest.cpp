@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UiLayout.h"
 #include "support/UiFixture.h"
 
 namespace engine::testing {
@@ -151,6 +153,41 @@ TEST_F(LayoutTest, WalkListsParentsBeforeChildrenAndSkipsInactive) {
   std::vector<GameObject*> order;
   for (const UiNode& n : nodes) order.push_back(n.object);
   EXPECT_EQ(order, (std::vector<GameObject*>{canvas, &a, &a1, &b, &b2}));
+}
+
+struct SafeCase {
+  glm::ivec2 window;
+  float top, height;  // the safe rectangle in window pixels
+  const char* what;
+};
+
+// A 54-point banner plus its padding stays clear in points whatever the canvas scale; a notch and a
+// home bar count only on a screen taller than the tall aspect.
+TEST_F(LayoutTest, SafeAreaKeepsItsPointsClearAtEveryScale) {
+  GameObject& safe = Element("Safe", {0, 0}, {0, 0});
+  safe.AddComponent<SafeArea>([](SafeArea& s) {
+    s.bottom = 64;
+    s.top = 10;
+    s.tallTop = 44;
+    s.tallBottom = 20;
+  });
+  GameObject& button = Element("Button", {0, 0}, {100, 100}, &safe, {0.5f, 0});
+  button.GetComponent<RectTransform>()->pivot = {0.5f, 0};
+  const std::vector<SafeCase> cases = {
+      {{540, 960}, 10, 960 - 74, "portrait phone"},
+      {{1280, 720}, 10, 720 - 74, "landscape window"},
+      {{540, 1170}, 54, 1170 - 54 - 84, "tall phone"},
+  };
+  for (const SafeCase& c : cases) {
+    Screen::SetSize(c.window.x, c.window.y);
+    UiLayout::Rebuild(scene());
+    const UiRect rect = safe.GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(rect.min.y, c.top, 1e-2f) << c.what;
+    EXPECT_NEAR(rect.size.y, c.height, 1e-2f) << c.what;
+    EXPECT_NEAR(rect.size.x, float(c.window.x), 1e-2f) << c.what;
+    const UiRect below = button.GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(below.min.y + below.size.y, c.top + c.height, 1e-2f) << c.what << ": a bottom-anchored button";
+  }
 }
 
 }  // namespace

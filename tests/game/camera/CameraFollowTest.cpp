@@ -63,6 +63,31 @@ TEST_F(CameraFixture, TheMenuViewIsWideAtOnceAndNarrowsToTheRaceViewInThreeQuart
   }
 }
 
+// The two calls are the only steps: pull-backs, the start position, the glide and the finish
+// flight leave the lens alone, and a second narrowing from the race view stays there.
+TEST_F(CameraFixture, OnlyTheMenuViewAndTheNarrowingChangeTheFieldOfView) {
+  camera->SetStartFieldOfView();
+  camera->DecreaseFieldOfView();
+  engine.RunFrames(46);
+  ASSERT_EQ(lens->fieldOfView, 60);
+  camera->BoostOffset();
+  Steps(20);
+  camera->StartPosition();
+  camera->SetStartingPos({0, 0, 5});
+  camera->MoveToStartingPos();
+  engine.RunFrames(70);
+  engine::GameObject& point = engine::CreateObject("Cam");
+  point.transform().SetPosition({0, 4, 30});
+  camera->MoveTo({engine::Ref<engine::GameObject>(&point)});
+  engine.RunFrames(150);
+  EXPECT_EQ(lens->fieldOfView, 60);
+  camera->DecreaseFieldOfView();
+  engine.RunFrames(20);
+  EXPECT_EQ(lens->fieldOfView, 60);
+  camera->SetStartFieldOfView();
+  EXPECT_EQ(lens->fieldOfView, 80);
+}
+
 struct PullBackCase {
   const char* name;
   float step;

@@ -8,6 +8,8 @@
 
 #include "RaceFixture.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "track/Booster.h"
@@ -306,6 +308,50 @@ TEST_P(EnginePitch, ThePlayersSpeedSetsRocketPitchAndBotsLeaveItAlone) {
 INSTANTIATE_TEST_SUITE_P(Cases, EnginePitch,
                          ::testing::Values(PitchCase{0, 0}, PitchCase{10, 0.5f}, PitchCase{20, 2},
                                            PitchCase{30, 4.5f}));
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// Boost pads and pickups sound at the racer, through the racer's own group.
+TEST_F(SpeedModel, BoostsAndPickupsPlayThroughTheRacersGroup) {
+  StartRacing();
+  BodyMover& player = Mover(PlayerRacer());
+  BodyMover& bot = Mover(*Bots().front());
+  player.OnTriggerEnter(InstantBooster(4, 1));
+  bot.OnTriggerEnter(BoostZone(0.1f));
+  player.PlayPickupSound();
+  const auto sounds = engine::trace::CapturedEvents("sound");
+  ASSERT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(sounds[0]["clip"], "boost");
+  EXPECT_EQ(sounds[0]["group"], "Player");
+  EXPECT_EQ(sounds[1]["clip"], "boost");
+  EXPECT_EQ(sounds[1]["group"], "Enemy");
+  EXPECT_EQ(sounds[2]["clip"], "pickup");
+  EXPECT_EQ(sounds[2]["group"], "Player");
+}
+
+// The speed bends the player's engine only: a standing player's crash is still heard at its own
+// pitch, and each racer's hum goes through its own group.
+TEST_F(SpeedModel, RocketPitchBendsOnlyThePlayersEngine) {
+  LoadStage();
+  engine.RunFrames(1);
+  const auto& mixer = MainController::mainController()->mainAudioMixer;
+  ASSERT_TRUE(mixer->SetFloat("RocketPitch", 0));
+  EXPECT_FLOAT_EQ(mixer->FindGroup("Player")->EffectivePitch(), 1);
+  const auto* hum = LevelGenerator::levelGenerator()->playerObject->GetComponent<engine::AudioSource>();
+  ASSERT_TRUE(hum && hum->outputAudioMixerGroup);
+  EXPECT_EQ(hum->outputAudioMixerGroup->path(), "Master/Player/Engine");
+  EXPECT_FLOAT_EQ(hum->outputAudioMixerGroup->EffectivePitch(), 0);
+  for (engine::GameObject* bot : Bots()) {
+    const auto* botHum = bot->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(botHum && botHum->outputAudioMixerGroup);
+    EXPECT_EQ(botHum->outputAudioMixerGroup->path(), "Master/Enemy");
+    EXPECT_LT(botHum->volume, hum->volume);
+  }
+}
 
 }  // namespace
 }  // namespace game::testing

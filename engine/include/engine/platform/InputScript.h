@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,17 +16,26 @@ namespace engine {
 /// JSON Lines, one event a line; blank lines and lines starting with '#' are skipped:
 ///   {"frame":120,"pointer":"down","x":270,"y":700}     pointer: "down", "move" or "up"; pixels
 ///   {"frame":130,"key":"X","action":"down"}            action: "down" or "up"
+///   {"frame":140,"tap":"Settings/Panel/CloseButton"}   pointer down on the centre of that object's
+///                                                      rectangle, up again the next frame
 /// `frame` is the value of Time::frameCount() in the frame that must see the event (the first Tick
 /// is frame 1). Events of one frame keep their file order.
 class InputScript {
  public:
-  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Tap, TapRelease };
   struct Event {
     int64_t frame = 0;
     Kind kind = Kind::PointerDown;
     glm::vec2 position{0.0f};  ///< pointer events
     Key key = Key::Space;      ///< key events
+    std::string target;        ///< Tap: the object's name, or a path of names ending in it
   };
+
+  /// Where a tap on a named object lands, in window pixels; nothing when no such object is on
+  /// screen. The interface module installs it (a tap names interface objects, so scripts keep
+  /// working when a layout moves a button).
+  using TapLocator = std::function<std::optional<glm::vec2>(const std::string& target)>;
+  static void SetTapLocator(TapLocator locator);
 
   /// Parses the text; nothing, with `error` set ("line 3: …"), when any line is malformed.
   static std::optional<InputScript> Parse(const std::string& text, std::string* error = nullptr);
@@ -38,8 +48,12 @@ class InputScript {
   bool finished() const { return next_ >= events_.size(); }
 
  private:
+  void Tap(const Event& event);
+
   std::vector<Event> events_;  // sorted by frame, file order within a frame
   size_t next_ = 0;
+  glm::vec2 tapPosition_{0.0f};  // where the last tap went down, for its release
+  bool tapPressed_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // pointer down, drag and up; turns press-and-release over a button or toggle into a click.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -50,6 +52,11 @@ class EventSystem final : public EngineService {
   static GameObject* EventTargetFor(GameObject& hit);
   /// The button, toggle or slider a hit object belongs to (on it or the nearest ancestor), or nullptr.
   static Selectable* SelectableFor(GameObject& hit);
+
+  /// The centre, in window pixels, of the first active interface object of the running scene named
+  /// by `path`: its own name, or the names of its closest ancestors and its own joined with '/'
+  /// ("Panel/CloseButton"). Nothing when no such object is on screen. Input scripts tap with it.
+  static std::optional<glm::vec2> LocateTapTarget(const std::string& path);
 
  private:
   Engine& engine_;

@@ -33,6 +33,8 @@ class Font {
 
   /// The interface font (opened on first use).
   static Font& Default();
+  /// Its bold face, for titles and buttons (fontconfig's "DejaVu Sans:bold"; opened on first use).
+  static Font& Bold();
   /// The path fontconfig matches for the family, or empty.
   static std::string FindFontFile(const std::string& family);
 

@@ -19,6 +19,7 @@ class Text final : public GraphicOf<Text> {
   void Describe(Fields& f) override;
   std::string text;                ///< UTF-8; '\n' breaks lines
   float fontSize = 48;             ///< canvas units (reference pixels) per em
+  bool bold = false;               ///< the font's bold face (Font::Bold)
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;                ///< break lines at spaces to fit the rectangle's width
   float lineSpacing = 1;           ///< multiplies the font's line height
@@ -42,6 +43,7 @@ class Text final : public GraphicOf<Text> {
   struct Measured {
     std::string text;
     float fontSize = -1, lineSpacing = 0, maxWidth = -1;
+    bool bold = false;
     glm::vec2 size{0};
   };
   glm::vec2 Measure(float maxWidth) const;

@@ -4,7 +4,8 @@
 namespace engine {
 
 /// Registers Canvas, RectTransform, Image, Text, Button, CanvasGroup, LayoutGroup,
-/// ContentSizeFitter, Toggle, Slider and UiScreen, and names the generated sprites (Sprites::Names()).
+/// ContentSizeFitter, Toggle, Slider, UiScreen and SafeArea, and names the generated sprites
+/// (Sprites::Names()).
 void RegisterUiContent();
 
 }  // namespace engine

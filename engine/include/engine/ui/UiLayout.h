@@ -1,4 +1,4 @@
-// The layout pass of the interface: content size fitters, then row and column groups.
+// The layout pass of the interface: safe areas, content size fitters, then row and column groups.
 #pragma once
 
 #include <vector>
@@ -21,12 +21,12 @@ class UiLayout final : public EngineService {
  public:
   explicit UiLayout(Engine& engine);
 
-  /// Fits every enabled ContentSizeFitter of the scene, deepest first, then arranges every enabled
-  /// LayoutGroup, outermost first. Call it after building an interface in code to read its places
-  /// at once.
+  /// Applies every enabled SafeArea of the scene, fits every enabled ContentSizeFitter, deepest
+  /// first, then arranges every enabled LayoutGroup, outermost first. Call it after building an
+  /// interface in code to read its places at once.
   static void Rebuild(Scene& scene);
 
-  /// Called by ContentSizeFitter and LayoutGroup from OnEnable and OnDisable, on the current engine.
+  /// Called by SafeArea, ContentSizeFitter and LayoutGroup from OnEnable and OnDisable, on the current engine.
   static void Enrol(Component& member);
   static void Leave(Component& member);
 

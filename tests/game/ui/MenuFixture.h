@@ -1,0 +1,130 @@
+// A stage with the shipped race interface (UI/RaceInterface: the menus, tables, indicators, the
+// retry offer and the rate-us popup) on the test straight, and a stand-in for the advertising that
+// a test tells what is available and whose rewarded callbacks it delivers when it likes.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "StageFixture.h"
+#include "engine/core/Content.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "level/Player.h"
+#include "racer/BodyMover.h"
+#include "racer/FloatingJoystick.h"
+#include "racer/PlayerControls.h"
+#include "sdk/SdkPorts.h"
+#include "sdk/Zarvek.h"
+#include "ui/UIController.h"
+#include "ui/UiCalls.h"
+
+namespace game::testing {
+
+// A configuration whose game settings hold `settings`, in use at once.
+inline void UseGameSettings(const std::string& settings) {
+  class OneFile final : public sdk::FileStore {
+   public:
+    explicit OneFile(std::string text) : text_(std::move(text)) {}
+    std::string DataPath() override { return "/nowhere"; }
+    std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
+    bool WriteAtomic(const std::string&, const std::string&) override { return true; }
+    std::optional<std::string> ReadResource(const std::string&) override { return text_; }
+
+   private:
+    std::string text_;
+  };
+  sdk::SdkPlatform platform;
+  platform.files =
+      std::make_unique<OneFile>(R"({"ads_places":[],"ads_groups":[],"game_settings":)" + settings + "}");
+  sdk::Zarvek::UsePlatform(std::move(platform));
+  sdk::Zarvek::init(sdk::ZarvekConfig{});
+}
+
+/// What the interface asked the advertising for, and the rewarded callbacks not yet answered.
+struct FakeAds {
+  bool rewardedAvailable = false;
+  std::vector<std::string> interstitials;
+  std::vector<std::string> rewardedShown;
+  std::vector<std::function<void(bool)>> pendingRewards;
+};
+
+class MenuFixture : public StageFixture {
+ protected:
+  MenuFixture() {
+    engine::Screen::SetSize(540, 960);
+    configure = [](LevelGenerator& g) { g.forcedLevel = engine::TemplateRef("Levels/Test/Straight"); };
+    extend = [](engine::Scene& scene) {
+      engine::content::ReadObjects(engine::Json::parse(R"({"objects": [{"template": "UI/RaceInterface"}]})"),
+                                   scene, "race interface");
+      scene.FindObjectOfType<LevelGenerator>()->joystick = scene.FindObjectOfType<FloatingJoystick>();
+    };
+    UseInterfaceAds({.showInterstitial =
+                         [this](const std::string& placement) {
+                           ads.interstitials.push_back(placement);
+                           return true;
+                         },
+                     .isRewardedAvailable = [this](const std::string&) { return ads.rewardedAvailable; },
+                     .showRewarded =
+                         [this](const std::string& placement, std::function<void(bool)> onClosed) {
+                           ads.rewardedShown.push_back(placement);
+                           ads.pendingRewards.push_back(std::move(onClosed));
+                         }});
+  }
+  ~MenuFixture() override { UseInterfaceAds({}); }
+
+  UIController& ui() { return *UIController::uiController(); }
+  /// An object of the interface by its path of names below the interface's root.
+  engine::GameObject& Find(const std::string& path) {
+    engine::Transform* at = &ui().transform();
+    for (size_t from = 0; at && from <= path.size();) {
+      const size_t slash = path.find('/', from);
+      at = at->Find(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+      if (slash == std::string::npos) break;
+      from = slash + 1;
+    }
+    if (!at) throw std::runtime_error("no interface object " + path);
+    return at->gameObject();
+  }
+  engine::Button& ButtonOf(const std::string& path) { return *Find(path).GetComponent<engine::Button>(); }
+  std::string TextOf(const std::string& path) { return Find(path).GetComponent<engine::Text>()->text; }
+  bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
+
+  engine::GameObject& PlayerRacer() { return *generator().playerObject.Get(); }
+  std::vector<engine::GameObject*> Bots() {
+    std::vector<engine::GameObject*> bots;
+    for (const auto& ref : controller().unfinishedList)
+      if (ref && ref->GetComponent<PlayerControls>()->isBot) bots.push_back(ref.Get());
+    for (const auto& ref : controller().finishedList)
+      if (ref && ref->GetComponent<PlayerControls>()->isBot) bots.push_back(ref.Get());
+    return bots;
+  }
+  /// Moves a racer over the finish line in the race controller's lists, behind those already in.
+  void Cross(engine::GameObject& racer) {
+    auto& racing = controller().unfinishedList;
+    racing.erase(
+        std::remove_if(racing.begin(), racing.end(), [&](const auto& ref) { return ref.Get() == &racer; }),
+        racing.end());
+    controller().finishedList.emplace_back(&racer);
+  }
+  /// Ends the stage with the player first (won) or behind every bot (lost): the player's racer
+  /// finishes as when it is beaten, and the finish menu opens in the next frame.
+  void EndStage(bool won) {
+    if (!won)
+      for (engine::GameObject* bot : Bots()) Cross(*bot);
+    PlayerRacer().GetComponent<BodyMover>()->SetFinished(nullptr);
+    engine.RunFrames(1);
+  }
+  size_t Count(const char* event) { return engine::trace::CapturedEvents(event).size(); }
+
+  FakeAds ads;
+};
+
+}  // namespace game::testing
