@@ -23,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Json;
 
-constexpr const char* kHazardComponents[] = {"\"Grinder\"", "\"MovingWall\"", "\"MovingSideways\"",
-                                              "\"MovingVertically\"", "\"Rotating\""};
+// A hazard is in a track file as one of its components or as a placed hazard template.
+constexpr const char* kHazardWords[] = {"\"Grinder\"",          "\"MovingWall\"", "\"MovingSideways\"",
+                                        "\"MovingVertically\"", "\"Rotating\"",   "\"Hazards/"};
 
 std::vector<std::string> World1Tracks() {
   std::vector<std::string> tracks;
@@ -175,7 +176,7 @@ int MovingHazards(const std::string& track) {
   std::ifstream in(engine::content::TemplateFile(track));
   const std::string text(std::istreambuf_iterator<char>(in), {});
   size_t count = 0;
-  for (const char* name : kHazardComponents) count += Occurrences(text, name);
+  for (const char* name : kHazardWords) count += Occurrences(text, name);
   return int(count);
 }
 

@@ -16,7 +16,8 @@ inline constexpr int kStressMovingWalls = 20;
 std::string LargestTrack();
 /// The World1 track with the most moving hazards in its file; kBusiestTrack on a tie at the top.
 std::string BusiestTrack();
-/// Moving hazards (grinders, gates, sliding, bobbing and turning obstacles) a track file holds.
+/// Moving hazards (grinders, gates, sliding, bobbing and turning obstacles) a track file holds, as
+/// components or as placed "Hazards/..." templates.
 int MovingHazards(const std::string& track);
 
 /// Registers kStressTrack with the current engine: kBusiestTrack with about 800 objects in all,
