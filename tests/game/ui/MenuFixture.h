@@ -81,8 +81,14 @@ class MenuFixture : public StageFixture {
   ~MenuFixture() override { UseInterfaceAds({}); }
 
   UIController& ui() { return *UIController::uiController(); }
-  /// An object of the interface by its path of names below the interface's root.
+  /// An object of the interface by its path of names below the interface's root, or below one of
+  /// the safe-area containers that hold the screens' contents.
   engine::GameObject& Find(const std::string& path) {
+    for (const char* container : {"", "Hud/", "Results/"})
+      if (engine::Transform* at = FindBelowRoot(container + path)) return at->gameObject();
+    throw std::runtime_error("no interface object " + path);
+  }
+  engine::Transform* FindBelowRoot(const std::string& path) {
     engine::Transform* at = &ui().transform();
     for (size_t from = 0; at && from <= path.size();) {
       const size_t slash = path.find('/', from);
@@ -90,8 +96,7 @@ class MenuFixture : public StageFixture {
       if (slash == std::string::npos) break;
       from = slash + 1;
     }
-    if (!at) throw std::runtime_error("no interface object " + path);
-    return at->gameObject();
+    return at;
   }
   engine::Button& ButtonOf(const std::string& path) { return *Find(path).GetComponent<engine::Button>(); }
   std::string TextOf(const std::string& path) { return Find(path).GetComponent<engine::Text>()->text; }
