@@ -30,9 +30,9 @@ Usage: thrustercup [options]
   --headless            run without a window on the virtual clock (1/60 s a frame)
   --screenshot FILE.png draw frames offscreen on the virtual clock (no display or GPU needed)
                         and write the last one to FILE.png
-  --frames N            headless or screenshot: number of frames to run (headless default 3600,
-                        screenshot default 60)
-  --frame-times FILE    headless: write each frame's wall time to FILE (JSON Lines)
+  --frames N            number of frames to run (headless default 3600, screenshot default 60,
+                        window: until closed)
+  --frame-times FILE    headless or window: write each frame's wall time to FILE (JSON Lines)
   --seed N              seed of the game's random numbers (default: from the clock; logged)
   --data-dir DIR        folder for settings, SDK storage and caches (default: per-user data folder)
   --trace FILE          write the run trace (JSON Lines) to FILE

@@ -1,5 +1,7 @@
 #include "WindowRun.h"
 
+#include <fstream>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Options.h"
 #include "engine/render/Window.h"
@@ -16,6 +18,23 @@ bool WindowSizeFromOptions(int& width, int& height) {
 int RunWindow(engine::Engine& engine) {
   engine::WindowOptions options;
   if (!WindowSizeFromOptions(options.width, options.height)) return 2;
+  options.maxFrames = engine::Options::GetInt("frames", 0);
+  if (options.maxFrames < 0) {
+    engine::LogError("--frames must be 0 (no limit) or more");
+    return 2;
+  }
+  // Each frame's wall time, from its start to the next one's: what a player sees as frame pacing.
+  std::ofstream frameTimes;
+  if (engine::Options::Has("frame-times")) {
+    frameTimes.open(engine::Options::Get("frame-times"), std::ios::trunc);
+    if (!frameTimes) {
+      engine::LogError("cannot write the frame times to ", engine::Options::Get("frame-times"));
+      return 2;
+    }
+    options.onFrame = [&frameTimes](long long frame, double ms) {
+      frameTimes << "{\"frame\":" << frame << ",\"ms\":" << ms << "}\n";
+    };
+  }
   return engine::RunWindowed(engine, options);
 }
 

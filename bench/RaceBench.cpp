@@ -1,12 +1,13 @@
-// The cost of racing: one frame of a running stage on the shipped racer and track templates, every
-// racer moving and steering, a ragdoll in the air or on the road, the walls' and the finish's
-// triggers; no rendering and no interface.
+// The cost of racing: one frame of a running stage on the shipped racer and the busiest track (or
+// the stress track), every racer moving and steering, a ragdoll in the air or on the road, every
+// hazard moving, the walls' and the finish's triggers; no rendering and no interface.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "BenchTracks.h"
 #include "GameContent.h"
 #include "camera/CameraFollow.h"
 #include "core/GlobalParams.h"
@@ -17,6 +18,7 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Options.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -114,6 +116,8 @@ void BM_RaceFrame(benchmark::State& state) {
   engine::Engine engine;
   engine::Random::InitState(1);
   game::RegisterGameContent();
+  const std::string track = bench::TrackForArg(state.range(1));
+  engine::Options::Set("forced-track", track);
   engine.scenes().Register("Bench", BuildStage);
   engine.scenes().Load("Bench");
   engine.scenes().ApplyPendingLoad();
@@ -150,11 +154,16 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["racers"] = double(Racers().size());
   state.counters["moving_at_end"] = moving;
   state.counters["crashes"] = crashes;
+  state.counters["moving_hazards"] =
+      track == bench::kStressTrack ? bench::kStressMovingWalls : bench::MovingHazards(track);
+  state.SetLabel(track);
+  engine::Options::Clear();
 }
 BENCHMARK(BM_RaceFrame)
-    ->ArgName("racers")
-    ->Arg(6)
-    ->Arg(30)
+    ->ArgNames({"racers", "track"})
+    ->Args({6, 0})
+    ->Args({30, 0})
+    ->Args({6, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,10 +1,10 @@
 // Stage loading: "Main" with the largest track and six racers, from the load request to the first
 // frame ready (the stage built), with the track templates read from their files or already kept.
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "BenchTracks.h"
 #include "GameContent.h"
 #include "core/GlobalParams.h"
 #include "engine/audio/AudioOptions.h"
@@ -17,27 +17,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The largest track file of the content: the costliest stage to load.
-std::string LargestTrack() {
-  std::string largest;
-  uintmax_t size = 0;
-  for (const std::string& path : engine::content::List().templates) {
-    if (path.rfind("Levels/World1/", 0) != 0) continue;
-    const uintmax_t bytes = fs::file_size(engine::content::TemplateFile(path));
-    if (bytes > size) size = bytes, largest = path;
-  }
-  return largest;
-}
-
 void BM_StageLoad(benchmark::State& state) {
   const bool cold = state.range(0) != 0;
   game::RegisterGameContent();
   engine::Platform::UseRecordingServices();
   engine::Engine engine;
   engine::StartAudio({.headless = true, .wavPath = {}, .output = engine::AudioOutputChoice::None}, engine);
-  const std::string track = LargestTrack();
+  const std::string track = bench::LargestTrack();
   engine::Options::Set("forced-track", track);
   engine.scenes().Register("Boot", [](engine::Scene& scene) {
     engine::GameObject& roster = scene.CreateObject("Roster");

@@ -19,6 +19,9 @@ namespace {
 // Per-instance model matrix (four columns) and colour follow the mesh's position and normal.
 constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kColor = 6;
 
+// Lighting and fog are worked out per vertex: the software rasteriser then only interpolates one
+// colour per pixel. Faces are flat (each face has its own vertices), so a box looks the same as
+// with per-pixel lighting; round meshes have enough sides for the difference not to show.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,39 +31,34 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vColor = aColor;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec3 uFogRange;
-layout(location = 0) out vec4 fragColor;
+out vec4 vColor;
 void main() {
-  vec3 n = normalize(vNormal);
+  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  // The normal matrix up to a scale (normalised below): the cofactors of the model's 3x3 part,
+  // far cheaper per vertex than inverting it.
+  vec3 a = aModel0.xyz, b = aModel1.xyz, c = aModel2.xyz;
+  mat3 cofactors = mat3(cross(b, c), cross(c, a), cross(a, b));
+  vec3 n = normalize(cofactors * aNormal) * sign(dot(a, cross(b, c)));
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   // A touch of sky light from above keeps faces turned from the sun apart from each other.
   float hemi = 0.5 + 0.5 * n.y;
-  vec3 lit = vColor.rgb * (uAmbient * (0.8 + 0.2 * hemi) + uLightColor * diffuse);
-  float fog = clamp((distance(vWorld, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0) * uFogRange.z;
-  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+  vec3 lit = aColor.rgb * (uAmbient * (0.8 + 0.2 * hemi) + uLightColor * diffuse);
+  float fog = clamp((distance(world.xyz, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0) * uFogRange.z;
+  vColor = vec4(mix(lit, uFogColor, fog), aColor.a);
+  gl_Position = uViewProjection * world;
 }
+)";
+
+const char* kLitFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 // The sky is a grid over the screen whose vertices carry the gradient: the software rasteriser
@@ -128,6 +126,11 @@ void main() {
   fragColor = vec4(0.0, 0.0, 0.0, a);
 }
 )";
+
+// Round primitives whose bounding sphere is under this many pixels in radius are drawn with fewer
+// sides: the silhouette then strays from the round one by about a pixel at most.
+constexpr float kLowDetailPixels = 12.0f, kMidDetailPixels = 32.0f;
+constexpr int kLowDetailSides = 8, kMidDetailSides = 12;
 
 // Frustum planes (xyz inward normal, w offset) of a clip matrix whose depth range is [-1, 1].
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -213,6 +216,12 @@ ForwardPipeline::ForwardPipeline()
     : lit_("lit", kLitVertex, kLitFragment), sky_("sky", kSkyVertex, kSkyFragment), blob_("blob", kBlobVertex, kBlobFragment) {
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
+  for (const auto& [sides, level] : {std::pair{kLowDetailSides, 0}, std::pair{kMidDetailSides, 1}}) {
+    lowDetail_[Mesh::Primitive(PrimitiveType::Sphere).get()][level] = Mesh::MakeSphere(sides, sides / 2 + 1);
+    lowDetail_[Mesh::Primitive(PrimitiveType::Cylinder).get()][level] = Mesh::MakeCylinder(sides);
+    lowDetail_[Mesh::Primitive(PrimitiveType::Cone).get()][level] = Mesh::MakeCone(sides);
+    lowDetail_[Mesh::Primitive(PrimitiveType::Capsule).get()][level] = Mesh::MakeCapsule(sides, sides / 2 + 1);
+  }
 
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &blobVao_);
@@ -231,6 +240,12 @@ ForwardPipeline::ForwardPipeline()
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+const std::shared_ptr<const Mesh>& ForwardPipeline::LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels) {
+  if (pixels >= kMidDetailPixels) return mesh;
+  auto found = lowDetail_.find(mesh.get());
+  return found != lowDetail_.end() ? found->second[pixels < kLowDetailPixels ? 0 : 1] : mesh;
 }
 
 ForwardPipeline::~ForwardPipeline() {
@@ -320,10 +335,14 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
   // Gather: one batch per mesh, culled by bounding sphere; transparent colours drawn after.
   for (auto& [id, batch] : batches_) {
     batch.opaque.clear();
+    batch.opaqueDistance.clear();
     batch.transparent.clear();
   }
   placed_.clear();
   const auto planes = FrustumPlanes(viewProjection);
+  const float fogEnd = settings.fog ? std::max(settings.fogEnd, settings.fogStart) : 1e30f;
+  // A bounding sphere of radius r at distance d is about r * this / d pixels across on screen.
+  const float pixelsPerUnitAtOne = view.projection[1][1] * 0.5f * float(size.height);
   for (const MeshRenderer* renderer : MeshRenderer::Active()) {
     const auto& mesh = renderer->mesh();
     if (!mesh || mesh->indices().empty()) continue;
@@ -332,22 +351,36 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
     placed_.push_back({renderer, mesh.get(), model, bounds});
     const glm::vec4 color = renderer->drawColor();
     if (color.a <= 0.0f) continue;
-    if (!SphereVisible(planes, bounds.center(), glm::length(bounds.size()) * 0.5f)) {
+    const float radius = glm::length(bounds.size()) * 0.5f;
+    const float distance = glm::distance(bounds.center(), eye);
+    // A mesh wholly past the fog's end would be drawn in the fog's colour, which is what the sky
+    // shows at the horizon it stands on.
+    if (distance - radius > fogEnd || !SphereVisible(planes, bounds.center(), radius)) {
       ++stats.culledRenderers;
       continue;
     }
-    Batch& batch = batches_[mesh->id()];
-    if (!batch.gpu) batch.gpu = &Upload(mesh);
-    (color.a < 1.0f ? batch.transparent : batch.opaque).push_back({model, color});
+    const std::shared_ptr<const Mesh>& drawn = LowDetail(mesh, radius * pixelsPerUnitAtOne / std::max(distance, 1e-3f));
+    Batch& batch = batches_[drawn->id()];
+    if (!batch.gpu) batch.gpu = &Upload(drawn);
+    if (color.a < 1.0f) {
+      batch.transparent.push_back({model, color});
+    } else {
+      batch.opaque.push_back({model, color});
+      batch.opaqueDistance.push_back(distance);
+    }
     ++stats.drawnRenderers;
   }
   frameInstances_.clear();
   opaqueRanges_.clear();
   transparentRanges_.clear();
+  // Near to far inside each batch: the depth test then spares the rasteriser the hidden pixels.
   for (auto& [id, batch] : batches_)
     if (!batch.opaque.empty()) {
       opaqueRanges_.push_back({batch.gpu, frameInstances_.size(), batch.opaque.size()});
-      frameInstances_.insert(frameInstances_.end(), batch.opaque.begin(), batch.opaque.end());
+      drawOrder_.clear();
+      for (size_t i = 0; i < batch.opaque.size(); ++i) drawOrder_.emplace_back(batch.opaqueDistance[i], uint32_t(i));
+      std::sort(drawOrder_.begin(), drawOrder_.end());
+      for (const auto& [distance, index] : drawOrder_) frameInstances_.push_back(batch.opaque[index]);
     }
   for (auto& [id, batch] : batches_)
     if (!batch.transparent.empty()) {
@@ -448,6 +481,7 @@ void ForwardPipeline::DrawBatches(const glm::mat4&, bool transparent, RenderStat
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glDrawElementsInstanced(GL_TRIANGLES, range.gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(range.count));
     ++stats.drawCalls;
+    stats.triangles += (long long)(range.gpu->indexCount / 3) * (long long)range.count;
   }
   glBindVertexArray(0);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,6 +50,7 @@ class ForwardPipeline {
   struct Batch {
     GpuMesh* gpu = nullptr;
     std::vector<Instance> opaque;
+    std::vector<float> opaqueDistance;  ///< of each opaque instance from the eye, to draw near ones first
     std::vector<Instance> transparent;
   };
   struct Placed {  // a renderer this frame, kept for the shadow probes
@@ -63,6 +65,8 @@ class ForwardPipeline {
   };
 
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+  /// The mesh to draw for `mesh` when its bounding sphere is `pixels` in radius on screen.
+  const std::shared_ptr<const Mesh>& LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels);
   void DrawSky(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye);
   void DrawBatches(const glm::mat4& viewProjection, bool transparent, RenderStats& stats);
   void CollectBlobs(const RenderSettings& settings, const glm::vec3& eye);
@@ -84,6 +88,9 @@ class ForwardPipeline {
     size_t count;
   };
   std::vector<Range> opaqueRanges_, transparentRanges_;
+  std::vector<std::pair<float, uint32_t>> drawOrder_;
+  /// Round primitives with fewer sides, drawn in their place where they are a few pixels across.
+  std::unordered_map<const Mesh*, std::array<std::shared_ptr<const Mesh>, 2>> lowDetail_;
   std::vector<Placed> placed_;
   std::unordered_set<const MeshRenderer*> casterParts_;
   std::vector<Blob> blobs_;

@@ -89,15 +89,19 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
   }
 }
 
+constexpr int kRoundSides = 16, kRoundRings = 10;
+
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
   static std::once_flag once;
   static std::array<std::shared_ptr<const Mesh>, 6> cache;
   std::call_once(once, [] {
     cache[int(PrimitiveType::Box)] = MakeBox();
-    cache[int(PrimitiveType::Cylinder)] = MakeCylinder();
-    cache[int(PrimitiveType::Cone)] = MakeCone();
-    cache[int(PrimitiveType::Sphere)] = MakeSphere();
-    cache[int(PrimitiveType::Capsule)] = MakeCapsule();
+    // Sixteen sides: round enough at a racer's scale, and a busy track holds hundreds of them,
+    // which the software rasteriser pays for per vertex.
+    cache[int(PrimitiveType::Cylinder)] = MakeCylinder(kRoundSides);
+    cache[int(PrimitiveType::Cone)] = MakeCone(kRoundSides);
+    cache[int(PrimitiveType::Sphere)] = MakeSphere(kRoundSides, kRoundRings);
+    cache[int(PrimitiveType::Capsule)] = MakeCapsule(kRoundSides, kRoundRings);
     cache[int(PrimitiveType::Wedge)] = MakeWedge();
   });
   return cache[int(type)];

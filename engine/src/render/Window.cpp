@@ -111,6 +111,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
       const double frequency = double(SDL_GetPerformanceFrequency());
       bool first = true;
       bool running = true;
+      long long frames = 0;
       while (running && !engine.quitRequested()) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -133,8 +134,11 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double seconds = first ? 1.0 / 60.0 : double(now - last) / frequency;
         last = now;
+        if (!first && options.onFrame) options.onFrame(frames, seconds * 1000.0);
         first = false;
         engine.Tick(seconds);
+        ++frames;
+        if (options.maxFrames > 0 && frames >= options.maxFrames) running = false;
       }
     }
   }

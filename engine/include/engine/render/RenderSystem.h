@@ -23,6 +23,7 @@ struct RenderStats {
   int culledRenderers = 0;
   int drawCalls = 0;
   int blobShadows = 0;
+  long long triangles = 0;  ///< of the meshes drawn, every instance counted
 };
 
 /// Made by the window or offscreen target with `engine.Service<RenderSystem>()`. At

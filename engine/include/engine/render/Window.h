@@ -1,6 +1,7 @@
 // The desktop window: an SDL2 window with a GL 3.3 core context that runs the engine until closed.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,10 @@ struct WindowOptions {
   int width = 540;   ///< window size in screen units (the drawable may be larger on high-DPI screens)
   int height = 960;
   bool vsync = true;
+  long long maxFrames = 0;  ///< stop after this many frames (0: run until closed)
+  /// Called after each frame with its wall time in milliseconds, from the start of one frame to
+  /// the start of the next (events, the engine's tick and the swap).
+  std::function<void(long long frame, double ms)> onFrame;
 };
 
 /// Parses "WxH" (e.g. "540x960") into width and height; false and nothing changed if malformed.
