@@ -47,6 +47,9 @@ Usage: thrustercup [options]
                         presses the button the finish menu shows
   --autopilot-skill S   0..1 (default 1): lower values react later and drift off the line
   --autopilot-retry R   watch (default) or decline a lost stage's retry offer
+  --autopilot-guide F   drive lane --autopilot-lane N (default 0) of the guide file F (written by
+                        tools/trackgen.py) instead of a recorded path, and end the run once the
+                        player's racer has finished (with --record-paths: a new bot path)
   --platform NAME       android, ios or desktop (default: detected)
   --scene NAME          start with another scene than "Loading" (Main, RenderDemo, PhysicsDemo,
                         SpriteGallery, PromoDemo, AdsDemo)
