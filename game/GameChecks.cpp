@@ -1,5 +1,6 @@
 #include "GameChecks.h"
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,7 +23,10 @@
 #include "racer/BodyMover.h"
 #include "racer/PlayerControls.h"
 #include "racer/RotationBasedOnGround.h"
+#include "track/FinishConfetti.h"
 #include "track/FinishGates.h"
+#include "track/Grinder.h"
+#include "track/GrinderWall.h"
 
 namespace game {
 
@@ -147,6 +152,64 @@ void CheckTrack(const std::string& what, const engine::ObjectStore& store, Probl
   if (gates->cameraPoints.empty()) problems.push_back(what + ": FinishGates needs at least one camera point");
 }
 
+std::string Number(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// "Track/Hazards/Grinder": the object's names from its root, as references in the files read.
+std::string ObjectPath(const engine::GameObject& object) {
+  std::string path = object.name;
+  for (const engine::Transform* up = object.transform().parent(); up; up = up->parent())
+    path = up->gameObject().name + "/" + path;
+  return path;
+}
+
+// A grinder that could not release walls, or whose walls could never leave, would either spawn
+// nothing or fill the stage: both are content faults, caught here rather than during a race.
+void CheckGrinder(const std::string& where, const Grinder& grinder, Problems& problems) {
+  auto fail = [&](const char* field, const std::string& problem) {
+    problems.push_back(where + ": Grinder." + field + ": " + problem);
+  };
+  if (!(grinder.interval > 0))
+    fail("interval", "must be above 0 seconds (it is " + Number(grinder.interval) + ")");
+  if (!grinder.spawnPoint) fail("spawnPoint", "is not set");
+  if (grinder.maxWalls < 1) fail("maxWalls", "must be at least 1 (it is " + std::to_string(grinder.maxWalls) + ")");
+  const engine::GameObject* wall = grinder.wall.Get();
+  if (!wall) {
+    fail("wall", "names no wall template");
+    return;
+  }
+  const auto* slider = wall->GetComponent<GrinderWall>();
+  if (!slider) fail("wall", "the template \"" + grinder.wall.path() + "\" has no GrinderWall on its root");
+  else if (!(slider->speed > 0))
+    fail("wall", "the template \"" + grinder.wall.path() + "\" has GrinderWall.speed " + Number(slider->speed) +
+                     ": its walls would never reach the \"Killer\" zone");
+  const auto* body = wall->GetComponent<engine::Rigidbody>();
+  if (!body || !body->isKinematic())
+    fail("wall", "the template \"" + grinder.wall.path() + "\" needs a kinematic Rigidbody on its root");
+}
+
+void CheckConfetti(const std::string& where, const FinishConfetti& confetti, Problems& problems) {
+  const size_t items = confetti.particle_objects.size();
+  if (items < size_t(FinishConfetti::kItemsNeeded))
+    problems.push_back(where + ": FinishConfetti.particle_objects: has " + std::to_string(items) + " items; three pairs need " +
+                       std::to_string(FinishConfetti::kItemsNeeded));
+  for (size_t i = 0; i < items; ++i)
+    if (!confetti.particle_objects[i])
+      problems.push_back(where + ": FinishConfetti.particle_objects[" + std::to_string(i) + "] is empty");
+}
+
+// Every scene and template: the track elements wherever they are placed.
+void CheckTrackElements(const std::string& what, const engine::ObjectStore& store, Problems& problems) {
+  for (const auto& object : store.objects()) {
+    const std::string where = what + ": " + ObjectPath(*object);
+    if (const auto* grinder = object->GetComponent<Grinder>()) CheckGrinder(where, *grinder, problems);
+    if (const auto* confetti = object->GetComponent<FinishConfetti>()) CheckConfetti(where, *confetti, problems);
+  }
+}
+
 }  // namespace
 
 void AddGameChecks() {
@@ -155,6 +218,7 @@ void AddGameChecks() {
   engine::content::AddCheck([](const std::string& what, const engine::ObjectStore& store, Problems& problems) {
     if (what.rfind("scene ", 0) == 0) CheckStage(what, store, problems);
     if (what.rfind("template ", 0) == 0 && IsTrack(what.substr(9))) CheckTrack(what, store, problems);
+    CheckTrackElements(what, store, problems);
   });
 }
 

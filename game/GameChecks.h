@@ -5,7 +5,8 @@
 namespace game {
 
 /// Adds the game's checks to the content checks: the stage scene's colour lists and racer
-/// template, every track's spawn points, finish, finish spots and bot paths.
+/// template, every track's spawn points, finish, finish spots and bot paths, and wherever they
+/// sit, grinders that can release walls and confetti with its three pairs.
 void AddGameChecks();
 
 }  // namespace game

@@ -29,9 +29,17 @@
 #include "racer/PlayerControls.h"
 #include "racer/RotationBasedOnGround.h"
 #include "track/Booster.h"
+#include "track/Collectable.h"
+#include "track/FinishConfetti.h"
 #include "track/FinishGates.h"
 #include "track/FinishParticle.h"
+#include "track/Grinder.h"
+#include "track/GrinderWall.h"
 #include "track/Jumper.h"
+#include "track/MovingSideways.h"
+#include "track/MovingVertically.h"
+#include "track/MovingWall.h"
+#include "track/Rotating.h"
 #include "ui/ActivateByPlatform.h"
 #include "ui/AndroidRateButtonHelper.h"
 #include "ui/AndroidRateController.h"
@@ -90,6 +98,14 @@ void RegisterGameContent() {
   ComponentRegistry::Register<Jumper>("Jumper");
   ComponentRegistry::Register<FinishGates>("FinishGates");
   ComponentRegistry::Register<FinishParticle>("FinishParticle");
+  ComponentRegistry::Register<Collectable>("Collectable");
+  ComponentRegistry::Register<FinishConfetti>("FinishConfetti");
+  ComponentRegistry::Register<Grinder>("Grinder");
+  ComponentRegistry::Register<GrinderWall>("GrinderWall");
+  ComponentRegistry::Register<MovingWall>("MovingWall");
+  ComponentRegistry::Register<MovingSideways>("MovingSideways");
+  ComponentRegistry::Register<MovingVertically>("MovingVertically");
+  ComponentRegistry::Register<Rotating>("Rotating");
   // The publisher SDK's promotion box, consent popup and banner panel.
   ComponentRegistry::Register<sdk::PlimvoBox>("PlimvoBox");
   ComponentRegistry::Register<sdk::ZarvekUI>("ZarvekUI");
