@@ -44,7 +44,8 @@ SLAB = 0.5  # thickness of the road
 GROUND_Y = -8.5  # top of the ground, well under the fall-out height
 START = -14.0  # the road begins behind the start grid
 RUN_OUT = 48.0  # flat road after the finish line, where the racers park
-LANES = (-0.42, 0.0, 0.42)  # lane offsets, in shares of the half width
+GATE_SCALE = 0.65  # wall gates cover the middle of the road, x within ±3.84
+LANES = (-0.55, -0.27, 0.0, 0.27, 0.55)  # lane offsets, in shares of the half width
 
 
 def theme(sky, horizon, below, ground, fog, scenery, road=("road", "road_alt"), light=1.0, ambient=None,
@@ -131,7 +132,7 @@ class Track:
         self.recipe = recipe
         self.name = recipe["name"]
         self.theme = THEMES[recipe.get("theme", "meadow")]
-        self.segments = []
+        self.segments, self.pins = [], []
         self.lay_out(recipe["pieces"], recipe.get("width", 12))
         # The finish line stands on a flat stretch after the last piece.
         self.finish_z = self.z + 10
@@ -366,10 +367,10 @@ class Track:
         return [line, area]
 
     def finish_props(self):
-        confetti = self.recipe.get("confetti", "Props/FinishConfetti")
-        if not confetti or not os.path.exists(os.path.join(ROOT, "assets", confetti + ".json")):
-            return []
-        return [{"template": confetti, "position": [0, 0, 1]}]
+        """Confetti over the line, fired by a zone just before it when the player comes in first."""
+        return [{"template": "Props/FinishConfetti", "name": "Confetti", "position": [0, 0, 1]},
+                obj("CelebrationZone", [box_collider(trigger=True), {"FinishParticle": {"particles": "Track/FinishArea/Confetti"}}],
+                    position=[0, 4, -3], scale=[14, 8, 2])]
 
     # ---- items ---------------------------------------------------------------------------------
 
@@ -382,26 +383,56 @@ class Track:
             if "booster" in item:
                 out += self.booster(item, x, y, z, w)
             elif "collectables" in item:
-                if not os.path.exists(os.path.join(ROOT, "assets", "Pickups", "Collectable.json")):
-                    continue
                 n, gap = item["collectables"], item.get("spacing", 5)
                 for i in range(n):
                     cx, cy, _ = self.road_at(z + i * gap)
                     out.append({"template": "Pickups/Collectable",
-                                "position": r([cx + item.get("x", 0), cy + 0.9, z + i * gap])})
+                                "position": r([cx + item.get("x", 0), cy, z + i * gap])})
             elif "hazard" in item:
-                if not os.path.exists(os.path.join(ROOT, "assets", "Hazards", item["hazard"] + ".json")):
-                    print("%s: no template Hazards/%s yet, left out" % (self.name, item["hazard"]))
-                    continue
-                placed = {"template": "Hazards/" + item["hazard"], "position": r([x, y + item.get("y", 0), z])}
-                if "rotation" in item:
-                    placed["rotation"] = r(item["rotation"])
-                if "set" in item:
-                    placed["set"] = item["set"]
-                out.append(placed)
+                out.append(self.hazard(item, x, y, z))
             else:
                 raise ValueError("%s: unknown item %s" % (self.name, item))
         return obj("Items", children=out)
+
+    def hazard(self, item, x, y, z):
+        """A hazard template placed on the road: its moving limits are world values, so they are
+        given here from the road's height and centre at that spot."""
+        kind, centre = item["hazard"], self.road_at(z)[0]
+        self.count = getattr(self, "count", 0) + 1
+        # Names apart: references into a placed template go through its root's name.
+        placed = {"template": "Hazards/" + kind, "name": "%s%d" % (kind, self.count), "position": r([x, y, z])}
+        fields = {}
+        if kind == "Grinder":
+            placed["position"] = r([centre, y, z])
+            fields = {"Grinder": {"interval": item.get("interval", 2)}}
+        elif kind == "WallGate":
+            # Narrowed to two thirds, the gate leaves a gap by each side wall: two lanes keep to
+            # the gaps, the others go through the gate and need it open.
+            placed["position"] = r([centre, y, z])
+            placed["scale"] = [GATE_SCALE, 1, 1]
+            fields = {"MovingWall": {"moveDown": round(y, 4), "moveUp": round(y + 3.4, 4), "moveDuration": item.get("time", 1.1)}}
+            self.pins.append((z - 8, z + 2, [-5.0, -2.0, 5.0, 2.0, 5.0]))
+        elif kind == "SidewaysBlock":
+            left, right = (centre + d for d in item.get("sweep", (-4.2, 4.2)))
+            start_right = item.get("start") == "right"
+            placed["position"] = r([right if start_right else left, y, z])
+            fields = {"MovingSideways": {"maxMoveLeft": round(left, 4), "maxMoveRight": round(right, 4),
+                                         "moveTime": item.get("time", 1.4), "startLeft": not start_right,
+                                         "startRight": start_right}}
+        elif kind == "VerticalBlock":
+            placed["position"] = r([x, y + 3.2, z])
+            fields = {"MovingVertically": {"moveTime": item.get("time", 0.9)}}
+        elif kind == "Spinner":
+            # The bar sweeps 4.5 around the hub: the lanes keep to the far side of the road.
+            side = -1 if item.get("x", 0) > 0 else 1
+            free = [side * (4.5 + 0.9 - abs(item.get("x", 0)) + i * 0.55) for i in range(5)]
+            self.pins.append((z - 6, z + 6, free))
+            fields = {"Rotating": {"rotationTime": item.get("time", 3),
+                                   "rotateTo": [0, -360 if item.get("reverse") else 360, 0]}}
+        else:
+            raise ValueError("%s: unknown hazard %s" % (self.name, kind))
+        placed["set"] = fields
+        return placed
 
     def booster(self, item, x, y, z, w):
         kind = item["booster"]
@@ -483,7 +514,7 @@ class Track:
     def guides(self):
         """One polyline per lane for the recording drive: the road's centre plus the lane's share of
         the half width, pinned where the recipe says, from the start grid past the finish."""
-        pins = self.recipe.get("lanes", [])
+        pins = self.recipe.get("lanes", []) + self.pins
         lanes = []
         for n, share in enumerate(LANES):
             points, z = [], 4.0
@@ -491,8 +522,10 @@ class Track:
                 x, y, w = self.road_at(z)
                 lane = share * (w / 2 - 1.2)
                 for z0, z1, offsets in pins:
-                    if z0 <= z <= z1:
-                        lane = offsets[n]
+                    # Eased in over the 24 units before a pinned stretch and out over 12 after.
+                    weight = max(0.0, (z - (z0 - 24)) / 24) if z < z0 else 1 - (z - z1) / 12
+                    weight = min(1.0, max(0.0, weight))
+                    lane += (offsets[n] - lane) * weight
                 points.append(r([x + lane, y, z]))
                 z += 4
             lanes.append(points)
@@ -540,9 +573,14 @@ def main(argv):
         with open(out, "w") as f:
             json.dump(track.build(paths), f, indent=1)
         guide = os.path.join(GUIDES, track.name + ".json")
+        lanes = track.guides()
+        # Beside the lanes, the road's centre and half width at each of their points: how far a
+        # recording drive may be nudged sideways.
+        road = [[round(x, 3), round(w / 2, 3)] for x, _, w in (track.road_at(p[2]) for p in lanes[0])]
         with open(guide, "w") as f:
-            f.write('{"track": "Levels/World1/%s", "finish_z": %s, "lanes": [\n' % (track.name, round(track.finish_z, 2)))
-            f.write(",\n".join(json.dumps(lane, separators=(",", ":")) for lane in track.guides()))
+            f.write('{"track": "Levels/World1/%s", "finish_z": %s,\n"road": %s,\n"lanes": [\n' % (
+                track.name, round(track.finish_z, 2), json.dumps(road, separators=(",", ":"))))
+            f.write(",\n".join(json.dumps(lane, separators=(",", ":")) for lane in lanes))
             f.write("\n]}\n")
         note = "" if paths else " (no recorded paths yet: run tools/record-paths)"
         print("wrote", os.path.relpath(out, ROOT), "and its guides%s" % note)
