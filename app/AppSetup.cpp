@@ -47,6 +47,9 @@ Usage: thrustercup [options]
                         presses the button the finish menu shows
   --autopilot-skill S   0..1 (default 1): lower values react later and drift off the line
   --autopilot-retry R   watch (default) or decline a lost stage's retry offer
+  --autopilot-wait S    seconds to wait before the tap that starts each stage (default 0), so that
+                        hazards meet the racers at another phase
+  --autopilot-stages N  end the run after N stages, once the bots are in (default 0: play on)
   --autopilot-guide F   drive lane --autopilot-lane N (default 0) of the guide file F (written by
                         tools/trackgen.py) instead of a recorded path, and end the run once the
                         player's racer has finished (with --record-paths: a new bot path)

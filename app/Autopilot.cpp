@@ -40,6 +40,8 @@ constexpr int64_t kStartFallbackFrames = 60;       // a tap that started nothing
 constexpr int64_t kMenuPatienceFrames = 6 * 60;    // stage over and still no button to press
 constexpr int64_t kFieldPatienceFrames = 60 * 60;  // ... and the bots still out on the track
 constexpr int64_t kButtonRetapFrames = 90;
+constexpr double kFramesPerSecond = 60;
+constexpr double kMaxStartWait = 600;  // seconds; a longer wait is a typo
 constexpr float kLookAhead = 5;        // world units ahead of the racer the autopilot aims at
 constexpr float kYawGain = 0.2f;       // share of the heading error closed per physics step
 constexpr float kMaxDrift = 3.5f;      // world units off the line at skill 0
@@ -93,8 +95,11 @@ bool Pressable(engine::GameObject* object, glm::vec2& centre) {
 bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made) {
   using engine::Options;
   if (!Options::Has("autopilot")) {
-    if (Options::Has("autopilot-skill") || Options::Has("autopilot-retry") || Options::Has("autopilot-guide")) {
-      engine::LogError("--autopilot-skill, --autopilot-retry and --autopilot-guide need --autopilot");
+    if (Options::Has("autopilot-skill") || Options::Has("autopilot-retry") || Options::Has("autopilot-wait") ||
+        Options::Has("autopilot-stages") || Options::Has("autopilot-guide")) {
+      engine::LogError(
+          "--autopilot-skill, --autopilot-retry, --autopilot-wait, --autopilot-stages and --autopilot-guide need "
+          "--autopilot");
       return false;
     }
     return true;
@@ -114,12 +119,25 @@ bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made)
     engine::LogError("--autopilot-retry wants watch or decline, not \"", retry, "\"");
     return false;
   }
+  // A value that does not read as a number falls back to -1 and is refused.
+  settings.startWait = Options::GetDouble("autopilot-wait", Options::Has("autopilot-wait") ? -1 : 0);
+  if (!(settings.startWait >= 0 && settings.startWait <= kMaxStartWait)) {
+    engine::LogError("--autopilot-wait wants seconds from 0 to ", kMaxStartWait, ", e.g. 2.5");
+    return false;
+  }
+  const long long stages = Options::GetInt("autopilot-stages", Options::Has("autopilot-stages") ? -1 : 0);
+  if (stages < 0 || stages > 1000000) {
+    engine::LogError("--autopilot-stages wants a count of stages, 0 for no end");
+    return false;
+  }
+  settings.stages = int(stages);
   if (Options::Has("autopilot-guide") &&
       !ReadGuide(Options::Get("autopilot-guide"), int(Options::GetInt("autopilot-lane", 0)), settings.guide))
     return false;
   settings.seed = engine::Random::seed();
   made = std::make_unique<Autopilot>(engine, settings);
-  engine::LogInfo("autopilot: on (skill ", settings.skill, ", retry offers: ", retry, ")");
+  engine::LogInfo("autopilot: on (skill ", settings.skill, ", retry offers: ", retry, ", start wait ",
+                  settings.startWait, " s)");
   return true;
 }
 
@@ -135,6 +153,7 @@ void Autopilot::BeginStage() {
   phase_ = Phase::Waiting;
   stageFrames_ = 0;
   tapFrame_ = -1;
+  readyFrame_ = -1;
   pressed_ = false;
   releaseIn_ = -1;
   sentInput_ = 0;
@@ -163,7 +182,10 @@ void Autopilot::Step() {
   if (!mover) return;
   switch (phase_) {
     case Phase::Waiting:
-      if (mover->moving) {
+      if (mover->finished) {  // the stage ended before it started (a field of no bots)
+        phase_ = Phase::Over;
+        ++stagesOver_;
+      } else if (mover->moving) {
         phase_ = Phase::Racing;
         PickPath(*racer);
       } else {
@@ -174,6 +196,7 @@ void Autopilot::Step() {
       if (mover->finished) {
         if (pressed_ && releaseIn_ < 0) releaseIn_ = 0;
         phase_ = Phase::Over;
+        ++stagesOver_;
         if (!settings_.guide.empty()) {
           // The drive along the guide is done: the recorder holds it.
           engine::trace::Write("autopilot_end", {{"reason", "guide driven"}});
@@ -184,7 +207,10 @@ void Autopilot::Step() {
       Steer(*racer);
       break;
     case Phase::Over:
-      PressResultButton();
+      if (settings_.stages > 0 && stagesOver_ >= settings_.stages)
+        EndWhenFieldIsIn();
+      else
+        PressResultButton();
       break;
   }
 }
@@ -209,6 +235,10 @@ void Autopilot::TapToStart() {
   game::MainController* controller = game::MainController::mainController();
   if (game::Var::IsChangingScene() || stageFrames_ < kSettleFrames) return;
   if (controller->currentGameState != game::GameStates::ReadyToPlay) return;  // the countdown runs
+  // The wait counts from the first frame a tap could start play, so it shifts the start by
+  // exactly its length.
+  if (readyFrame_ < 0) readyFrame_ = stageFrames_;
+  if (stageFrames_ - readyFrame_ < std::llround(settings_.startWait * kFramesPerSecond)) return;
   if (tapFrame_ < 0) {
     glm::vec2 point;
     if (pressed_ || !FindPlayPoint(point)) return;
@@ -364,6 +394,20 @@ void Autopilot::PressResultButton() {
     engine::LogInfo(
         "autopilot: the stage is over and no finish menu offers a button to press; ending the run");
     engine::trace::Write("autopilot_end", {{"reason", "no finish menu"}});
+    engine_.RequestQuit();
+  }
+}
+
+void Autopilot::EndWhenFieldIsIn() {
+  if (engine_.quitRequested()) return;
+  ++overFrames_;
+  const game::MainController* controller = game::MainController::mainController();
+  const game::UIController* ui = game::UIController::uiController();
+  const bool fieldIn = controller && controller->unfinishedList.empty();
+  const bool menuBuilt = ui && ui->ActiveResultButton();
+  // A bot that never comes in (stuck on a hazard) does not hold the run forever.
+  if ((fieldIn || overFrames_ > kFieldPatienceFrames) && (menuBuilt || overFrames_ > kMenuPatienceFrames)) {
+    engine::trace::Write("autopilot_end", {{"reason", "stages played"}, {"stages", stagesOver_}});
     engine_.RequestQuit();
   }
 }

@@ -29,6 +29,13 @@ class Autopilot {
     float skill = 1;
     /// What to do with a lost stage's retry offer.
     Retry retry = Retry::Watch;
+    /// Seconds (60 frames each) to hold the tap that starts a stage, from the first frame a tap
+    /// could start play; hazards that run from the stage's build then meet the racers at another
+    /// phase.
+    double startWait = 0;
+    /// Stages to play before the run ends (0: no end). The run ends once the last stage's field
+    /// has come in, so that every bot's finish is in the trace.
+    int stages = 0;
     /// Seed of the autopilot's own stream of random numbers (path choice, drift); the game's
     /// sequence is untouched.
     uint64_t seed = 0;
@@ -37,9 +44,9 @@ class Autopilot {
     std::vector<glm::vec3> guide;
   };
 
-  /// Reads "--autopilot", "--autopilot-skill 0..1", "--autopilot-retry watch|decline" and
-  /// "--autopilot-guide FILE [--autopilot-lane N]" (lane N of a guide file written by
-  /// tools/trackgen.py) and, with
+  /// Reads "--autopilot", "--autopilot-skill 0..1", "--autopilot-retry watch|decline",
+  /// "--autopilot-wait SECONDS", "--autopilot-stages N" and "--autopilot-guide FILE
+  /// [--autopilot-lane N]" (lane N of a guide file written by tools/trackgen.py) and, with
   /// "--autopilot", makes the autopilot in `made` (the caller keeps it alive while the engine
   /// runs). Returns false, logged, for an unusable value.
   static bool Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made);
@@ -65,6 +72,8 @@ class Autopilot {
   void PickPath(const engine::GameObject& racer);
   float WantedInput(engine::GameObject& racer);
   void PressResultButton();
+  /// After the last stage to play: ends the run once the field is in and the menu is built.
+  void EndWhenFieldIsIn();
   bool Tap(engine::GameObject& target);
   /// A point on the joystick (or outside the interface) where a press starts and steers.
   bool FindPlayPoint(glm::vec2& point) const;
@@ -78,6 +87,7 @@ class Autopilot {
   Phase phase_ = Phase::Waiting;
   int64_t stageFrames_ = 0;
   int64_t tapFrame_ = -1;
+  int64_t readyFrame_ = -1;  // the first frame of the stage a tap could start play
   bool fallbackLogged_ = false;
   bool pressed_ = false;
   int releaseIn_ = -1;  // frames until a tap's release
@@ -90,6 +100,7 @@ class Autopilot {
   int64_t overFrames_ = 0;
   int64_t lastButtonTap_ = -1000;
   bool sawMenu_ = false;  // this stage's finish menu showed a result button
+  int stagesOver_ = 0;    // stages whose player's racer has finished
 };
 
 }  // namespace app

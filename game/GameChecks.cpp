@@ -1,5 +1,6 @@
 #include "GameChecks.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -35,6 +36,11 @@ namespace {
 using Problems = std::vector<std::string>;
 
 constexpr int kTracks = 14;
+// A tournament starts with five bots and loses one per won stage, so every track seats five.
+constexpr size_t kBotsPerStage = 5;
+// Bots and the autopilot pick among a track's recorded drives; fewer than this and every race
+// looks the same.
+constexpr size_t kMinBotPaths = 3;
 
 template <typename T>
 T* FindInStore(const engine::ObjectStore& store) {
@@ -110,6 +116,26 @@ void CheckStage(const std::string& what, const engine::ObjectStore& store, Probl
     problems.push_back(what + ": MainController.sound needs an AudioSource and a Sound");
 }
 
+// One spot per racer: five bots and the player, no two on the same spot.
+void CheckSpawnPoints(const std::string& what, const Level& level, Problems& problems) {
+  if (level.botSpawnPoints.size() < kBotsPerStage)
+    problems.push_back(what + ": Level has " + std::to_string(level.botSpawnPoints.size()) +
+                       " bot spawn points; a stage seats " + std::to_string(kBotsPerStage) + " bots");
+  std::vector<const engine::GameObject*> taken;
+  auto take = [&](const engine::GameObject* spot, const std::string& field) {
+    if (!spot) {
+      problems.push_back(what + ": " + field + " is empty");
+      return;
+    }
+    if (std::find(taken.begin(), taken.end(), spot) != taken.end())
+      problems.push_back(what + ": " + field + " is a spot another racer already starts on");
+    taken.push_back(spot);
+  };
+  for (size_t i = 0; i < level.botSpawnPoints.size(); ++i)
+    take(level.botSpawnPoints[i].Get(), "Level.botSpawnPoints[" + std::to_string(i) + "]");
+  take(level.playerSpawnPoint.Get(), "Level.playerSpawnPoint");
+}
+
 void CheckTrack(const std::string& what, const engine::ObjectStore& store, Problems& problems) {
   const auto* made = dynamic_cast<const engine::Template*>(&store);
   if (!made || !made->hasRoot()) return;
@@ -119,11 +145,12 @@ void CheckTrack(const std::string& what, const engine::ObjectStore& store, Probl
     problems.push_back(what + ": a track's root needs a Level");
     return;
   }
-  for (size_t i = 0; i < level->botSpawnPoints.size(); ++i)
-    if (!level->botSpawnPoints[i]) problems.push_back(what + ": Level.botSpawnPoints[" + std::to_string(i) + "] is empty");
-  if (!level->playerSpawnPoint) problems.push_back(what + ": Level.playerSpawnPoint is empty");
+  CheckSpawnPoints(what, *level, problems);
   const LevelPaths* paths = root.GetComponent<LevelPaths>();
-  if (!paths || paths->levelPaths.empty()) problems.push_back(what + ": a track needs at least one recorded bot path (LevelPaths)");
+  const size_t pathCount = paths ? paths->levelPaths.size() : 0;
+  if (pathCount < kMinBotPaths)
+    problems.push_back(what + ": a track needs at least " + std::to_string(kMinBotPaths) +
+                       " recorded bot paths (LevelPaths has " + std::to_string(pathCount) + ")");
   if (paths)
     for (size_t i = 0; i < paths->levelPaths.size(); ++i)
       if (paths->levelPaths[i].path.size() < 2)
@@ -145,10 +172,13 @@ void CheckTrack(const std::string& what, const engine::ObjectStore& store, Probl
     problems.push_back(what + ": the \"Finish\" object needs FinishGates");
     return;
   }
-  const size_t racers = level->botSpawnPoints.size() + 1;
+  const size_t racers = std::max(level->botSpawnPoints.size(), kBotsPerStage) + 1;
   if (gates->finishSpots.size() < racers)
     problems.push_back(what + ": FinishGates has " + std::to_string(gates->finishSpots.size()) + " finish spots for " +
                        std::to_string(racers) + " racers");
+  for (size_t i = 0; i < gates->finishSpots.size(); ++i)
+    if (!gates->finishSpots[i])
+      problems.push_back(what + ": FinishGates.finishSpots[" + std::to_string(i) + "] is empty");
   if (gates->cameraPoints.empty()) problems.push_back(what + ": FinishGates needs at least one camera point");
 }
 

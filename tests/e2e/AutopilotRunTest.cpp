@@ -1,5 +1,5 @@
 // Headless runs played by the autopilot, read from their traces: a stage raced to the end, crashes
-// and respawns of a clumsy player, and the same run twice.
+// and respawns of a clumsy player, the same run twice, and the playtest's one-stage runs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -184,10 +184,35 @@ TEST_F(AutopilotRun, AGuideIsDrivenAndRecordedAndTheRunEndsAtTheFinish) {
     if (p[2].get<double>() > 40 && p[2].get<double>() < 230) EXPECT_NEAR(p[0].get<double>(), 3, 0.6) << p;
 }
 
+// The playtest's runs: one stage, its start tap held back, and the run over once every bot is in.
+TEST_F(AutopilotRun, AWaitHoldsTheStartTapAndTheRunEndsWithTheFieldIn) {
+  const PlayedRun prompt = Launch("--autopilot --autopilot-stages 1 --frames 6000 --seed 4", "prompt");
+  const PlayedRun held =
+      Launch("--autopilot --autopilot-stages 1 --autopilot-wait 2.5 --frames 6000 --seed 4", "held");
+  for (const PlayedRun* run : {&prompt, &held}) {
+    ASSERT_EQ(run->exitCode, 0) << run->log;
+    ASSERT_EQ(Events(*run, "race_started").size(), 1u) << run->log;
+    EXPECT_EQ(Events(*run, "stage_built").size(), 1u);
+    EXPECT_TRUE(Events(*run, "autopilot_tap").empty());  // the finish menu's button stays unpressed
+    EXPECT_EQ(Events(*run, "racer_finished").size(), 6u);
+    const auto end = Events(*run, "autopilot_end");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0]["reason"], "stages played");
+    EXPECT_GE(end[0]["frame"].get<int>(), Events(*run, "stage_end").at(0)["frame"].get<int>());
+    EXPECT_EQ(run->trace.back()["ev"], "run_end");
+    EXPECT_EQ(run->trace.back()["quit"], true);
+  }
+  const int startedPrompt = Events(prompt, "race_started")[0]["frame"];
+  EXPECT_EQ(Events(held, "race_started")[0]["frame"].get<int>() - startedPrompt, 150);  // 2.5 s
+}
+
 TEST_F(AutopilotRun, UnusableSettingsAreRefused) {
   EXPECT_EQ(Launch("--autopilot --autopilot-skill 1.5 --frames 1", "skill").exitCode, 2);
   EXPECT_EQ(Launch("--autopilot --autopilot-retry maybe --frames 1", "retry").exitCode, 2);
+  EXPECT_EQ(Launch("--autopilot --autopilot-wait -1 --frames 1", "wait").exitCode, 2);
+  EXPECT_EQ(Launch("--autopilot --autopilot-stages -2 --frames 1", "stages").exitCode, 2);
   EXPECT_EQ(Launch("--autopilot-skill 0.5 --frames 1", "alone").exitCode, 2);
+  EXPECT_EQ(Launch("--autopilot-wait 3 --frames 1", "wait-alone").exitCode, 2);
   std::ofstream(dir_ / "guide.json") << R"({"lanes": [[[0, 0, 0], [0, 0, 300]]]})";
   const std::string guide = " --autopilot-guide " + (dir_ / "guide.json").string();
   EXPECT_EQ(Launch("--autopilot --autopilot-lane 1 --frames 1" + guide, "no-lane").exitCode, 2);

@@ -156,7 +156,9 @@ TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
   // A copy of the content, so the stored paths land in a file of this test's own.
   fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
   const std::string assets = " --assets " + (dir_ / "assets").string();
-  std::ofstream(dir_ / "paths.json") << R"({"paths": [{"path": [[0, 0, 5], [1, 0, 40], [0, 0, 90]], "level": 0}]})";
+  // Three drives: the content check wants at least three per track.
+  std::ofstream(dir_ / "paths.json") << R"({"paths": [{"path": [[0, 0, 5], [1, 0, 40], [0, 0, 90]], "level": 0},
+    {"path": [[0, 0, 5], [-1, 0, 40], [0, 0, 90]], "level": 0}, {"path": [[0, 0, 5], [0, 0, 90]], "level": 0}]})";
   const std::string store = std::string(THRUSTERCUP_BIN) + assets + " --store-paths " + (dir_ / "paths.json").string() +
                             " --track Levels/World1/World1_Level3 --replace-paths > " + (dir_ / "out.txt").string();
   ASSERT_EQ(WEXITSTATUS(std::system(store.c_str())), 0);
@@ -165,8 +167,9 @@ TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
   nlohmann::json stored;
   for (const auto& component : track["objects"][0]["components"])
     if (component.contains("LevelPaths")) stored = component["LevelPaths"]["levelPaths"];
-  ASSERT_EQ(stored.size(), 1u);
+  ASSERT_EQ(stored.size(), 3u);
   EXPECT_EQ(stored[0]["path"][1], nlohmann::json::parse("[1, 0, 40]"));
+  EXPECT_EQ(stored[1]["path"][1], nlohmann::json::parse("[-1, 0, 40]"));
   const std::string check = std::string(THRUSTERCUP_BIN) + assets + " --check-content > /dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(check.c_str())), 0);
 }

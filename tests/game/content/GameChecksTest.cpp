@@ -93,7 +93,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "template Levels/World1/World1_Level5: FinishGates has 4 finish spots for 6 racers"},
         Breakage{"NoBotPaths", "Levels/World1/World1_Level7.json",
                  [](Json& j) { Component(j["objects"][0], "LevelPaths")["levelPaths"] = Json::array(); },
-                 "template Levels/World1/World1_Level7: a track needs at least one recorded bot path"},
+                 "template Levels/World1/World1_Level7: a track needs at least 3 recorded bot paths "
+                 "(LevelPaths has 0)"},
+        Breakage{"TooFewBotPaths", "Levels/World1/World1_Level8.json",
+                 [](Json& j) {
+                   Json& paths = Component(j["objects"][0], "LevelPaths")["levelPaths"];
+                   while (paths.size() > 2) paths.erase(paths.size() - 1);
+                 },
+                 "template Levels/World1/World1_Level8: a track needs at least 3 recorded bot paths "
+                 "(LevelPaths has 2)"},
+        Breakage{"TooFewBotSpawnPoints", "Levels/World1/World1_Level2.json",
+                 [](Json& j) { Component(j["objects"][0], "Level")["botSpawnPoints"].erase(4); },
+                 "template Levels/World1/World1_Level2: Level has 4 bot spawn points; a stage seats 5 bots"},
+        Breakage{"PlayerOnABotsSpot", "Levels/World1/World1_Level4.json",
+                 [](Json& j) {
+                   Json& level = Component(j["objects"][0], "Level");
+                   level["playerSpawnPoint"] = level["botSpawnPoints"][2];
+                 },
+                 "template Levels/World1/World1_Level4: Level.playerSpawnPoint is a spot another racer "
+                 "already starts on"},
+        Breakage{"FinishInactive", "Levels/World1/World1_Level6.json",
+                 [](Json& j) { Child(j["objects"][0], "Finish")["active"] = false; },
+                 "template Levels/World1/World1_Level6: no active object tagged \"Finish\""},
+        Breakage{
+            "MissingPlacedTemplate", "Levels/World1/World1_Level9.json",
+            [](Json& j) {
+              j["objects"][0]["children"].push_back({{"template", "Props/NoSuchProp"}});
+            },
+            "World1_Level9.json: Track: placing \"Props/NoSuchProp\": no template at \"Props/NoSuchProp\""},
         Breakage{"RacerWithoutBodyMover", "Racers/Racer.json",
                  [](Json& j) {
                    Json& components = j["objects"][0]["components"];
