@@ -411,28 +411,48 @@ class Track:
             placed["position"] = r([centre, y, z])
             placed["scale"] = [GATE_SCALE, 1, 1]
             fields = {"MovingWall": {"moveDown": round(y, 4), "moveUp": round(y + 3.4, 4), "moveDuration": item.get("time", 1.1)}}
-            self.pins.append((z - 8, z + 2, [-5.0, -2.0, 5.0, 2.0, 5.0]))
+            reach = 6 * GATE_SCALE
+            self.corridors(item, z - 8, z + 2, centre - reach, centre + reach)
         elif kind == "SidewaysBlock":
             left, right = (centre + d for d in item.get("sweep", (-4.2, 4.2)))
             start_right = item.get("start") == "right"
             placed["position"] = r([right if start_right else left, y, z])
+            self.corridors(item, z - 6, z + 3, left - 1.6, right + 1.6)
             fields = {"MovingSideways": {"maxMoveLeft": round(left, 4), "maxMoveRight": round(right, 4),
                                          "moveTime": item.get("time", 1.4), "startLeft": not start_right,
                                          "startRight": start_right}}
         elif kind == "VerticalBlock":
             placed["position"] = r([x, y + 3.2, z])
+            self.corridors(item, z - 6, z + 3, x - 2, x + 2)
             fields = {"MovingVertically": {"moveTime": item.get("time", 0.9)}}
         elif kind == "Spinner":
-            # The bar sweeps 4.5 around the hub: the lanes keep to the far side of the road.
-            side = -1 if item.get("x", 0) > 0 else 1
-            free = [side * (4.5 + 0.9 - abs(item.get("x", 0)) + i * 0.55) for i in range(5)]
-            self.pins.append((z - 6, z + 6, free))
+            # The bar sweeps 4.5 around the hub.
+            self.corridors(item, z - 6, z + 6, x - 4.8, x + 4.8)
             fields = {"Rotating": {"rotationTime": item.get("time", 3),
                                    "rotateTo": [0, -360 if item.get("reverse") else 360, 0]}}
         else:
             raise ValueError("%s: unknown hazard %s" % (self.name, kind))
         placed["set"] = fields
         return placed
+
+    def corridors(self, item, z0, z1, a, b):
+        """Pins the lanes around a hazard that blocks x from a to b: "risky" lanes (default 1)
+        go through the blocked stretch and meet the hazard when its timing is wrong, the others
+        keep to the free corridors beside it."""
+        centre, _, w = self.road_at(z0)
+        low, high = centre - w / 2 + 1.1, centre + w / 2 - 1.1
+        free = [(low, a - 0.85), (b + 0.85, high)]
+        free = [(u, v) for u, v in free if v >= u]
+        risky = item.get("risky", 1)
+        offsets = []
+        for n in range(len(LANES)):
+            if n >= len(LANES) - risky or not free:
+                offsets.append((a + b) / 2 + (n - 3) * 0.8 - centre)
+                continue
+            u, v = free[n % len(free)]
+            share = (n // len(free)) / max(1, (len(LANES) - risky - 1) // len(free))
+            offsets.append(u + (v - u) * (0.5 if u == v else min(1.0, share)) - centre)
+        self.pins.append((z0, z1, offsets))
 
     def booster(self, item, x, y, z, w):
         kind = item["booster"]
