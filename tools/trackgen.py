@@ -44,7 +44,7 @@ SLAB = 0.5  # thickness of the road
 GROUND_Y = -8.5  # top of the ground, well under the fall-out height
 START = -14.0  # the road begins behind the start grid
 RUN_OUT = 48.0  # flat road after the finish line, where the racers park
-GATE_SCALE = 0.65  # wall gates cover the middle of the road, x within ±3.84
+GATE_SCALE = 0.6  # wall gates cover the middle of the road, x within ±3.6
 LANES = (-0.55, -0.27, 0.0, 0.27, 0.55)  # lane offsets, in shares of the half width
 
 
