@@ -205,30 +205,32 @@ void CheckGrinder(const std::string& where, const Grinder& grinder, Problems& pr
   if (!(grinder.interval > 0))
     fail("interval", "must be above 0 seconds (it is " + Number(grinder.interval) + ")");
   if (!grinder.spawnPoint) fail("spawnPoint", "is not set");
-  if (grinder.maxWalls < 1) fail("maxWalls", "must be at least 1 (it is " + std::to_string(grinder.maxWalls) + ")");
+  if (grinder.maxWalls < 1)
+    fail("maxWalls", "must be at least 1 (it is " + std::to_string(grinder.maxWalls) + ")");
   const engine::GameObject* wall = grinder.wall.Get();
   if (!wall) {
     fail("wall", "names no wall template");
     return;
   }
+  const std::string named = "the template \"" + grinder.wall.path() + "\"";
   const auto* slider = wall->GetComponent<GrinderWall>();
-  if (!slider) fail("wall", "the template \"" + grinder.wall.path() + "\" has no GrinderWall on its root");
+  if (!slider)
+    fail("wall", named + " has no GrinderWall on its root");
   else if (!(slider->speed > 0))
-    fail("wall", "the template \"" + grinder.wall.path() + "\" has GrinderWall.speed " + Number(slider->speed) +
-                     ": its walls would never reach the \"Killer\" zone");
+    fail("wall",
+         named + " has GrinderWall.speed " + Number(slider->speed) + ": its walls never reach the end zone");
   const auto* body = wall->GetComponent<engine::Rigidbody>();
-  if (!body || !body->isKinematic())
-    fail("wall", "the template \"" + grinder.wall.path() + "\" needs a kinematic Rigidbody on its root");
+  if (!body || !body->isKinematic()) fail("wall", named + " needs a kinematic Rigidbody on its root");
 }
 
 void CheckConfetti(const std::string& where, const FinishConfetti& confetti, Problems& problems) {
+  const std::string field = where + ": FinishConfetti.particle_objects";
   const size_t items = confetti.particle_objects.size();
   if (items < size_t(FinishConfetti::kItemsNeeded))
-    problems.push_back(where + ": FinishConfetti.particle_objects: has " + std::to_string(items) + " items; three pairs need " +
+    problems.push_back(field + ": has " + std::to_string(items) + " items; its three pairs need " +
                        std::to_string(FinishConfetti::kItemsNeeded));
   for (size_t i = 0; i < items; ++i)
-    if (!confetti.particle_objects[i])
-      problems.push_back(where + ": FinishConfetti.particle_objects[" + std::to_string(i) + "] is empty");
+    if (!confetti.particle_objects[i]) problems.push_back(field + "[" + std::to_string(i) + "]: is empty");
 }
 
 // Every scene and template: the track elements wherever they are placed.
@@ -236,7 +238,8 @@ void CheckTrackElements(const std::string& what, const engine::ObjectStore& stor
   for (const auto& object : store.objects()) {
     const std::string where = what + ": " + ObjectPath(*object);
     if (const auto* grinder = object->GetComponent<Grinder>()) CheckGrinder(where, *grinder, problems);
-    if (const auto* confetti = object->GetComponent<FinishConfetti>()) CheckConfetti(where, *confetti, problems);
+    if (const auto* confetti = object->GetComponent<FinishConfetti>())
+      CheckConfetti(where, *confetti, problems);
   }
 }
 

@@ -8,10 +8,10 @@ namespace game {
 
 class MovingVertically final : public engine::Behaviour<MovingVertically> {
  public:
-  float moveTime = 1;       ///< seconds of each leg
-  bool startUp = false;     ///< placed at the top: goes down first
-  bool startDown = false;   ///< placed at the bottom: goes up first; ignored with startUp
-  float moveHeight = 0;     ///< world units between the two ends
+  float moveTime = 1;      ///< seconds of each leg
+  bool startUp = false;    ///< placed at the top: goes down first
+  bool startDown = false;  ///< placed at the bottom: goes up first; ignored with startUp
+  float moveHeight = 0;    ///< world units between the two ends
 
   void Describe(engine::Fields& f) override;
   /// Remembers the placed height and builds the endless two-leg loop; with neither start flag the

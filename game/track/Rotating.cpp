@@ -10,8 +10,12 @@ void Rotating::Describe(engine::Fields& f) { f("rotationTime", rotationTime)("ro
 
 void Rotating::Start() {
   engine::Tween turn =
-      engine::Tweens::Rotate(transform(), rotateTo, rotationTime, engine::RotateMode::Beyond360).SetEase(engine::Ease::Linear);
-  engine::Tweens::Sequence().Append(turn).SetLoops(engine::kLoopForever, engine::LoopType::Restart).SetTarget(*this);
+      engine::Tweens::Rotate(transform(), rotateTo, rotationTime, engine::RotateMode::Beyond360)
+          .SetEase(engine::Ease::Linear);
+  engine::Tweens::Sequence()
+      .Append(turn)
+      .SetLoops(engine::kLoopForever, engine::LoopType::Restart)
+      .SetTarget(*this);
 }
 
 }  // namespace game

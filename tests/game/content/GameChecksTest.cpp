@@ -132,7 +132,25 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Json& j) { Component(j["objects"][0], "PlayerControls").erase("enabled"); },
                  "its PlayerControls disabled until the race starts"},
         Breakage{"MissingTrack", "Levels/World1/World1_Level14.json", nullptr,
-                 "scene Main: no track template at \"Levels/World1/World1_Level14\""}),
+                 "scene Main: no track template at \"Levels/World1/World1_Level14\""},
+        // A grinder that could not wait between walls would release one every frame.
+        Breakage{"GrinderWithoutInterval", "Hazards/Grinder.json",
+                 [](Json& j) { Component(j["objects"][0], "Grinder")["interval"] = 0; },
+                 "template Hazards/Grinder: Grinder: Grinder.interval: must be above 0 seconds (it is 0)"},
+        Breakage{"GrinderWithNegativeInterval", "Hazards/Grinder.json",
+                 [](Json& j) { Component(j["objects"][0], "Grinder")["interval"] = -1.5; },
+                 "template Hazards/Grinder: Grinder: Grinder.interval: must be above 0 seconds (it is -1.5)"},
+        Breakage{"GrinderWithoutWallTemplate", "Hazards/Grinder.json",
+                 [](Json& j) { Component(j["objects"][0], "Grinder").erase("wall"); },
+                 "template Hazards/Grinder: Grinder: Grinder.wall: names no wall template"},
+        Breakage{"GrinderWallThatNeverMoves", "Hazards/GrinderWall.json",
+                 [](Json& j) { Component(j["objects"][0], "GrinderWall")["speed"] = 0; },
+                 "template Hazards/Grinder: Grinder: Grinder.wall: the template \"Hazards/GrinderWall\" has "
+                 "GrinderWall.speed 0"},
+        Breakage{"ConfettiShortOfThreePairs", "Props/FinishConfetti.json",
+                 [](Json& j) { Component(j["objects"][0], "FinishConfetti")["particle_objects"].erase(5); },
+                 "template Props/FinishConfetti: FinishConfetti: FinishConfetti.particle_objects: has 5 items; its "
+                 "three pairs need 6"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
