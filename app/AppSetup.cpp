@@ -50,6 +50,9 @@ Usage: thrustercup [options]
   --autopilot-wait S    seconds to wait before the tap that starts each stage (default 0), so that
                         hazards meet the racers at another phase
   --autopilot-stages N  end the run after N stages, once the bots are in (default 0: play on)
+  --autopilot-guide F   drive lane --autopilot-lane N (default 0) of the guide file F (written by
+                        tools/trackgen.py) instead of a recorded path, and end the run once the
+                        player's racer has finished (with --record-paths: a new bot path)
   --platform NAME       android, ios or desktop (default: detected)
   --scene NAME          start with another scene than "Loading" (Main, RenderDemo, PhysicsDemo,
                         SpriteGallery, PromoDemo, AdsDemo)

@@ -7,6 +7,7 @@
 #include "camera/CameraFollow.h"
 #include "core/MainController.h"
 #include "core/Var.h"
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -50,6 +51,24 @@ constexpr float kInputStep = 0.005f;   // smaller changes of the input are not w
 // The pointer is lifted and put down again at the centre before it wanders off the screen.
 constexpr float kEdgeShare = 0.15f;
 
+// Lane `lane` of a guide file: {"lanes": [[[x, y, z], ...], ...]}.
+bool ReadGuide(const std::string& file, int lane, std::vector<glm::vec3>& guide) {
+  try {
+    const engine::Json lanes = engine::content::ParseFile(file).at("lanes");
+    if (lane < 0 || lane >= int(lanes.size())) {
+      engine::LogError("--autopilot-lane: ", file, " has ", lanes.size(), " lane(s), no lane ", lane);
+      return false;
+    }
+    for (const engine::Json& p : lanes.at(size_t(lane))) guide.emplace_back(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
+  } catch (const std::exception& error) {
+    engine::LogError("--autopilot-guide: ", file, ": ", error.what());
+    return false;
+  }
+  if (guide.size() >= 2) return true;
+  engine::LogError("--autopilot-guide: ", file, ": lane ", lane, " has fewer than 2 points");
+  return false;
+}
+
 engine::GameObject* PlayerRacer() {
   const game::LevelGenerator* generator = game::LevelGenerator::levelGenerator();
   return generator ? generator->playerObject.Get() : nullptr;
@@ -76,10 +95,11 @@ bool Pressable(engine::GameObject* object, glm::vec2& centre) {
 bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made) {
   using engine::Options;
   if (!Options::Has("autopilot")) {
-    if (Options::Has("autopilot-skill") || Options::Has("autopilot-retry") ||
-        Options::Has("autopilot-wait") || Options::Has("autopilot-stages")) {
+    if (Options::Has("autopilot-skill") || Options::Has("autopilot-retry") || Options::Has("autopilot-wait") ||
+        Options::Has("autopilot-stages") || Options::Has("autopilot-guide")) {
       engine::LogError(
-          "--autopilot-skill, --autopilot-retry, --autopilot-wait and --autopilot-stages need --autopilot");
+          "--autopilot-skill, --autopilot-retry, --autopilot-wait, --autopilot-stages and --autopilot-guide need "
+          "--autopilot");
       return false;
     }
     return true;
@@ -111,6 +131,9 @@ bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made)
     return false;
   }
   settings.stages = int(stages);
+  if (Options::Has("autopilot-guide") &&
+      !ReadGuide(Options::Get("autopilot-guide"), int(Options::GetInt("autopilot-lane", 0)), settings.guide))
+    return false;
   settings.seed = engine::Random::seed();
   made = std::make_unique<Autopilot>(engine, settings);
   engine::LogInfo("autopilot: on (skill ", settings.skill, ", retry offers: ", retry, ", start wait ",
@@ -174,6 +197,11 @@ void Autopilot::Step() {
         if (pressed_ && releaseIn_ < 0) releaseIn_ = 0;
         phase_ = Phase::Over;
         ++stagesOver_;
+        if (!settings_.guide.empty()) {
+          // The drive along the guide is done: the recorder holds it.
+          engine::trace::Write("autopilot_end", {{"reason", "guide driven"}});
+          engine_.RequestQuit();
+        }
         break;
       }
       Steer(*racer);
@@ -236,6 +264,11 @@ void Autopilot::TapToStart() {
 
 void Autopilot::PickPath(const engine::GameObject& racer) {
   path_.clear();
+  lastZ_ = racer.transform().position().z;
+  if (!settings_.guide.empty()) {
+    path_ = settings_.guide;
+    return;
+  }
   const game::LevelGenerator* generator = game::LevelGenerator::levelGenerator();
   const engine::GameObject* track = generator ? generator->currentLevel() : nullptr;
   const auto* paths = track ? track->GetComponent<game::LevelPaths>() : nullptr;

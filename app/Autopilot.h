@@ -39,10 +39,14 @@ class Autopilot {
     /// Seed of the autopilot's own stream of random numbers (path choice, drift); the game's
     /// sequence is untouched.
     uint64_t seed = 0;
+    /// A line to drive instead of the track's recorded paths (an author recording a bot path):
+    /// the run ends once the player's racer has finished.
+    std::vector<glm::vec3> guide;
   };
 
   /// Reads "--autopilot", "--autopilot-skill 0..1", "--autopilot-retry watch|decline",
-  /// "--autopilot-wait SECONDS" and "--autopilot-stages N" and, with
+  /// "--autopilot-wait SECONDS", "--autopilot-stages N" and "--autopilot-guide FILE
+  /// [--autopilot-lane N]" (lane N of a guide file written by tools/trackgen.py) and, with
   /// "--autopilot", makes the autopilot in `made` (the caller keeps it alive while the engine
   /// runs). Returns false, logged, for an unusable value.
   static bool Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made);

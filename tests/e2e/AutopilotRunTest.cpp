@@ -301,6 +301,34 @@ TEST_F(AutopilotRun, TapsOnAResultButtonDuringTheFadeActOnce) {
   EXPECT_EQ(built[1]["stage"], 1);
 }
 
+// An author's recording drive: the player's racer follows lane 1 of a guide file (x = 3 here)
+// instead of a recorded path, the recorder lays the drive down, and the run ends at the finish.
+TEST_F(AutopilotRun, AGuideIsDrivenAndRecordedAndTheRunEndsAtTheFinish) {
+  nlohmann::json lanes = nlohmann::json::array({nlohmann::json::array(), nlohmann::json::array()});
+  for (int z = 0; z <= 300; z += 4) {
+    lanes[0].push_back({-3, 0, z});
+    lanes[1].push_back({3, 0, z});
+  }
+  std::ofstream(dir_ / "guide.json") << nlohmann::json{{"lanes", lanes}};
+  const fs::path drive = dir_ / "drive.json";
+  const PlayedRun run = Launch("--forced-track Levels/Test/Straight --autopilot --autopilot-guide " +
+                               (dir_ / "guide.json").string() + " --autopilot-lane 1 --record-paths --paths-out " +
+                               drive.string() + " --frames 6000 --seed 4");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  const auto end = Events(run, "autopilot_end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_EQ(end[0]["reason"], "guide driven");
+  EXPECT_EQ(Events(run, "stage_built").size(), 1u);
+  std::ifstream in(drive);
+  const nlohmann::json paths = nlohmann::json::parse(in)["paths"];
+  ASSERT_EQ(paths.size(), 1u);
+  const auto& points = paths[0]["path"];
+  ASSERT_GT(points.size(), 50u);
+  // Past the first few metres, where it steers over from its spawn point, it keeps to the lane.
+  for (const auto& p : points)
+    if (p[2].get<double>() > 40 && p[2].get<double>() < 230) EXPECT_NEAR(p[0].get<double>(), 3, 0.6) << p;
+}
+
 // The playtest's runs: one stage, its start tap held back, and the run over once every bot is in.
 TEST_F(AutopilotRun, AWaitHoldsTheStartTapAndTheRunEndsWithTheFieldIn) {
   const PlayedRun prompt = Launch("--autopilot --autopilot-stages 1 --frames 6000 --seed 4", "prompt");
@@ -330,6 +358,11 @@ TEST_F(AutopilotRun, UnusableSettingsAreRefused) {
   EXPECT_EQ(Launch("--autopilot --autopilot-stages -2 --frames 1", "stages").exitCode, 2);
   EXPECT_EQ(Launch("--autopilot-skill 0.5 --frames 1", "alone").exitCode, 2);
   EXPECT_EQ(Launch("--autopilot-wait 3 --frames 1", "wait-alone").exitCode, 2);
+  std::ofstream(dir_ / "guide.json") << R"({"lanes": [[[0, 0, 0], [0, 0, 300]]]})";
+  const std::string guide = " --autopilot-guide " + (dir_ / "guide.json").string();
+  EXPECT_EQ(Launch("--autopilot --autopilot-lane 1 --frames 1" + guide, "no-lane").exitCode, 2);
+  EXPECT_EQ(Launch("--autopilot --frames 1 --autopilot-guide " + (dir_ / "missing.json").string(), "no-file").exitCode, 2);
+  EXPECT_EQ(Launch("--frames 1" + guide, "guide-alone").exitCode, 2);
 }
 
 }  // namespace

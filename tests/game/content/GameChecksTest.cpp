@@ -96,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "template Levels/World1/World1_Level7: a track needs at least 3 recorded bot paths "
                  "(LevelPaths has 0)"},
         Breakage{"TooFewBotPaths", "Levels/World1/World1_Level8.json",
-                 [](Json& j) { Component(j["objects"][0], "LevelPaths")["levelPaths"].erase(2); },
+                 [](Json& j) {
+                   Json& paths = Component(j["objects"][0], "LevelPaths")["levelPaths"];
+                   while (paths.size() > 2) paths.erase(paths.size() - 1);
+                 },
                  "template Levels/World1/World1_Level8: a track needs at least 3 recorded bot paths "
                  "(LevelPaths has 2)"},
         Breakage{"TooFewBotSpawnPoints", "Levels/World1/World1_Level2.json",

@@ -1,5 +1,5 @@
 // A stage of the shipped content with a joystick on an interface, so racers steer: the real racer
-// and track templates (level 0 stage 0, a straight road with side walls), five bots and the player.
+// and track templates (level 0 stage 0 unless a test forces another), five bots and the player.
 #pragma once
 
 #include <vector>

@@ -26,7 +26,16 @@ struct Hazard {
 
 void PrintTo(const Hazard& h, std::ostream* out) { *out << h.name; }
 
-class HazardCrash : public RaceFixture, public ::testing::WithParamInterface<Hazard> {};
+/// A race on the test straight: a flat walled road with nothing on it, so only the placed hazard
+/// or pickup meets the racers, whatever the shipped tracks carry.
+class OnTheStraight : public RaceFixture {
+ protected:
+  OnTheStraight() {
+    configure = [](LevelGenerator& g) { g.forcedLevel = engine::TemplateRef("Levels/Test/Straight"); };
+  }
+};
+
+class HazardCrash : public OnTheStraight, public ::testing::WithParamInterface<Hazard> {};
 
 TEST_P(HazardCrash, CrashesThePlayersRacer) {
   const Hazard& hazard = GetParam();
@@ -76,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const auto& param) { return std::string(param.param.name); });
 
-using CollectableInRace = RaceFixture;
+using CollectableInRace = OnTheStraight;
 
 // Bots and the player alike: whoever reaches it first of the field driving over its place.
 TEST_F(CollectableInRace, OneRacerOfTheFieldGainsItsBonus) {
