@@ -217,10 +217,10 @@ ForwardPipeline::ForwardPipeline()
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
   for (const auto& [sides, level] : {std::pair{kLowDetailSides, 0}, std::pair{kMidDetailSides, 1}}) {
-    lowDetail_[Mesh::Primitive(PrimitiveType::Sphere).get()][level] = Mesh::MakeSphere(sides, sides / 2 + 1);
+    lowDetail_[Mesh::Primitive(PrimitiveType::Sphere).get()][level] = Mesh::MakeSphere(sides, sides / 2);
     lowDetail_[Mesh::Primitive(PrimitiveType::Cylinder).get()][level] = Mesh::MakeCylinder(sides);
     lowDetail_[Mesh::Primitive(PrimitiveType::Cone).get()][level] = Mesh::MakeCone(sides);
-    lowDetail_[Mesh::Primitive(PrimitiveType::Capsule).get()][level] = Mesh::MakeCapsule(sides, sides / 2 + 1);
+    lowDetail_[Mesh::Primitive(PrimitiveType::Capsule).get()][level] = Mesh::MakeCapsule(sides, sides / 2);
   }
 
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};

@@ -94,7 +94,9 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
   }
 }
 
-constexpr int kRoundSides = 16, kRoundRings = 10;
+// Eight rings over the half turn of a profile step as far as sixteen sides around the full turn,
+// so facets are as coarse one way as the other.
+constexpr int kRoundSides = 16, kRoundRings = 8;
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
   static std::once_flag once;
