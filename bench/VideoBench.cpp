@@ -26,12 +26,12 @@ const std::string& Video720p() {
     const std::string file = (std::filesystem::temp_directory_path() /
                               ("thrustercup_bench_720p_" + std::to_string(::getpid()) + ".mp4"))
                                  .string();
-    engine::TestVideoSpec spec;
-    spec.width = 1280;
-    spec.height = 720;
-    spec.seconds = 2;
-    spec.sound = false;
-    engine::TestVideo::Write(file, spec);
+    engine::TestVideoShape shape;
+    shape.width = 1280;
+    shape.height = 720;
+    shape.seconds = 2;
+    shape.sound = false;
+    engine::TestVideo::Write(file, shape);
     return file;
   }();
   return path;

@@ -20,8 +20,8 @@ SCRIPT = os.path.join(ROOT, "scripts", "playtest")
 def load_playtest():
     sys.dont_write_bytecode = True  # no cache folder beside the script in the source tree
     loader = importlib.machinery.SourceFileLoader("playtest", SCRIPT)
-    spec = importlib.util.spec_from_loader("playtest", loader)
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_loader("playtest", loader)
+    module = importlib.util.module_from_spec(found)
     loader.exec_module(module)
     return module
 

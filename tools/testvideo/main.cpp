@@ -15,27 +15,27 @@ int main(int argc, char** argv) {
         stderr);
     return 2;
   }
-  engine::TestVideoSpec spec;
+  engine::TestVideoShape shape;
   for (int i = 2; i < argc; ++i) {
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (option == "--silent") {
-      spec.sound = false;
-    } else if (option == "--size" && value && std::sscanf(value, "%dx%d", &spec.width, &spec.height) == 2) {
+      shape.sound = false;
+    } else if (option == "--size" && value && std::sscanf(value, "%dx%d", &shape.width, &shape.height) == 2) {
       ++i;
     } else if (option == "--fps" && value) {
-      spec.fps = std::atoi(argv[++i]);
+      shape.fps = std::atoi(argv[++i]);
     } else if (option == "--seconds" && value) {
-      spec.seconds = std::atof(argv[++i]);
+      shape.seconds = std::atof(argv[++i]);
     } else if (option == "--hue" && value) {
-      spec.hue = float(std::atof(argv[++i]));
+      shape.hue = float(std::atof(argv[++i]));
     } else {
       std::fprintf(stderr, "thrustercup_testvideo: unknown or incomplete option %s\n", option.c_str());
       return 2;
     }
   }
   std::string error;
-  if (!engine::TestVideo::Write(argv[1], spec, &error)) {
+  if (!engine::TestVideo::Write(argv[1], shape, &error)) {
     std::fprintf(stderr, "thrustercup_testvideo: %s\n", error.c_str());
     return 1;
   }

@@ -28,9 +28,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The marks: a strip along the bottom eighth of the picture, split into kBits cells, white for a
 // one bit, black for a zero, most significant first. Big cells survive compression and scaling.
-void DrawFrame(std::vector<uint8_t>& rgb, int width, int height, int index, const TestVideoSpec& spec) {
+void DrawFrame(std::vector<uint8_t>& rgb, int width, int height, int index, const TestVideoShape& shape) {
   const int stripTop = height - height / 8;
-  const float shift = float(index) / float(spec.fps) * 0.25f;  // the bars scroll a quarter screen a second
+  const float shift = float(index) / float(shape.fps) * 0.25f;  // the bars scroll a quarter screen a second
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
@@ -42,7 +42,7 @@ void DrawFrame(std::vector<uint8_t>& rgb, int width, int height, int index, cons
       }
       float u = float(x) / float(width) + shift;
       u -= std::floor(u);
-      const float hue = std::fmod(float(int(u * kBars)) / kBars + spec.hue, 1.0f);
+      const float hue = std::fmod(float(int(u * kBars)) / kBars + shape.hue, 1.0f);
       // A saturated colour of the hue, darker towards the top.
       const float h6 = hue * 6;
       const float f = h6 - std::floor(h6);
@@ -137,26 +137,26 @@ struct Writer {
     return context;
   }
 
-  bool Write(const std::string& path, const TestVideoSpec& spec) {
-    if (spec.width < 16 || spec.height < 16 || spec.width % 2 || spec.height % 2 || spec.fps < 1 ||
-        spec.seconds <= 0)
+  bool Write(const std::string& path, const TestVideoShape& shape) {
+    if (shape.width < 16 || shape.height < 16 || shape.width % 2 || shape.height % 2 || shape.fps < 1 ||
+        shape.seconds <= 0)
       return Fail("unusable test video size, rate or length");
     if (avformat_alloc_output_context2(&format, nullptr, "mp4", path.c_str()) < 0 || !format)
       return Fail("cannot make an MP4 file");
     video = OpenEncoder(
         AV_CODEC_ID_MPEG4,
         [&](AVCodecContext* c) {
-          c->width = spec.width;
-          c->height = spec.height;
-          c->time_base = AVRational{1, spec.fps};
-          c->framerate = AVRational{spec.fps, 1};
+          c->width = shape.width;
+          c->height = shape.height;
+          c->time_base = AVRational{1, shape.fps};
+          c->framerate = AVRational{shape.fps, 1};
           c->pix_fmt = AV_PIX_FMT_YUV420P;
-          c->gop_size = spec.fps;
-          c->bit_rate = int64_t(spec.width) * spec.height * spec.fps / 4;
+          c->gop_size = shape.fps;
+          c->bit_rate = int64_t(shape.width) * shape.height * shape.fps / 4;
         },
         videoStream);
     if (!video) return false;
-    if (spec.sound) {
+    if (shape.sound) {
       audio = OpenEncoder(
           AV_CODEC_ID_AAC,
           [&](AVCodecContext* c) {
@@ -174,27 +174,27 @@ struct Writer {
     frame = av_frame_alloc();
     packet = av_packet_alloc();
 
-    scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
+    scaler = sws_getContext(shape.width, shape.height, AV_PIX_FMT_RGB24, shape.width, shape.height,
                             AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    std::vector<uint8_t> rgb(size_t(spec.width) * size_t(spec.height) * 3);
-    const int frames = std::max(1, int(std::lround(spec.seconds * spec.fps)));
-    const int samplesTotal = int(std::lround(spec.seconds * kSampleRate));
+    std::vector<uint8_t> rgb(size_t(shape.width) * size_t(shape.height) * 3);
+    const int frames = std::max(1, int(std::lround(shape.seconds * shape.fps)));
+    const int samplesTotal = int(std::lround(shape.seconds * kSampleRate));
     int samplesDone = 0;
-    const double tone = 330.0 * (1.0 + spec.hue);
+    const double tone = 330.0 * (1.0 + shape.hue);
     for (int i = 0; i < frames; ++i) {
-      DrawFrame(rgb, spec.width, spec.height, i % TestVideo::kFrameNumberModulo, spec);
+      DrawFrame(rgb, shape.width, shape.height, i % TestVideo::kFrameNumberModulo, shape);
       av_frame_unref(frame);
       frame->format = AV_PIX_FMT_YUV420P;
-      frame->width = spec.width;
-      frame->height = spec.height;
+      frame->width = shape.width;
+      frame->height = shape.height;
       if (av_frame_get_buffer(frame, 0) < 0) return Fail("out of memory");
       const uint8_t* source[1] = {rgb.data()};
-      const int stride[1] = {spec.width * 3};
-      sws_scale(scaler, source, stride, 0, spec.height, frame->data, frame->linesize);
+      const int stride[1] = {shape.width * 3};
+      sws_scale(scaler, source, stride, 0, shape.height, frame->data, frame->linesize);
       frame->pts = i;
       if (!Encode(video, videoStream, frame)) return false;
       // Sound up to the end of this picture, in the encoder's frame size.
-      const int soundUntil = std::min(samplesTotal, int(int64_t(i + 1) * kSampleRate / spec.fps));
+      const int soundUntil = std::min(samplesTotal, int(int64_t(i + 1) * kSampleRate / shape.fps));
       while (audio && samplesDone + audio->frame_size <= soundUntil) {
         av_frame_unref(frame);
         frame->format = AV_SAMPLE_FMT_FLTP;
@@ -222,10 +222,10 @@ struct Writer {
 
 }  // namespace
 
-bool TestVideo::Write(const std::string& path, const TestVideoSpec& spec, std::string* error) {
+bool TestVideo::Write(const std::string& path, const TestVideoShape& shape, std::string* error) {
   QuietLibraries();
   Writer writer;
-  const bool ok = writer.Write(path, spec);
+  const bool ok = writer.Write(path, shape);
   if (!ok && error) *error = writer.error;
   if (!ok) std::remove(path.c_str());
   return ok;

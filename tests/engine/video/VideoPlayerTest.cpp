@@ -27,13 +27,13 @@ class VideoPlayerTest : public ::testing::Test {
   static void SetUpTestSuite() {
     folder_ = fs::temp_directory_path() / ("thrustercup_video_" + std::to_string(::getpid()));
     fs::create_directories(folder_);
-    TestVideoSpec oneSecond;
+    TestVideoShape oneSecond;
     oneSecond.width = 160;
     oneSecond.height = 96;
     oneSecond.seconds = 1;
     std::string error;
     ASSERT_TRUE(TestVideo::Write(Path("one.mp4"), oneSecond, &error)) << error;
-    TestVideoSpec silent = oneSecond;
+    TestVideoShape silent = oneSecond;
     silent.sound = false;
     ASSERT_TRUE(TestVideo::Write(Path("silent.mp4"), silent, &error)) << error;
     // Damaged files: bytes that are no video, and a real file cut in half.
@@ -174,10 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Files, UnplayableTest,
 TEST(VideoDecoderTest, LargePicturesAreScaledDownToFitKeepingTheirAspect) {
   const std::string path =
       (fs::temp_directory_path() / ("thrustercup_scale_" + std::to_string(::getpid()) + ".mp4")).string();
-  TestVideoSpec spec;
-  spec.seconds = 0.2;
-  spec.sound = false;
-  ASSERT_TRUE(TestVideo::Write(path, spec));
+  TestVideoShape shape;
+  shape.seconds = 0.2;
+  shape.sound = false;
+  ASSERT_TRUE(TestVideo::Write(path, shape));
   VideoDecoder::Settings settings;
   settings.maxWidth = 160;
   settings.maxHeight = 160;

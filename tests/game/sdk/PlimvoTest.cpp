@@ -295,13 +295,13 @@ class PlimvoBoxTest : public PlimvoTest {
   void Cache(const std::string& name, bool playable = true) {
     const std::string path =
         world.dataPath + "/plimvo_" + Plimvo::Md5Hex("https://cdn.example/" + name + ".mp4") + ".mp4";
-    engine::TestVideoSpec spec;
-    spec.width = 64;
-    spec.height = 32;
-    spec.seconds = 0.5;
-    spec.sound = false;
+    engine::TestVideoShape shape;
+    shape.width = 64;
+    shape.height = 32;
+    shape.seconds = 0.5;
+    shape.sound = false;
     if (playable)
-      ASSERT_TRUE(engine::TestVideo::Write(path, spec));
+      ASSERT_TRUE(engine::TestVideo::Write(path, shape));
     else
       std::ofstream(path) << "not a video";
     world.files[path] = "on disk";

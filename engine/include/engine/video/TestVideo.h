@@ -7,7 +7,7 @@
 
 namespace engine {
 
-struct TestVideoSpec {
+struct TestVideoShape {
   int width = 320;     ///< pixels, even
   int height = 180;    ///< pixels, even
   int fps = 30;        ///< frames per second
@@ -20,7 +20,7 @@ class TestVideo {
  public:
   /// Writes the video to `path` (MPEG-4 part 2 picture, AAC sound, MP4 container). False, with
   /// `error` set when given, when it could not be encoded or written.
-  static bool Write(const std::string& path, const TestVideoSpec& spec, std::string* error = nullptr);
+  static bool Write(const std::string& path, const TestVideoShape& shape, std::string* error = nullptr);
 
   /// The frame number a frame of a test video carries, read back from its RGBA pixels (rows from
   /// the top, `width` × `height`, any scale of the original); -1 when the marks cannot be read.
