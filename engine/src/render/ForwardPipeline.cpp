@@ -217,10 +217,10 @@ ForwardPipeline::ForwardPipeline()
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
   for (const auto& [sides, level] : {std::pair{kLowDetailSides, 0}, std::pair{kMidDetailSides, 1}}) {
-    lowDetail_[Mesh::Primitive(PrimitiveType::Sphere).get()][level] = Mesh::MakeSphere(sides, sides / 2 + 1);
+    lowDetail_[Mesh::Primitive(PrimitiveType::Sphere).get()][level] = Mesh::MakeSphere(sides, sides / 2);
     lowDetail_[Mesh::Primitive(PrimitiveType::Cylinder).get()][level] = Mesh::MakeCylinder(sides);
     lowDetail_[Mesh::Primitive(PrimitiveType::Cone).get()][level] = Mesh::MakeCone(sides);
-    lowDetail_[Mesh::Primitive(PrimitiveType::Capsule).get()][level] = Mesh::MakeCapsule(sides, sides / 2 + 1);
+    lowDetail_[Mesh::Primitive(PrimitiveType::Capsule).get()][level] = Mesh::MakeCapsule(sides, sides / 2);
   }
 
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
@@ -376,15 +376,20 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
   // Near to far inside each batch: the depth test then spares the rasteriser the hidden pixels.
   for (auto& [id, batch] : batches_)
     if (!batch.opaque.empty()) {
-      opaqueRanges_.push_back({batch.gpu, frameInstances_.size(), batch.opaque.size()});
+      opaqueRanges_.push_back({batch.gpu, frameInstances_.size(), batch.opaque.size(), 0.0f});
       drawOrder_.clear();
       for (size_t i = 0; i < batch.opaque.size(); ++i) drawOrder_.emplace_back(batch.opaqueDistance[i], uint32_t(i));
       std::sort(drawOrder_.begin(), drawOrder_.end());
       for (const auto& [distance, index] : drawOrder_) frameInstances_.push_back(batch.opaque[index]);
+      opaqueRanges_.back().nearest = drawOrder_.front().first;
     }
+  // And the batches by their nearest mesh, so what stands close to the camera (the racers chased by
+  // it) covers the road before the road behind it is shaded.
+  std::stable_sort(opaqueRanges_.begin(), opaqueRanges_.end(),
+                   [](const Range& a, const Range& b) { return a.nearest < b.nearest; });
   for (auto& [id, batch] : batches_)
     if (!batch.transparent.empty()) {
-      transparentRanges_.push_back({batch.gpu, frameInstances_.size(), batch.transparent.size()});
+      transparentRanges_.push_back({batch.gpu, frameInstances_.size(), batch.transparent.size(), 0.0f});
       frameInstances_.insert(frameInstances_.end(), batch.transparent.begin(), batch.transparent.end());
     }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -86,6 +86,7 @@ class ForwardPipeline {
     GpuMesh* gpu;
     size_t start;
     size_t count;
+    float nearest;  // distance of the batch's nearest instance, opaque batches only
   };
   std::vector<Range> opaqueRanges_, transparentRanges_;
   std::vector<std::pair<float, uint32_t>> drawOrder_;

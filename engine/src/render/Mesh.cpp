@@ -53,6 +53,9 @@ struct MeshBuilder {
 
 // Rings of a surface of revolution around y: profile points (radius, y) from top to bottom with
 // their 2D normals; smooth around the axis.
+// sin(pi) is not quite 0 in floats.
+bool AtPole(const glm::vec2& profilePoint) { return std::abs(profilePoint.x) < 1e-6f; }
+
 void Revolve(MeshBuilder& b, int segments, const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals) {
   const uint32_t first = uint32_t(b.vertices.size());
   const int columns = segments + 1;
@@ -66,8 +69,10 @@ void Revolve(MeshBuilder& b, int segments, const std::vector<glm::vec2>& profile
     for (int i = 0; i < segments; ++i) {
       const uint32_t top = first + uint32_t(r * columns + i);
       const uint32_t bottom = top + columns;
-      b.Triangle(top, bottom, bottom + 1);
-      b.Triangle(top, bottom + 1, top + 1);
+      // A ring of radius 0 is a pole: the triangle with two corners on it would be a sliver that
+      // the rasteriser still sets up and then draws nothing of.
+      if (!AtPole(profile[r + 1])) b.Triangle(top, bottom, bottom + 1);
+      if (!AtPole(profile[r])) b.Triangle(top, bottom + 1, top + 1);
     }
 }
 
@@ -89,7 +94,9 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
   }
 }
 
-constexpr int kRoundSides = 16, kRoundRings = 10;
+// Eight rings over the half turn of a profile step as far as sixteen sides around the full turn,
+// so facets are as coarse one way as the other.
+constexpr int kRoundSides = 16, kRoundRings = 8;
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
   static std::once_flag once;

@@ -36,7 +36,7 @@ TEST_P(PrimitiveTest, FitsTheUnitCubeWithOutwardCounterClockwiseFaces) {
     ASSERT_LT(idx[t + 2], v.size());
     const glm::vec3 a = v[idx[t]].position, b = v[idx[t + 1]].position, c = v[idx[t + 2]].position;
     const glm::vec3 face = glm::cross(b - a, c - a);
-    if (glm::length(face) < 1e-7f) continue;  // a pole's sliver
+    ASSERT_GT(glm::length(face), 1e-7f) << "triangle " << t / 3 << " is a sliver, set up for nothing";
     const glm::vec3 centre = (a + b + c) / 3.0f;
     // Counter-clockwise seen from outside: the winding normal points away from the inside.
     EXPECT_GT(glm::dot(face, centre - inside), 0.0f) << "triangle " << t / 3;
