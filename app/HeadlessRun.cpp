@@ -30,13 +30,7 @@ int RunHeadless(engine::Engine& engine) {
   if (!WindowSizeFromOptions(width, height)) return 2;
   engine::Screen::SetSize(width, height, 1.0f);
   std::ofstream frameTimes;
-  if (engine::Options::Has("frame-times")) {
-    frameTimes.open(engine::Options::Get("frame-times"), std::ios::trunc);
-    if (!frameTimes) {
-      engine::LogError("cannot write the frame times to ", engine::Options::Get("frame-times"));
-      return 2;
-    }
-  }
+  if (!FrameTimesFromOptions(frameTimes)) return 2;
   long long frame = 0;
   double longest = 0;
   while (frame < frames && !engine.quitRequested()) {

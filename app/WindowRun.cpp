@@ -15,6 +15,14 @@ bool WindowSizeFromOptions(int& width, int& height) {
   return false;
 }
 
+bool FrameTimesFromOptions(std::ofstream& out) {
+  if (!engine::Options::Has("frame-times")) return true;
+  out.open(engine::Options::Get("frame-times"), std::ios::trunc);
+  if (out) return true;
+  engine::LogError("cannot write the frame times to ", engine::Options::Get("frame-times"));
+  return false;
+}
+
 int RunWindow(engine::Engine& engine) {
   engine::WindowOptions options;
   if (!WindowSizeFromOptions(options.width, options.height)) return 2;
@@ -25,12 +33,8 @@ int RunWindow(engine::Engine& engine) {
   }
   // Each frame's wall time, from its start to the next one's: what a player sees as frame pacing.
   std::ofstream frameTimes;
-  if (engine::Options::Has("frame-times")) {
-    frameTimes.open(engine::Options::Get("frame-times"), std::ios::trunc);
-    if (!frameTimes) {
-      engine::LogError("cannot write the frame times to ", engine::Options::Get("frame-times"));
-      return 2;
-    }
+  if (!FrameTimesFromOptions(frameTimes)) return 2;
+  if (frameTimes.is_open()) {
     options.onFrame = [&frameTimes](long long frame, double ms) {
       frameTimes << "{\"frame\":" << frame << ",\"ms\":" << ms << "}\n";
     };

@@ -1,6 +1,8 @@
 // Window mode: the game in a resizable SDL window with vsync, until it is closed or Escape is pressed.
 #pragma once
 
+#include <iosfwd>
+
 namespace engine {
 class Engine;
 }
@@ -14,5 +16,9 @@ int RunWindow(engine::Engine& engine);
 /// Reads "--window WxH" into width and height (left alone without the option); false, logged,
 /// when the option is malformed.
 bool WindowSizeFromOptions(int& width, int& height);
+
+/// Opens the "--frame-times FILE" log into out (left closed without the option); false, logged,
+/// when the file cannot be written.
+bool FrameTimesFromOptions(std::ofstream& out);
 
 }  // namespace app

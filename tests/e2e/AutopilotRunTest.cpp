@@ -325,8 +325,11 @@ TEST_F(AutopilotRun, AGuideIsDrivenAndRecordedAndTheRunEndsAtTheFinish) {
   const auto& points = paths[0]["path"];
   ASSERT_GT(points.size(), 50u);
   // Past the first few metres, where it steers over from its spawn point, it keeps to the lane.
-  for (const auto& p : points)
-    if (p[2].get<double>() > 40 && p[2].get<double>() < 230) EXPECT_NEAR(p[0].get<double>(), 3, 0.6) << p;
+  for (const auto& p : points) {
+    if (p[2].get<double>() > 40 && p[2].get<double>() < 230) {
+      EXPECT_NEAR(p[0].get<double>(), 3, 0.6) << p;
+    }
+  }
 }
 
 // The playtest's runs: one stage, its start tap held back, and the run over once every bot is in.

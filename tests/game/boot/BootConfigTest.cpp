@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "GameSettingsConfig.h"
 #include "boot/BootSettings.h"
 #include "boot/EmbeddedResources.h"
 #include "boot/SdkBoot.h"
@@ -78,18 +79,6 @@ TEST(AdvertisementHoldTest, EndsInAnyOrderWithTheGamesTimeScaleBack) {
   }
 }
 
-// Serves one configuration text whatever resource is asked for.
-class OneResource final : public sdk::FileStore {
- public:
-  explicit OneResource(std::string text) : text_(std::move(text)) {}
-  std::string DataPath() override { return "/nowhere"; }
-  std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
-  bool WriteAtomic(const std::string&, const std::string&) override { return true; }
-  std::optional<std::string> ReadResource(const std::string&) override { return text_; }
-
- private:
-  std::string text_;
-};
 
 struct ClampCase {
   const char* name;
@@ -105,11 +94,7 @@ class ConfigAccessTest : public ::testing::TestWithParam<ClampCase> {};
 TEST_P(ConfigAccessTest, DelaysAreClampedToZeroToHundredSeconds) {
   engine::Options::Clear();
   engine::Engine engine;
-  sdk::SdkPlatform platform;
-  platform.files = std::make_unique<OneResource>(std::string(R"({"ads_places":[],"ads_groups":[],"game_settings":)") +
-                                                 GetParam().gameSettings + "}");
-  sdk::Zarvek::UsePlatform(std::move(platform));
-  sdk::Zarvek::init(sdk::ZarvekConfig{});
+  game::testing::UseGameSettings(GetParam().gameSettings);
   EXPECT_EQ(boot::ZarvekConfigAccess::GetLevelRetryNoThanksDelay(), GetParam().retryDelay);
   EXPECT_EQ(boot::ZarvekConfigAccess::GetAndroidRatePopupCloseDelay(), GetParam().rateDelay);
 }

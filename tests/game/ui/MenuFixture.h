@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GameSettingsConfig.h"
 #include "StageFixture.h"
 #include "engine/core/Content.h"
 #include "engine/core/Screen.h"
@@ -27,26 +28,6 @@
 #include "ui/UiCalls.h"
 
 namespace game::testing {
-
-// A configuration whose game settings hold `settings`, in use at once.
-inline void UseGameSettings(const std::string& settings) {
-  class OneFile final : public sdk::FileStore {
-   public:
-    explicit OneFile(std::string text) : text_(std::move(text)) {}
-    std::string DataPath() override { return "/nowhere"; }
-    std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
-    bool WriteAtomic(const std::string&, const std::string&) override { return true; }
-    std::optional<std::string> ReadResource(const std::string&) override { return text_; }
-
-   private:
-    std::string text_;
-  };
-  sdk::SdkPlatform platform;
-  platform.files =
-      std::make_unique<OneFile>(R"({"ads_places":[],"ads_groups":[],"game_settings":)" + settings + "}");
-  sdk::Zarvek::UsePlatform(std::move(platform));
-  sdk::Zarvek::init(sdk::ZarvekConfig{});
-}
 
 /// What the interface asked the advertising for, and the rewarded callbacks not yet answered.
 struct FakeAds {
