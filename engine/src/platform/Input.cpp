@@ -36,7 +36,7 @@ const InputSystem::PointerState& Pointer() {
 }
 
 void Push(InputScript::Kind kind, glm::vec2 position, Key key = Key::Space) {
-  if (InputSystem* system = System()) system->Push({0, kind, position, key});
+  if (InputSystem* system = System()) system->Push({.frame = 0, .kind = kind, .position = position, .key = key, .target = {}});
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ void InputSystem::Collect() {
         state.held = false;
         break;
       }
+      case InputScript::Kind::Tap:
+      case InputScript::Kind::TapRelease:
+        break;  // the script turns taps into pointer events before they are queued
     }
   }
   queue_.clear();
