@@ -1,6 +1,11 @@
 // The reader's compact document: every value and key as written, nesting kept, errors located.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/Content.h"
 #include "engine/core/JsonIn.h"
 
 namespace engine::testing {
@@ -32,6 +37,85 @@ TEST(JsonDocument, KeepsEveryValueKeyAndNestingAsWritten) {
   EXPECT_TRUE(inner[5].is_null());  // past the end reads as null
   EXPECT_EQ(root.find("missing"), nullptr);
   EXPECT_EQ(root.ToJson(), nlohmann::ordered_json::parse(document.root().dump()));
+}
+
+// The document's values as nlohmann writes them: kinds show (1 and 1.0 dump apart), so a reader
+// that gets a number's kind or a string's bytes wrong differs here.
+std::string Dumped(const JsonDocument& document) { return document.root().ToJson().dump(); }
+std::string Dumped(std::string_view text) { return nlohmann::ordered_json::parse(text).dump(); }
+
+TEST(JsonDocument, QuickReaderReadsWhatTheFullParserReads) {
+  const char* const texts[] = {
+      "0", "-0", "-0.0", "17", "-17", "18446744073709551615", "-9223372036854775808", "1.5e3", "2E-3",
+      "1e+2", "0.1", "123456.789012345678", "4.9e-324", "1.7976931348623157e308",
+      R"("")", R"("plain")", R"("esc \" \\ \/ \b \f \n \r \t")", R"("\u00e9\u4e2d\uD83D\uDE00")",
+      "\"Grüße, 中文, 😀\"", "true", "false", "null", "[]", "{}", " \t\r\n[ 1 , [ ] , { } ]\n",
+      R"({"a": {"b": [1, {"c": null}]}, "a": 2})",  // a repeated key is kept as written
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    JsonDocument document;
+    ASSERT_TRUE(JsonDocument::ParseQuick(text, document));
+    EXPECT_EQ(Dumped(document), Dumped(text));
+  }
+}
+
+TEST(JsonDocument, TextTheQuickReaderDeclinesStillReads) {
+  const std::string texts[] = {
+      "\xEF\xBB\xBF{\"bom\": 1}",    // a byte order mark
+      "99999999999999999999",             // past 64 bits: a float
+      "-99999999999999999999",
+      std::string(600, '[') + std::string(600, ']'),  // nesting past the quick reader's depth
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    JsonDocument quick;
+    EXPECT_FALSE(JsonDocument::ParseQuick(text, quick));
+    EXPECT_EQ(Dumped(JsonDocument::Parse(text)), Dumped(text));
+  }
+}
+
+TEST(JsonDocument, InvalidTextFailsAtTheFullParsersOffset) {
+  const std::string texts[] = {
+      "", "   ", "{", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{a: 1}", "01", "1.", ".5", "1e", "-", "+1",
+      "tru", "nul", "[true false]", "\"open", "\"bad \\x escape\"", "\"\\u12\"", "\"\\uDC00\"",
+      "\"\\uD800 alone\"", "\"tab\there\"", "\"\xC0\xAF overlong\"", "\"\xED\xA0\x80 surrogate\"",
+      "\"\xF4\x90\x80\x80 too high\"", "\"\xE2\x82 cut\"", "[1] 2", "{\"a\": [1,,2]}",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    JsonDocument quick;
+    EXPECT_FALSE(JsonDocument::ParseQuick(text, quick));
+    size_t expected = 0;
+    try {
+      const auto read = nlohmann::ordered_json::parse(text);
+      ADD_FAILURE() << "nlohmann reads it: " << read.dump();
+    } catch (const nlohmann::json::parse_error& error) {
+      expected = error.byte;
+    }
+    try {
+      const JsonDocument read = JsonDocument::Parse(text);
+      ADD_FAILURE() << "no error: " << Dumped(read);
+    } catch (const nlohmann::json::parse_error& error) {
+      EXPECT_EQ(error.byte, expected);
+    }
+  }
+}
+
+// Every file the game ships goes through the quick reader, so a load never pays for the slow one.
+TEST(JsonDocument, QuickReaderTakesEveryShippedFile) {
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content::Root())) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SCOPED_TRACE(entry.path().string());
+    JsonDocument document;
+    ASSERT_TRUE(JsonDocument::ParseQuick(text, document));
+    EXPECT_EQ(Dumped(document), Dumped(text));
+    ++files;
+  }
+  EXPECT_GT(files, 30u);
 }
 
 TEST(JsonDocument, SurvivesBeingMoved) {

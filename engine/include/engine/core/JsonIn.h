@@ -94,6 +94,9 @@ class JsonDocument {
 
   /// Parses JSON text. On invalid text throws nlohmann's parse_error (with the byte offset).
   static JsonDocument Parse(std::string_view text);
+  /// The quick reader alone: false, and `document` unusable, for text it leaves to the full parser
+  /// (anything invalid, a byte order mark, numbers out of range, very deep nesting).
+  static bool ParseQuick(std::string_view text, JsonDocument& document);
   /// The same values as a nlohmann document.
   static JsonDocument From(const nlohmann::ordered_json& json);
 
