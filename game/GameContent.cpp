@@ -45,6 +45,7 @@
 #include "ui/AndroidRateController.h"
 #include "ui/ButtonScale.h"
 #include "ui/CountDown.h"
+#include "ui/CupTitle.h"
 #include "ui/FinishTable.h"
 #include "ui/MainMenuLogo.h"
 #include "ui/PauseMenu.h"
@@ -120,6 +121,7 @@ void RegisterGameContent() {
   ComponentRegistry::Register<RaceCount>("RaceCount");
   ComponentRegistry::Register<RaceProgressBar>("RaceProgressBar");
   ComponentRegistry::Register<RoundIndication>("RoundIndication");
+  ComponentRegistry::Register<CupTitle>("CupTitle");
   ComponentRegistry::Register<FinishTable>("FinishTable");
   ComponentRegistry::Register<WinRaceProgressBar>("WinRaceProgressBar");
   ComponentRegistry::Register<WinImage>("WinImage");

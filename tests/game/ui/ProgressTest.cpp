@@ -1,6 +1,7 @@
 // Where the player stands in the tournament: the level text, the stage points before the race
 // (survived, current, to come) and on the finish menu (survived, won or lost, to come), the stage
-// indication that pops in with the countdown and fades at the race start, and the win or lose image.
+// indication that pops in with the countdown and fades at the race start, and the win or lose image
+// with its title (the cup's on the last stage).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,6 +73,9 @@ TEST_P(Points, BeforeTheRaceAndOnTheFinishMenu) {
   EXPECT_EQ(TextOf("FinishTable/StageText"), "STAGE " + std::to_string(GetParam().stage + 1));
   EXPECT_EQ(Shown("FinishTable/Win"), GetParam().won);
   EXPECT_EQ(Shown("FinishTable/Lose"), !GetParam().won);
+  if (GetParam().won) {  // the last stage's win is the cup's
+    EXPECT_EQ(TextOf("FinishTable/Win/Title"), GetParam().stage == 3 ? "CUP WON!" : "STAGE CLEARED!");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
