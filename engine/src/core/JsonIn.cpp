@@ -282,10 +282,7 @@ class QuickReader {
   bool Number() {
     const char* start = at_;
     Eat('-');
-    if (Eat('0')) {
-    } else if (!Digits()) {
-      return false;
-    }
+    if (!Eat('0') && !Digits()) return false;  // no leading zeros: "01" stops after the 0
     bool fraction = false;
     if (Eat('.')) {
       if (!Digits()) return false;
