@@ -80,18 +80,51 @@ class SaxToBuilder {
   using Json = nlohmann::ordered_json;
   explicit SaxToBuilder(JsonBuilder& builder) : builder_(builder) {}
 
-  bool null() { return builder_.Null(), true; }
-  bool boolean(bool value) { return builder_.Boolean(value), true; }
-  bool number_integer(Json::number_integer_t value) { return builder_.Integer(value), true; }
-  bool number_unsigned(Json::number_unsigned_t value) { return builder_.Unsigned(value), true; }
-  bool number_float(Json::number_float_t value, const Json::string_t&) { return builder_.Float(value), true; }
-  bool string(Json::string_t& value) { return builder_.String(Store(value)), true; }
+  bool null() {
+    builder_.Null();
+    return true;
+  }
+  bool boolean(bool value) {
+    builder_.Boolean(value);
+    return true;
+  }
+  bool number_integer(Json::number_integer_t value) {
+    builder_.Integer(value);
+    return true;
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    builder_.Unsigned(value);
+    return true;
+  }
+  bool number_float(Json::number_float_t value, const Json::string_t&) {
+    builder_.Float(value);
+    return true;
+  }
+  bool string(Json::string_t& value) {
+    builder_.String(Store(value));
+    return true;
+  }
   bool binary(Json::binary_t&) { return false; }
-  bool key(Json::string_t& value) { return builder_.Key(Store(value)), true; }
-  bool start_object(size_t) { return builder_.Open(JsonIn::Kind::Object), true; }
-  bool end_object() { return builder_.Close(), true; }
-  bool start_array(size_t) { return builder_.Open(JsonIn::Kind::Array), true; }
-  bool end_array() { return builder_.Close(), true; }
+  bool key(Json::string_t& value) {
+    builder_.Key(Store(value));
+    return true;
+  }
+  bool start_object(size_t) {
+    builder_.Open(JsonIn::Kind::Object);
+    return true;
+  }
+  bool end_object() {
+    builder_.Close();
+    return true;
+  }
+  bool start_array(size_t) {
+    builder_.Open(JsonIn::Kind::Array);
+    return true;
+  }
+  bool end_array() {
+    builder_.Close();
+    return true;
+  }
   bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error) {
     if (const auto* parse = dynamic_cast<const Json::parse_error*>(&error)) throw *parse;
     throw std::runtime_error(error.what());
@@ -137,9 +170,18 @@ class QuickReader {
         builder_.String(text);
         return true;
       }
-      case 't': return Literal("true") && (builder_.Boolean(true), true);
-      case 'f': return Literal("false") && (builder_.Boolean(false), true);
-      case 'n': return Literal("null") && (builder_.Null(), true);
+      case 't':
+        if (!Literal("true")) return false;
+        builder_.Boolean(true);
+        return true;
+      case 'f':
+        if (!Literal("false")) return false;
+        builder_.Boolean(false);
+        return true;
+      case 'n':
+        if (!Literal("null")) return false;
+        builder_.Null();
+        return true;
       default: return Number();
     }
   }
@@ -149,7 +191,10 @@ class QuickReader {
     ++at_;
     builder_.Open(kind);
     SkipSpace();
-    if (Eat(close)) return builder_.Close(), true;
+    if (Eat(close)) {
+      builder_.Close();
+      return true;
+    }
     for (;;) {
       if (kind == JsonIn::Kind::Object && !Key()) return false;
       if (!Value(depth + 1)) return false;
@@ -158,7 +203,9 @@ class QuickReader {
         SkipSpace();
         continue;
       }
-      return Eat(close) && (builder_.Close(), true);
+      if (!Eat(close)) return false;
+      builder_.Close();
+      return true;
     }
   }
 
