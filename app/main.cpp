@@ -17,7 +17,8 @@
 int main(int argc, char** argv) {
   const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content", "record-paths", "replace-paths", "autopilot"});
   if (engine::Options::Has("help")) {
-    std::fputs(app::Usage(), stdout);
+    // The help of the command as it was typed (a path to the build, or a script that passes it on).
+    std::fputs(app::Usage(argc > 0 && argv[0] ? argv[0] : "thrustercup").c_str(), stdout);
     return 0;
   }
   if (!unknown.empty()) {
