@@ -7,6 +7,7 @@
 #include "ContentCommands.h"
 #include "HeadlessRun.h"
 #include "PathRecording.h"
+#include "PlayerViewMeter.h"
 #include "ScreenshotRun.h"
 #include "WindowRun.h"
 #include "boot/SdkBoot.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
   // The autopilot plays through the input path in every mode: headless, screenshot or window.
   std::unique_ptr<app::Autopilot> autopilot;
   if (!app::Autopilot::Create(engine, autopilot)) return 2;
+  // Beside the autopilot, whether its racer stays in sight (the playtest's player_visible).
+  std::unique_ptr<app::PlayerViewMeter> viewMeter;
+  if (autopilot) viewMeter = std::make_unique<app::PlayerViewMeter>(engine);
   // The start-up hook runs before the first scene loads; the SDK's object survives every load.
   boot::SdkBoot::Start();
   engine.scenes().Load(startScene);
