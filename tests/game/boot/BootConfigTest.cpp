@@ -13,7 +13,6 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Options.h"
 #include "sdk/RemoteConfig.h"
-#include "sdk/RemoteConfigManager.h"
 #include "sdk/Zarvek.h"
 #include "ui/GameSuspension.h"
 
@@ -21,7 +20,7 @@ namespace {
 
 TEST(EmbeddedConfigTest, ShipsThePlacementsGroupsAndConsentTextsInTwoLanguages) {
   const std::string name =
-      sdk::RemoteConfigManager::CacheName(boot::BootSettings::AppKeyAndroid(), boot::BootSettings::AppVersion());
+      sdk::RemoteConfig::CacheName(boot::BootSettings::AppKeyAndroid(), boot::BootSettings::AppVersion());
   const auto text = boot::EmbeddedResources::Find(name);
   ASSERT_TRUE(text) << name;
   const auto config = sdk::RemoteConfig::Parse(*text);
