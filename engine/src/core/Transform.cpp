@@ -155,7 +155,9 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 void Transform::Detach() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  // From the back: a store is emptied newest first, so a wide parent loses its children in O(1) each.
+  const auto found = std::find(siblings.rbegin(), siblings.rend(), this);
+  if (found != siblings.rend()) siblings.erase(std::next(found).base());
   parent_ = nullptr;
 }
 
