@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Options.h"
 #include "level/LevelGenerator.h"
-#include "racer/LevelPaths.h"
+#include "level/LevelPaths.h"
 
 namespace app {
 

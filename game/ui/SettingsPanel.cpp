@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "audio/SoundSettings.h"
 #include "audio/TapticEngine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -36,11 +35,11 @@ void SettingsPanel::Start() {
   OnClick(openButton.Get(), *this, [this] { Open(); });
   OnClick(closeButton.Get(), *this, [this] { Close(); });
   OnClick(volumeDownButton.Get(), *this, [this] {
-    SoundSettings::SetSoundVolume(SoundSettings::SoundVolume() - SoundSettings::kVolumeStep);
+    GameSettings::SetSoundVolume(GameSettings::SoundVolume() - GameSettings::kVolumeStep);
     Refresh();
   });
   OnClick(volumeUpButton.Get(), *this, [this] {
-    SoundSettings::SetSoundVolume(SoundSettings::SoundVolume() + SoundSettings::kVolumeStep);
+    GameSettings::SetSoundVolume(GameSettings::SoundVolume() + GameSettings::kVolumeStep);
     Refresh();
   });
   OnClick(hapticsButton.Get(), *this, [this] {
@@ -75,7 +74,7 @@ void SettingsPanel::Close() {
 bool SettingsPanel::IsOpen() const { return panel && panel->activeInHierarchy(); }
 
 void SettingsPanel::Refresh() {
-  const int volume = SoundSettings::SoundVolume();
+  const int volume = GameSettings::SoundVolume();
   if (volumeText) volumeText->text = std::to_string(volume) + "%";
   for (size_t i = 0; i < volumeSteps.size(); ++i)
     if (volumeSteps[i]) volumeSteps[i]->color = int(i) * 100 < volume * int(volumeSteps.size()) ? onColor : offColor;

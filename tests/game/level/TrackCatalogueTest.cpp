@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "StageFixture.h"
-#include "core/TrackCatalogue.h"
+#include "level/TrackCatalogue.h"
 
 namespace game::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "racer/LevelPaths.h"
+#include "level/LevelPaths.h"
 
 #include "core/GlobalParams.h"
 #include "engine/core/FieldCodecs.h"

@@ -1,4 +1,4 @@
-#include "core/Player.h"
+#include "level/Player.h"
 
 #include "engine/core/FieldCodecs.h"
 

@@ -1,4 +1,4 @@
-#include "track/SpawnPoint.h"
+#include "level/SpawnPoint.h"
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "RaceFixture.h"
+#include "StageFixture.h"
 #include "audio/Sound.h"
+#include "audio/TapticEngine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -18,7 +19,7 @@
 namespace game::testing {
 namespace {
 
-class OneShots : public RaceFixture {
+class OneShots : public StageFixture {
  protected:
   engine::AudioSystem& audio() { return engine.Service<engine::AudioSystem>(); }
   std::shared_ptr<engine::AudioClip> Clip(const char* name) {
@@ -34,6 +35,11 @@ class OneShots : public RaceFixture {
   engine::AudioSource& Play(const char* clip, const glm::vec3& at, const char* group) {
     controller().AddSound(Clip(clip), at, group);
     return *SoundObjects().back();
+  }
+  std::vector<engine::GameObject*> Racers() {
+    std::vector<engine::GameObject*> racers;
+    for (const auto& ref : controller().unfinishedList) racers.push_back(ref.Get());
+    return racers;
   }
 };
 
@@ -81,7 +87,7 @@ TEST_F(OneShots, ASoundWhoseObjectGoesStopsAtOnceAndNothingOfItRunsOn) {
     LoadStage();
     engine::AudioSource& crash = Play("crash", {0, 0, 0}, "Enemy");
     // The player's racer's own source too: its engine sound with a one-shot over it.
-    engine::GameObject* racer = &PlayerRacer();
+    engine::GameObject* racer = generator().playerObject.Get();
     auto* voice = racer->GetComponent<engine::AudioSource>();
     voice->PlayOneShot(Clip("jump"));
     engine.RunFrames(2);
@@ -101,6 +107,18 @@ TEST_F(OneShots, ASoundWhoseObjectGoesStopsAtOnceAndNothingOfItRunsOn) {
     engine.RunFrames(120);
     EXPECT_TRUE(SoundObjects().empty()) << c.name;
   }
+}
+
+TEST_F(OneShots, HapticsDefaultOnAndKeepTheirSetting) {
+  EXPECT_TRUE(TapticEngine::is_HapticEnabled());
+  TapticEngine::setHapticEnabled(false);
+  EXPECT_FALSE(TapticEngine::is_HapticEnabled());
+  engine::Settings::Reload();
+  EXPECT_FALSE(TapticEngine::is_HapticEnabled());
+  engine::Settings::SetInt("haptic_enabled", 2);
+  EXPECT_FALSE(TapticEngine::is_HapticEnabled());
+  TapticEngine::setHapticEnabled(true);
+  EXPECT_TRUE(TapticEngine::is_HapticEnabled());
 }
 
 }  // namespace

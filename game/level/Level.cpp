@@ -1,4 +1,4 @@
-#include "track/Level.h"
+#include "level/Level.h"
 
 #include "engine/core/FieldCodecs.h"
 
