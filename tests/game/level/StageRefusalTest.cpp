@@ -56,16 +56,16 @@ TEST_P(RefusedStage, IsNotBuiltAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedStage,
     ::testing::Values(
-        TrackFault{"NoFinish", [](engine::GameObject& t) { Tagged(t, "Finish")->tag = "Untagged"; },
+        TrackFault{"NoFinish", [](engine::GameObject& track) { Tagged(track, "Finish")->tag = "Untagged"; },
                    "no active object tagged \"Finish\""},
-        TrackFault{"NoPaths", [](engine::GameObject& t) { t.GetComponent<LevelPaths>()->levelPaths.clear(); },
+        TrackFault{"NoPaths", [](engine::GameObject& track) { track.GetComponent<LevelPaths>()->levelPaths.clear(); },
                    "a track needs at least 3 recorded bot paths (LevelPaths has 0)"},
         TrackFault{"AOnePointPath",
-                   [](engine::GameObject& t) { t.GetComponent<LevelPaths>()->levelPaths[1].path.resize(1); },
+                   [](engine::GameObject& track) { track.GetComponent<LevelPaths>()->levelPaths[1].path.resize(1); },
                    "bot path 1 has fewer than 2 points"},
         TrackFault{"TwoRacersOnOneSpot",
-                   [](engine::GameObject& t) {
-                     Level& level = *t.GetComponent<Level>();
+                   [](engine::GameObject& track) {
+                     Level& level = *track.GetComponent<Level>();
                      level.botSpawnPoints[3] = level.botSpawnPoints[1];
                    },
                    "Level.botSpawnPoints[3] is a spot another racer already starts on"}),
