@@ -15,13 +15,6 @@
 
 namespace game {
 
-namespace {
-// How much StartPosition raises and pulls back the offsets, each call.
-constexpr float kStartHeightFactor = 1.5f;
-constexpr float kStartDistanceFactor = 1.7f;
-constexpr int kFlightResolution = 10;
-}  // namespace
-
 CameraFollow* CameraFollow::Main() {
   engine::Camera* camera = engine::Camera::main();
   return camera ? camera->GetComponent<CameraFollow>() : nullptr;
@@ -32,6 +25,10 @@ void CameraFollow::Describe(engine::Fields& f) {
   f("offsetBoostSpeed", offsetBoostSpeed)("offsetMax", offsetMax)("player", player)("startFieldOfView",
                                                                                     startFieldOfView);
   f("follow", follow);
+  f("narrowSeconds", narrowSeconds)("glideSeconds", glideSeconds)("finishFlightSeconds", finishFlightSeconds);
+  f("finalTurnSeconds", finalTurnSeconds)("chaseResponse", chaseResponse)("lookResponse", lookResponse);
+  f("startHeightFactor", startHeightFactor)("startDistanceFactor", startDistanceFactor);
+  f("flightResolution", flightResolution);
 }
 
 void CameraFollow::Awake() {
@@ -111,7 +108,7 @@ void CameraFollow::Chase() {
   const float sx = followSideways ? followed.x : here.x;
   const float sy = followVertically ? followed.y : here.y;
   const glm::vec3 wanted(sx, sy + offset.y, followed.z - offset.z);
-  glm::vec3 next = engine::Lerp(here, wanted, kChaseResponse * engine::Time::fixedDeltaTime());
+  glm::vec3 next = engine::Lerp(here, wanted, chaseResponse * engine::Time::fixedDeltaTime());
   // Sideways the chase is exact; height and distance are smoothed.
   next.x = wanted.x;
   transform().SetPosition(next);
@@ -127,7 +124,7 @@ void CameraFollow::SetStartingPos(const glm::vec3& startingPos) {
 
 void CameraFollow::MoveToStartingPos() {
   follow = false;
-  engine::Tweens::Move(transform(), live_.startingPosition, kGlideSeconds)
+  engine::Tweens::Move(transform(), live_.startingPosition, glideSeconds)
       .SetEase(engine::Ease::OutCubic)
       .OnComplete([this] { follow = true; });
 }
@@ -140,14 +137,14 @@ void CameraFollow::DecreaseFieldOfView() {
   auto* camera = GetComponent<engine::Camera>();
   if (!camera) return;
   TweenFloat([camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
-             live_.defaultFieldOfView, kNarrowSeconds)
+             live_.defaultFieldOfView, narrowSeconds)
       .SetEase(engine::Ease::InOutSine);
 }
 
 void CameraFollow::StartPosition() {
   follow = false;
-  offset.y *= kStartHeightFactor;
-  offset.z *= kStartDistanceFactor;
+  offset.y *= startHeightFactor;
+  offset.z *= startDistanceFactor;
   if (engine::GameObject* target = player.Get()) {
     const glm::vec3 p = target->transform().position();
     transform().SetPosition({p.x, p.y + offset.y, p.z - offset.z});
@@ -178,13 +175,13 @@ void CameraFollow::MoveTo(const std::vector<engine::Ref<engine::GameObject>>& ca
   const engine::Ref<engine::GameObject> finalPoint = cameraPoints.back();
   // The flight starts where the camera is: when that is not the first point it is an extra
   // waypoint 0, so the final turn begins as the camera passes the next-to-last point.
-  engine::Tweens::Path(transform(), positions, kFinishFlightSeconds)
-      .SetPathResolution(kFlightResolution)
+  engine::Tweens::Path(transform(), positions, finishFlightSeconds)
+      .SetPathResolution(flightResolution)
       .OnWaypoint([this, last, finalPoint](int index) {
         if (index != last) return;
         live_.lookAtPlayer = false;
         if (const engine::GameObject* point = finalPoint.Get())
-          engine::Tweens::LocalRotate(transform(), point->transform().localEulerAngles(), kFinalTurnSeconds);
+          engine::Tweens::LocalRotate(transform(), point->transform().localEulerAngles(), finalTurnSeconds);
       });
 }
 
@@ -194,7 +191,7 @@ void CameraFollow::RotateToPlayer() {
   const glm::vec3 direction = target->transform().position() - transform().position();
   if (glm::length(direction) < 1e-6f) return;
   const glm::quat wanted = glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0));
-  const float t = engine::Clamp01(kLookResponse * engine::Time::deltaTime());
+  const float t = engine::Clamp01(lookResponse * engine::Time::deltaTime());
   transform().SetRotation(glm::slerp(transform().rotation(), wanted, t));
 }
 

@@ -15,7 +15,6 @@
 namespace game {
 
 namespace {
-constexpr float kPopIn = 0.3f;
 
 void ShowSwitch(engine::GameObject* button, const engine::Ref<engine::Text>& label, bool on, const glm::vec4& onColor,
                 const glm::vec4& offColor) {
@@ -30,6 +29,7 @@ void SettingsPanel::Describe(engine::Fields& f) {
   f("volumeUpButton", volumeUpButton)("volumeText", volumeText)("volumeSteps", volumeSteps)("hapticsButton", hapticsButton);
   f("hapticsText", hapticsText)("reducedMotionButton", reducedMotionButton)("reducedMotionText", reducedMotionText);
   f("colorBlindButton", colorBlindButton)("colorBlindText", colorBlindText)("onColor", onColor)("offColor", offColor);
+  f("popIn", popIn);
 }
 
 void SettingsPanel::Start() {
@@ -62,7 +62,7 @@ void SettingsPanel::Open() {
   if (IsOpen()) return;
   Refresh();
   if (engine::GameObject* shown = panel.Get())
-    engine::PopIn(*shown, engine::Ease::OutBack, GameSettings::PopInDuration(kPopIn)).SetRealTime();
+    engine::PopIn(*shown, engine::Ease::OutBack, GameSettings::PopInDuration(popIn)).SetRealTime();
   TraceMenu("settings", true);
 }
 
