@@ -7,6 +7,7 @@
 #include "ContentCommands.h"
 #include "HeadlessRun.h"
 #include "PathRecording.h"
+#include "PlayerViewMeter.h"
 #include "ScreenshotRun.h"
 #include "WindowRun.h"
 #include "boot/SdkBoot.h"
@@ -17,7 +18,8 @@
 int main(int argc, char** argv) {
   const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content", "record-paths", "replace-paths", "autopilot"});
   if (engine::Options::Has("help")) {
-    std::fputs(app::Usage(), stdout);
+    // The help of the command as it was typed (a path to the build, or a script that passes it on).
+    std::fputs(app::Usage(argc > 0 && argv[0] ? argv[0] : "thrustercup").c_str(), stdout);
     return 0;
   }
   if (!unknown.empty()) {
@@ -36,6 +38,9 @@ int main(int argc, char** argv) {
   // The autopilot plays through the input path in every mode: headless, screenshot or window.
   std::unique_ptr<app::Autopilot> autopilot;
   if (!app::Autopilot::Create(engine, autopilot)) return 2;
+  // Beside the autopilot, whether its racer stays in sight (the playtest's player_visible).
+  std::unique_ptr<app::PlayerViewMeter> viewMeter;
+  if (autopilot) viewMeter = std::make_unique<app::PlayerViewMeter>(engine);
   // The start-up hook runs before the first scene loads; the SDK's object survives every load.
   boot::SdkBoot::Start();
   engine.scenes().Load(startScene);

@@ -6,6 +6,7 @@
 #include "boot/BootSettings.h"
 #include "boot/EmbeddedResources.h"
 #include "boot/ZarvekApp.h"
+#include "core/GameSuspension.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
@@ -15,7 +16,6 @@
 #include "sdk/mediation/TestNetwork.h"
 #include "sdk/native/CrashHandler.h"
 #include "sdk/native/NativePlatform.h"
-#include "ui/GameSuspension.h"
 
 namespace boot {
 
@@ -40,6 +40,13 @@ class EmbeddedFirstFiles final : public sdk::FileStore {
   std::optional<std::string> ReadResource(const std::string& name) override {
     if (auto embedded = EmbeddedResources::Find(name)) return embedded;
     return inner_ ? inner_->ReadResource(name) : std::nullopt;
+  }
+  std::vector<Entry> List(const std::string& prefix) override {
+    return inner_ ? inner_->List(prefix) : std::vector<Entry>{};
+  }
+  bool Remove(const std::string& path) override { return inner_ && inner_->Remove(path); }
+  std::optional<Head> ReadHead(const std::string& path, size_t bytes) override {
+    return inner_ ? inner_->ReadHead(path, bytes) : std::nullopt;
   }
 
  private:
@@ -95,16 +102,16 @@ class TraceOnlyEvents final : public sdk::EventSink {
 
 }  // namespace
 
-sdk::SdkPlatform SdkBoot::Complete(sdk::SdkPlatform platform) {
+sdk::SdkPlatform SdkBoot::Complete(sdk::SdkPlatform platform, const sdk::SdkSettings& settings) {
   platform.files = std::make_unique<EmbeddedFirstFiles>(std::move(platform.files));
   if (!platform.device) platform.device = std::make_unique<StandInDevice>();
   if (!platform.events) platform.events = std::make_unique<TraceOnlyEvents>();
-  if (!platform.mediation) platform.mediation = std::make_unique<sdk::TestNetwork>();
+  if (!platform.mediation) platform.mediation = std::make_unique<sdk::TestNetwork>(settings.testNetwork);
   return platform;
 }
 
-sdk::SdkPlatform SdkBoot::MakePlatform() {
-  return Complete(sdk::native::NativePlatform::Make(BootSettings::AppVersion()));
+sdk::SdkPlatform SdkBoot::MakePlatform(const sdk::SdkSettings& settings) {
+  return Complete(sdk::native::NativePlatform::Make(settings, BootSettings::AppVersion()), settings);
 }
 
 // Through the one place that owns the time scale, so no hold gives back a scale another one set.
@@ -121,7 +128,9 @@ void SdkBoot::InitCrashReporting() {
 }
 
 void SdkBoot::Start() {
-  sdk::Zarvek::UsePlatform(MakePlatform());
+  sdk::SdkSettings settings = BootSettings::Sdk();
+  sdk::SdkPlatform platform = MakePlatform(settings);
+  sdk::Zarvek::UsePlatform(std::move(platform), std::move(settings));
   sdk::ZarvekUI::Install();
   sdk::SdkHooks::SetSuspensionHandler(HoldForAdvertisement);
   ZarvekApp::init();

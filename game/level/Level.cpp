@@ -1,9 +1,0 @@
-#include "level/Level.h"
-
-#include "engine/core/FieldCodecs.h"
-
-namespace game {
-
-void Level::Describe(engine::Fields& f) { f("botSpawnPoints", botSpawnPoints)("playerSpawnPoint", playerSpawnPoint); }
-
-}  // namespace game

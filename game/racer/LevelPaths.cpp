@@ -1,0 +1,40 @@
+#include "racer/LevelPaths.h"
+
+#include "core/GlobalParams.h"
+#include "engine/core/FieldCodecs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
+#include "racer/PlayerControls.h"
+
+namespace game {
+
+void LevelPaths::LevelPathList::Describe(engine::Fields& f) { f("path", path)("level", level); }
+
+void LevelPaths::Describe(engine::Fields& f) { f("step", step)("record", record)("levelPaths", levelPaths); }
+
+void LevelPaths::Start() { previousPosition_ = transform().position(); }
+
+void LevelPaths::Update() {
+  const PlayerControls* controls = GetComponent<PlayerControls>();
+  if (!controls || controls->isBot || !record) return;
+  const glm::vec3 position = transform().position();
+  if (position.z > previousPosition_.z + step) {
+    positionList_.push_back(position);
+    previousPosition_.z = position.z;
+  }
+  if (engine::Input::GetDevKeyDown(engine::Key::A)) engine::Time::SetTimeScale(0);
+  if (engine::Input::GetKeyUp(engine::Key::W) && engine::Input::devBuild()) {
+    GlobalParams* roster = GlobalParams::globalParams();
+    LevelPaths* collector = roster ? roster->GetComponent<LevelPaths>() : nullptr;
+    if (!collector) return;
+    collector->levelPaths.push_back({positionList_, 0});
+    engine::trace::Write("path_stored", {{"points", positionList_.size()}, {"paths", collector->levelPaths.size()}});
+    engine::LogInfo("stored a path of ", positionList_.size(), " points (", collector->levelPaths.size(), " collected)");
+  }
+}
+
+}  // namespace game
