@@ -11,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/PopIn.h"
 #include "engine/ui/Text.h"
+#include "sdk/ZarvekUI.h"
 #include "ui/GameSettings.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIController.h"
@@ -68,7 +69,8 @@ void PauseMenu::Update() {
 
   const MainController* controller = MainController::mainController();
   const bool inMenu = !controller || controller->currentGameState == GameStates::ReadyToPlay;
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+  // Over the consent popup ("Privacy choices") Escape is the popup's: it refuses and closes it.
+  if (engine::Input::GetKeyDown(engine::Key::Escape) && !sdk::ZarvekUI::OwnsEscape()) {
     if (settings && settings->IsOpen()) settings->Close();
     else if (paused()) Resume();
     else if (inMenu) engine::Engine::Get().RequestQuit();
