@@ -15,7 +15,7 @@ namespace game {
 namespace {
 
 GhostRun Sample(size_t frames) {
-  GhostRun run{.track = "Levels/World1/World1_Level3", .digest = "00ff00ff00ff00ff", .game = "0.1.0", .time = 31.25};
+  GhostRun run{.track = "Levels/World1/World1_Level3", .digest = "00ff00ff00ff00ff", .game = "0.1.0", .time = 31.25, .frames = {}};
   for (size_t i = 0; i < frames; ++i)
     run.frames.push_back({{0.1f * float(i), 1.0f / 3.0f, 1e-7f + float(i) * 7.3f}, -12.5f + float(i)});
   return run;

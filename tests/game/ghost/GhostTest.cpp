@@ -76,7 +76,9 @@ TEST_F(GhostTest, TheFirstFinishIsSavedAndTheNextRaceRidesItExactly) {
   }
   // A second run is kept only when it is faster.
   const auto savedAgain = engine::trace::CapturedEvents("ghost_saved");
-  if (savedAgain.size() == 2) EXPECT_LT(savedAgain[1]["time"].get<double>(), saved[0]["time"].get<double>());
+  if (savedAgain.size() == 2) {
+    EXPECT_LT(savedAgain[1]["time"].get<double>(), saved[0]["time"].get<double>());
+  }
   EXPECT_LE(savedAgain.size(), 2u);
 
   // The rider touches nothing and is counted by nothing.
