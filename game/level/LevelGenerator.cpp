@@ -225,8 +225,8 @@ void LevelGenerator::ClearBotList() {
 }
 
 void LevelGenerator::Finish(float menuDelay) {
-  AfterRealtime(menuDelay, [this] { EndOfStage(); });
-  AfterRealtime(finishLineHideSeconds, [] { ShowFinishLine(false); });
+  engine::Tweens::DelayedCall(*this, menuDelay, [this] { EndOfStage(); }).SetRealTime();
+  engine::Tweens::DelayedCall(*this, finishLineHideSeconds, [] { ShowFinishLine(false); }).SetRealTime();
 }
 
 void LevelGenerator::EndOfStage() {

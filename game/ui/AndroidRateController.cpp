@@ -68,25 +68,23 @@ void AndroidRateController::animate() {
   }
   // The panel, then the stars one after another.
   if (panel) {
-    engine::Tweens::Sequence()
+    engine::Tweens::Sequence(*this)
         .Append(Grow(panel->transform(), panelScale))
         .AppendCallback([this] {
           for (size_t i = 0; i < stars.size(); ++i) {
             engine::GameObject* star = stars[i].Get();
             if (!star) continue;
-            engine::Tweens::Sequence()
+            engine::Tweens::Sequence(*this)
                 .AppendInterval(float(i) * starStagger)
                 .Append(Grow(star->transform(), starScale))
-                .SetId(kStarTweenId)
-                .SetTarget(*this);
+                .SetId(kStarTweenId);
           }
-        })
-        .SetTarget(*this);
+        });
   }
   // The close button waits out the configured delay.
   if (closeButton) {
     const float delay = float(boot::ZarvekConfigAccess::GetAndroidRatePopupCloseDelay());
-    engine::Tweens::Sequence().AppendInterval(delay).Append(Grow(closeButton->transform(), 1.0f)).SetTarget(*this);
+    engine::Tweens::Sequence(*this).AppendInterval(delay).Append(Grow(closeButton->transform(), 1.0f));
   }
   // Only presets the choice to the first star; nothing lights and the rate button stays off.
   if (!stars.empty() && stars.front())
@@ -117,9 +115,9 @@ void AndroidRateController::didSelectAndroidRateRate() {
   if (selectedStars >= kStoreStars) {
     engine::Platform::OpenUrl(StoreLink());
     engine::Ref<engine::GameObject> root(&gameObject());
-    engine::Tweens::DelayedCall(closeAfterStore, [root] {
+    engine::Tweens::DelayedCall(*this, closeAfterStore, [root] {
       if (root) root->SetActive(false);
-    }).SetTarget(*this);
+    });
     return;
   }
   gameObject().SetActive(false);

@@ -25,12 +25,11 @@ void CountDown::Update() {
 }
 
 void CountDown::ShowCountDown() {
-  engine::Tweens::DelayedCall(showDelay, [this] {
+  engine::Tweens::DelayedCall(*this, showDelay, [this] {
     engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(popIn));
     Begin();
   })
-      .SetRealTime()
-      .SetTarget(*this);
+      .SetRealTime();
 }
 
 void CountDown::StartCountDown() { Begin(); }

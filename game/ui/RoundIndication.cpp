@@ -19,24 +19,22 @@ void RoundIndication::Describe(engine::Fields& f) {
 }
 
 void RoundIndication::ShowIndication() {
-  engine::Tweens::DelayedCall(showDelay, [this] {
+  engine::Tweens::DelayedCall(*this, showDelay, [this] {
     UpdateRound();
     engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(popIn));
   })
-      .SetRealTime()
-      .SetTarget(*this);
+      .SetRealTime();
 }
 
 void RoundIndication::HideIndication() {
   auto* group = GetComponent<engine::CanvasGroup>();
   if (!group) return;
   engine::Ref<engine::CanvasGroup> ref(group);
-  engine::Tweens::Float([ref] { return ref ? ref->alpha : 0.0f; },
+  engine::Tweens::Float(*group, [ref] { return ref ? ref->alpha : 0.0f; },
                         [ref](float a) {
                           if (ref) ref->alpha = a;
                         },
-                        0, fadeOut)
-      .SetTarget(*group);
+                        0, fadeOut);
 }
 
 void RoundIndication::UpdateRound() {
