@@ -9,7 +9,9 @@
 
 namespace engine {
 class Button;
-}
+class Transform;
+class Tween;
+}  // namespace engine
 
 namespace game {
 
