@@ -1,5 +1,6 @@
 #include "ui/UIController.h"
 
+#include "audio/OneShotSound.h"
 #include "boot/ZarvekApp.h"
 #include "camera/CameraFollow.h"
 #include "core/MainController.h"
@@ -7,7 +8,6 @@
 #include "core/Var.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Singleton.h"
@@ -358,14 +358,9 @@ bool UIController::TakeResultChoice() {
 void UIController::PlayInterfaceSound(const std::shared_ptr<engine::AudioClip>& clip) {
   engine::GameObject* prototype = uiSound.Get();
   if (!clip || !prototype) return;
-  engine::GameObject& made = engine::Instantiate(*prototype);
-  auto* source = made.GetComponent<engine::AudioSource>();
-  if (!source) return;
-  source->clip = clip;
-  source->Play();
   const MainController* controller = MainController::mainController();
-  if (controller && controller->mainAudioMixer) source->outputAudioMixerGroup = controller->mainAudioMixer->master();
-  engine::trace::Write("sound", {{"clip", clip->name()}, {"group", "Master"}});
+  const auto master = controller && controller->mainAudioMixer ? controller->mainAudioMixer->master() : nullptr;
+  OneShotSound::Play(engine::Instantiate(*prototype), clip, master, "Master");
 }
 
 }  // namespace game
