@@ -22,6 +22,7 @@
 #include "sdk/Zarvek.h"
 #include "ui/AndroidRateController.h"
 #include "ui/CountDown.h"
+#include "ui/Fade.h"
 #include "ui/FinishTable.h"
 #include "ui/MainMenuLogo.h"
 #include "ui/PauseMenu.h"
@@ -50,12 +51,7 @@ void SetActive(const engine::Ref<engine::GameObject>& item, bool active) {
 engine::Tween FadeGroup(engine::GameObject& object, float to, float duration) {
   auto* group = object.GetComponent<engine::CanvasGroup>();
   if (!group) return engine::Tweens::DelayedCall(object, duration, [] {});
-  engine::Ref<engine::CanvasGroup> ref(group);
-  return engine::Tweens::Float(*group, [ref] { return ref ? ref->alpha : 0.0f; },
-                               [ref](float a) {
-                                 if (ref) ref->alpha = a;
-                               },
-                               to, duration);
+  return Fade::Group(*group, to, duration);
 }
 
 }  // namespace
@@ -212,12 +208,7 @@ engine::Routine UIController::HideGoText(float waitTime) {
   co_await engine::Seconds(waitTime);
   auto* text = ComponentOn<engine::Text>(goText);
   if (!text) co_return;
-  engine::Ref<engine::Text> ref(text);
-  engine::Tweens::Float(*text, [ref] { return ref ? ref->color.a : 0.0f; },
-                        [ref](float a) {
-                          if (ref) ref->color.a = a;
-                        },
-                        0, goTextFade);
+  Fade::TextAlpha(*text, 0, goTextFade);
   TraceMenu("go", false);
 }
 
