@@ -8,6 +8,8 @@
 
 #include "audio/Sound.h"
 #include "core/MainController.h"
+#include "core/Player.h"
+#include "core/TrackCatalogue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
@@ -16,18 +18,16 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "level/Level.h"
 #include "level/LevelGenerator.h"
-#include "level/LevelPaths.h"
-#include "level/Player.h"
-#include "level/TrackCatalogue.h"
 #include "racer/BodyMover.h"
+#include "racer/LevelPaths.h"
 #include "racer/PlayerControls.h"
 #include "racer/RotationBasedOnGround.h"
 #include "track/FinishConfetti.h"
 #include "track/FinishGates.h"
 #include "track/Grinder.h"
 #include "track/GrinderWall.h"
+#include "track/Level.h"
 
 namespace game {
 
@@ -235,11 +235,13 @@ void CheckConfetti(const std::string& where, const FinishConfetti& confetti, Pro
 
 // Every scene and template: the track elements wherever they are placed.
 void CheckTrackElements(const std::string& what, const engine::ObjectStore& store, Problems& problems) {
+  // The path is named only for the objects checked: building it for every object of a deep
+  // hierarchy would cost the square of its depth.
+  const auto where = [&](const engine::GameObject& object) { return what + ": " + ObjectPath(object); };
   for (const auto& object : store.objects()) {
-    const std::string where = what + ": " + ObjectPath(*object);
-    if (const auto* grinder = object->GetComponent<Grinder>()) CheckGrinder(where, *grinder, problems);
+    if (const auto* grinder = object->GetComponent<Grinder>()) CheckGrinder(where(*object), *grinder, problems);
     if (const auto* confetti = object->GetComponent<FinishConfetti>())
-      CheckConfetti(where, *confetti, problems);
+      CheckConfetti(where(*object), *confetti, problems);
   }
 }
 

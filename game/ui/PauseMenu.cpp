@@ -1,5 +1,7 @@
 #include "ui/PauseMenu.h"
 
+#include "audio/SoundSettings.h"
+#include "core/GameSuspension.h"
 #include "core/MainController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
@@ -10,7 +12,6 @@
 #include "engine/ui/PopIn.h"
 #include "engine/ui/Text.h"
 #include "ui/GameSettings.h"
-#include "ui/GameSuspension.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIController.h"
 #include "ui/UiCalls.h"
@@ -45,7 +46,7 @@ void PauseMenu::Start() {
   OnClick(resumeButton.Get(), *this, [this] { Resume(); });
   OnClick(soundButton.Get(), *this, [this] { ToggleSound(); });
   OnClick(quitButton.Get(), *this, [] { engine::Engine::Get().RequestQuit(); });
-  GameSettings::ApplyAudio();
+  SoundSettings::ApplyAudio();
   RefreshSoundText();
 }
 
@@ -99,12 +100,12 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::ToggleSound() {
-  GameSettings::SetSoundEnabled(!GameSettings::SoundEnabled());
+  SoundSettings::SetSoundEnabled(!SoundSettings::SoundEnabled());
   RefreshSoundText();
 }
 
 void PauseMenu::RefreshSoundText() {
-  if (soundText) soundText->text = GameSettings::SoundEnabled() ? "SOUND ON" : "SOUND OFF";
+  if (soundText) soundText->text = SoundSettings::SoundEnabled() ? "SOUND ON" : "SOUND OFF";
 }
 
 }  // namespace game
