@@ -11,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/PopIn.h"
 #include "engine/ui/Text.h"
+#include "sdk/ZarvekUI.h"
 #include "ui/GameSettings.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIController.h"
@@ -37,7 +38,7 @@ void PauseMenu::Describe(engine::Fields& f) {
 
 void PauseMenu::Awake() {
   if (!engine::Singleton<PauseMenu>::Claim(*this)) return;
-  // Escape is the game's in "Main": it pauses a race and quits from the main menu.
+  // Escape is the game's: it closes a popup, pauses a race and quits only from the bare main menu.
   engine::Application::SetEscapeQuits(false);
 }
 
@@ -53,7 +54,6 @@ void PauseMenu::Start() {
 void PauseMenu::OnDestroy() {
   if (Current() != this) return;
   GameSuspension::ReleaseAll();
-  engine::Application::SetEscapeQuits(true);
 }
 
 bool PauseMenu::paused() const { return GameSuspension::IsHeld(GameSuspension::Reason::Pause); }
@@ -68,17 +68,41 @@ void PauseMenu::Update() {
 
   const MainController* controller = MainController::mainController();
   const bool inMenu = !controller || controller->currentGameState == GameStates::ReadyToPlay;
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
-    if (settings && settings->IsOpen()) settings->Close();
-    else if (paused()) Resume();
-    else if (inMenu) engine::Engine::Get().RequestQuit();
-    else Pause();
-  }
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) AnswerEscape(inMenu);
   // The pause button belongs to the race: not in the main menu, not over a finish menu.
   if (engine::GameObject* button = pauseButton.Get()) {
     const UIController* ui = UIController::uiController();
     const bool racing = !inMenu && !paused() && !(ui && ui->ActiveResultButton());
     if (button->activeSelf() != racing) button->SetActive(racing);
+  }
+}
+
+namespace {
+
+// The consent popup of the publisher's SDK, opened over the menu by "Privacy choices".
+bool ConsentPopupOpen() {
+  const sdk::ZarvekUI* popup = sdk::ZarvekUI::instance();
+  return popup && popup->gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+void PauseMenu::AnswerEscape(bool inMenu) {
+  UIController* ui = UIController::uiController();
+  engine::GameObject* rateUs = ui ? ui->rateUsPopUp.Get() : nullptr;
+  // A popup takes Escape first and never lets it through: the consent popup answers it itself,
+  // the rate-us popup closes as its close button would.
+  if (ConsentPopupOpen()) return;
+  if (rateUs && rateUs->activeInHierarchy()) {
+    ui->HideRateUs();
+  } else if (settings && settings->IsOpen()) {
+    settings->Close();
+  } else if (paused()) {
+    Resume();
+  } else if (inMenu) {
+    engine::Engine::Get().RequestQuit();
+  } else {
+    Pause();
   }
 }
 
