@@ -1,5 +1,7 @@
 #include "camera/CameraFollow.h"
 
+#include <algorithm>
+
 #include "core/RaceEvents.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -65,6 +67,8 @@ void CameraFollow::ListenToTheRace() {
   RaceEvents::Listen<RespawnStarted>(*this, [this](const RespawnStarted& respawn) {
     if (!Watches(respawn.racer)) return;
     SetStartingPos(respawn.spot);
+    live_.glideRacer = &respawn.racer;
+    live_.glideSpot = respawn.spot;
     MoveToStartingPos();
   });
   RaceEvents::Listen<RacerRespawned>(*this, [this](const RacerRespawned& respawned) {
@@ -112,8 +116,10 @@ void CameraFollow::Chase() {
   const float sy = followVertically ? followed.y : here.y;
   const glm::vec3 wanted(sx, sy + offset.y, followed.z - offset.z);
   glm::vec3 next = engine::Lerp(here, wanted, kChaseResponse * engine::Time::fixedDeltaTime());
-  // Sideways the chase is exact; height and distance are smoothed.
+  // Sideways the chase is exact; height and distance are smoothed, but a racer boosted far ahead
+  // does not leave the camera behind: it shrank to a small figure at the top of the screen.
   next.x = wanted.x;
+  next.z = std::max(next.z, wanted.z - kMostLag);
   transform().SetPosition(next);
 }
 
@@ -127,9 +133,22 @@ void CameraFollow::SetStartingPos(const glm::vec3& startingPos) {
 
 void CameraFollow::MoveToStartingPos() {
   follow = false;
-  engine::Tweens::Move(transform(), live_.startingPosition, kGlideSeconds)
+  live_.glideFrom = transform().position();
+  live_.glide = 0;
+  TweenFloat([this] { return live_.glide; }, [this](float progress) { GlideTo(progress); }, 1, kGlideSeconds)
       .SetEase(engine::Ease::OutCubic)
-      .OnComplete([this] { follow = true; });
+      .OnComplete([this] {
+        live_.glideRacer = nullptr;
+        follow = true;
+      });
+}
+
+void CameraFollow::GlideTo(float progress) {
+  live_.glide = progress;
+  // The racer is given back and sets off before the glide is over: the view goes with it.
+  const engine::GameObject* racer = live_.glideRacer.Get();
+  const glm::vec3 moved = racer ? racer->transform().position() - live_.glideSpot : glm::vec3(0);
+  transform().SetPosition(engine::Lerp(live_.glideFrom, live_.startingPosition + moved, progress));
 }
 
 void CameraFollow::SetStartFieldOfView() {
