@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Options.h"
+#include "level/LevelGenerator.h"
 
 int main(int argc, char** argv) {
   const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content", "record-paths", "replace-paths", "autopilot"});
@@ -58,5 +59,7 @@ int main(int argc, char** argv) {
   else
     code = app::RunWindow(engine);
   app::WriteRecordedPaths();
+  // A stage whose content the race cannot run was refused: the run ends as --check-content would.
+  if (code == 0 && game::LevelGenerator::StageRefused()) code = 1;
   return code;
 }

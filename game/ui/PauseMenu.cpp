@@ -77,22 +77,12 @@ void PauseMenu::Update() {
   }
 }
 
-namespace {
-
-// The consent popup of the publisher's SDK, opened over the menu by "Privacy choices".
-bool ConsentPopupOpen() {
-  const sdk::ZarvekUI* popup = sdk::ZarvekUI::instance();
-  return popup && popup->gameObject().activeInHierarchy();
-}
-
-}  // namespace
-
 void PauseMenu::AnswerEscape(bool inMenu) {
   UIController* ui = UIController::uiController();
   engine::GameObject* rateUs = ui ? ui->rateUsPopUp.Get() : nullptr;
-  // A popup takes Escape first and never lets it through: the consent popup answers it itself,
-  // the rate-us popup closes as its close button would.
-  if (ConsentPopupOpen()) return;
+  // A popup takes Escape first and never lets it through: the consent popup ("Privacy choices")
+  // answers it itself, the rate-us popup closes as its close button would.
+  if (sdk::ZarvekUI::OwnsEscape()) return;
   if (rateUs && rateUs->activeInHierarchy()) {
     ui->HideRateUs();
   } else if (settings && settings->IsOpen()) {
