@@ -135,7 +135,8 @@ void CameraFollow::MoveToStartingPos() {
   follow = false;
   live_.glideFrom = transform().position();
   live_.glide = 0;
-  TweenFloat([this] { return live_.glide; }, [this](float progress) { GlideTo(progress); }, 1, kGlideSeconds)
+  engine::Tweens::Float(*this, [this] { return live_.glide; }, [this](float progress) { GlideTo(progress); }, 1,
+                        kGlideSeconds)
       .SetEase(engine::Ease::OutCubic)
       .OnComplete([this] {
         live_.glideRacer = nullptr;
