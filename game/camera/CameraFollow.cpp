@@ -119,7 +119,7 @@ void CameraFollow::Chase() {
   // Sideways the chase is exact; height and distance are smoothed, but a racer boosted far ahead
   // does not leave the camera behind: it shrank to a small figure at the top of the screen.
   next.x = wanted.x;
-  next.z = std::max(next.z, wanted.z - kMostLag);
+  next.z = std::max(next.z, wanted.z - kMostLagShare * std::max(0.0f, offset.z));
   transform().SetPosition(next);
 }
 

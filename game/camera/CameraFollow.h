@@ -36,9 +36,9 @@ class CameraFollow final : public engine::Behaviour<CameraFollow> {
   /// Per second: the chase's smoothing in height and distance, the look-at's turn rate.
   static constexpr float kChaseResponse = 8;
   static constexpr float kLookResponse = 12;
-  /// World units the smoothed chase may fall behind its target distance: the most a racer gets
-  /// ahead of the camera's offset, on a boost or at top speed.
-  static constexpr float kMostLag = 3;
+  /// How far the smoothed chase may fall behind its target distance, in shares of that distance:
+  /// a racer boosted far ahead is never more than twice its distance from the camera.
+  static constexpr float kMostLagShare = 1;
 
   /// The follow camera of the main camera, or nullptr.
   static CameraFollow* Main();

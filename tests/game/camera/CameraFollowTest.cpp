@@ -377,7 +377,7 @@ TEST_F(CameraInRace, TheRespawnGlideEndsBehindTheRacerWhereverItHasGone) {
 }
 
 // Boosted far ahead, the racer shrank to a small figure: the smoothed chase falls behind its
-// distance by no more than its most lag.
+// distance by no more than that distance again.
 TEST_F(CameraInRace, ARacerFarAheadDrawsTheCameraAfterIt) {
   StartRacingWatched();
   engine::GameObject& player = PlayerRacer();
@@ -385,7 +385,7 @@ TEST_F(CameraInRace, ARacerFarAheadDrawsTheCameraAfterIt) {
   player.transform().SetPosition(player.transform().position() + glm::vec3(0, 0, 40));
   engine.RunFrames(1);
   const float behind = player.transform().position().z - Camera().transform().position().z;
-  EXPECT_LE(behind, Camera().offset.z + CameraFollow::kMostLag + 0.5f);
+  EXPECT_LE(behind, Camera().offset.z * (1 + CameraFollow::kMostLagShare) + 0.5f);
 }
 
 // A bot riding between the camera and the player's racer fades so the racer shows through it, and
