@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
   if (engine::Options::Has("check-content")) return app::CheckContent();
   if (engine::Options::Has("format-content")) return app::FormatContent();
   if (engine::Options::Has("dump-scene")) return app::DumpScene(engine, engine::Options::Get("dump-scene"));
+  // The tuning a run would race with, --tune applied.
+  if (engine::Options::Has("dump-tuning"))
+    return app::ApplyTuning() ? app::DumpTuning(engine, engine::Options::Get("dump-tuning")) : 2;
   if (engine::Options::Has("store-paths")) return app::StorePaths();
   if (!app::ApplyCommonOptions() || !app::ApplyTuning() || !app::ApplyPathRecording()) return 2;
   // The autopilot plays through the input path in every mode: headless, screenshot or window.

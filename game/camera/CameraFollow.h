@@ -29,16 +29,21 @@ class CameraFollow final : public engine::Behaviour<CameraFollow> {
 
   /// Seconds of the narrowing to the race view, the glide to a respawn, the finish flight and its
   /// final turn.
-  static constexpr float kNarrowSeconds = 0.75f;
-  static constexpr float kGlideSeconds = 1;
-  static constexpr float kFinishFlightSeconds = 2;
-  static constexpr float kFinalTurnSeconds = 0.5f;
+  float narrowSeconds = 0.75f;
+  float glideSeconds = 1;
+  float finishFlightSeconds = 2;
+  float finalTurnSeconds = 0.5f;
   /// Per second: the chase's smoothing in height and distance, the look-at's turn rate.
-  static constexpr float kChaseResponse = 8;
-  static constexpr float kLookResponse = 12;
+  float chaseResponse = 8;
+  float lookResponse = 12;
+  /// How much StartPosition raises and pulls back the offsets, each call.
+  float startHeightFactor = 1.5f;
+  float startDistanceFactor = 1.7f;
+  /// Samples per segment of the finish flight's path.
+  int flightResolution = 10;
   /// How far the smoothed chase may fall behind its target distance, in shares of that distance:
   /// a racer boosted far ahead is never more than twice its distance from the camera.
-  static constexpr float kMostLagShare = 1;
+  float mostLagShare = 1;
 
   /// The follow camera of the main camera, or nullptr.
   static CameraFollow* Main();

@@ -19,10 +19,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kPopIn = 0.3f;
-}
-
 PauseMenu* PauseMenu::Current() { return engine::Singleton<PauseMenu>::Get(); }
 
 bool PauseMenu::AnyPanelOpen() {
@@ -34,6 +30,7 @@ bool PauseMenu::AnyPanelOpen() {
 void PauseMenu::Describe(engine::Fields& f) {
   f("panel", panel)("pauseButton", pauseButton)("resumeButton", resumeButton)("soundButton", soundButton);
   f("quitButton", quitButton)("soundText", soundText)("settings", settings);
+  f("popIn", popIn);
 }
 
 void PauseMenu::Awake() {
@@ -102,7 +99,7 @@ void PauseMenu::Pause() {
   RefreshSoundText();
   // Game time stands still: the panel grows in on the real clock.
   if (engine::GameObject* shown = panel.Get())
-    engine::PopIn(*shown, engine::Ease::OutBack, GameSettings::PopInDuration(kPopIn)).SetRealTime();
+    engine::PopIn(*shown, engine::Ease::OutBack, GameSettings::PopInDuration(popIn)).SetRealTime();
   TraceMenu("pause", true);
 }
 

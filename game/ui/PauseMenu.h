@@ -34,6 +34,8 @@ class PauseMenu final : public engine::Behaviour<PauseMenu> {
   /// True while the pause panel or the settings panel is up: the start of play waits.
   static bool AnyPanelOpen();
 
+  float popIn = 0.3f;  ///< seconds of the panel's pop-in (real time)
+
   void Describe(engine::Fields& f) override;
   void Awake() override;
   void Start() override;

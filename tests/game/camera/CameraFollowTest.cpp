@@ -370,7 +370,7 @@ TEST_F(CameraInRace, TheRespawnGlideEndsBehindTheRacerWhereverItHasGone) {
   Mover(player).HitWall();
   RunSeconds(Mover(player).respawnTime + 0.05f);  // the glide has begun
   ASSERT_FALSE(Camera().follow);
-  RunSeconds(CameraFollow::kGlideSeconds);
+  RunSeconds(Camera().glideSeconds);
   const glm::vec3 racer = player.transform().position(), at = Camera().transform().position();
   EXPECT_GT(racer.z - Mover(player).RespawnPosition().z, 3) << "the racer has set off";
   EXPECT_NEAR(racer.z - at.z, Camera().offset.z, 1.5f);
@@ -385,7 +385,7 @@ TEST_F(CameraInRace, ARacerFarAheadDrawsTheCameraAfterIt) {
   player.transform().SetPosition(player.transform().position() + glm::vec3(0, 0, 40));
   engine.RunFrames(1);
   const float behind = player.transform().position().z - Camera().transform().position().z;
-  EXPECT_LE(behind, Camera().offset.z * (1 + CameraFollow::kMostLagShare) + 0.5f);
+  EXPECT_LE(behind, Camera().offset.z * (1 + Camera().mostLagShare) + 0.5f);
 }
 
 // A bot riding between the camera and the player's racer fades so the racer shows through it, and
