@@ -13,6 +13,7 @@
 #include "boot/SdkBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Options.h"
 #include "level/LevelGenerator.h"
 
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
   // Beside the autopilot, whether its racer stays in sight (the playtest's player_visible).
   std::unique_ptr<app::PlayerViewMeter> viewMeter;
   if (autopilot) viewMeter = std::make_unique<app::PlayerViewMeter>(engine);
+  // In the game's own scenes Escape belongs to the game (it closes popups and quits only from the
+  // bare main menu), in the loading scene too, where the consent popup may be open; the demos
+  // leave it to the window.
+  if (startScene == "Loading" || startScene == "Main") engine::Application::SetEscapeQuits(false);
   // The start-up hook runs before the first scene loads; the SDK's object survives every load.
   boot::SdkBoot::Start();
   engine.scenes().Load(startScene);

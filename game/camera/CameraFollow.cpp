@@ -1,5 +1,7 @@
 #include "camera/CameraFollow.h"
 
+#include <algorithm>
+
 #include "core/RaceEvents.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +29,7 @@ void CameraFollow::Describe(engine::Fields& f) {
   f("follow", follow);
   f("narrowSeconds", narrowSeconds)("glideSeconds", glideSeconds)("finishFlightSeconds", finishFlightSeconds);
   f("finalTurnSeconds", finalTurnSeconds)("chaseResponse", chaseResponse)("lookResponse", lookResponse);
+  f("mostLagShare", mostLagShare);
   f("startHeightFactor", startHeightFactor)("startDistanceFactor", startDistanceFactor);
   f("flightResolution", flightResolution);
 }
@@ -62,6 +65,8 @@ void CameraFollow::ListenToTheRace() {
   RaceEvents::Listen<RespawnStarted>(*this, [this](const RespawnStarted& respawn) {
     if (!Watches(respawn.racer)) return;
     SetStartingPos(respawn.spot);
+    live_.glideRacer = &respawn.racer;
+    live_.glideSpot = respawn.spot;
     MoveToStartingPos();
   });
   RaceEvents::Listen<RacerRespawned>(*this, [this](const RacerRespawned& respawned) {
@@ -109,8 +114,10 @@ void CameraFollow::Chase() {
   const float sy = followVertically ? followed.y : here.y;
   const glm::vec3 wanted(sx, sy + offset.y, followed.z - offset.z);
   glm::vec3 next = engine::Lerp(here, wanted, chaseResponse * engine::Time::fixedDeltaTime());
-  // Sideways the chase is exact; height and distance are smoothed.
+  // Sideways the chase is exact; height and distance are smoothed, but a racer boosted far ahead
+  // does not leave the camera behind: it shrank to a small figure at the top of the screen.
   next.x = wanted.x;
+  next.z = std::max(next.z, wanted.z - mostLagShare * std::max(0.0f, offset.z));
   transform().SetPosition(next);
 }
 
@@ -124,9 +131,23 @@ void CameraFollow::SetStartingPos(const glm::vec3& startingPos) {
 
 void CameraFollow::MoveToStartingPos() {
   follow = false;
-  engine::Tweens::Move(transform(), live_.startingPosition, glideSeconds)
+  live_.glideFrom = transform().position();
+  live_.glide = 0;
+  engine::Tweens::Float(*this, [this] { return live_.glide; }, [this](float progress) { GlideTo(progress); }, 1,
+                        glideSeconds)
       .SetEase(engine::Ease::OutCubic)
-      .OnComplete([this] { follow = true; });
+      .OnComplete([this] {
+        live_.glideRacer = nullptr;
+        follow = true;
+      });
+}
+
+void CameraFollow::GlideTo(float progress) {
+  live_.glide = progress;
+  // The racer is given back and sets off before the glide is over: the view goes with it.
+  const engine::GameObject* racer = live_.glideRacer.Get();
+  const glm::vec3 moved = racer ? racer->transform().position() - live_.glideSpot : glm::vec3(0);
+  transform().SetPosition(engine::Lerp(live_.glideFrom, live_.startingPosition + moved, progress));
 }
 
 void CameraFollow::SetStartFieldOfView() {

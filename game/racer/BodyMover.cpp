@@ -80,6 +80,7 @@ void BodyMover::Awake() {
   RaceEvents::Listen<RacerReleased>(*this, [this](const RacerReleased& released) {
     if (&released.racer != &gameObject()) return;
     moving = true;
+    live_.released = true;
     if (auto* controls = GetComponent<PlayerControls>()) controls->SetEnabled(true);
   });
   RaceEvents::Listen<PickupTouched>(*this, [this](const PickupTouched& touch) {
@@ -416,8 +417,12 @@ void BodyMover::SetFinished(engine::GameObject* finish) {
 }
 
 bool BodyMover::ShowYouLost() const {
+  // Beaten means left behind by racers who have finished, once the race is on: a racer alone on
+  // the track (a stage without bots) would otherwise be beaten on its first frame, and the stage
+  // rebuilt over and over; alone, it races to the finish.
+  if (!live_.released) return false;
   const MainController* controller = MainController::mainController();
-  if (!controller || controller->unfinishedList.size() != 1) return false;
+  if (!controller || controller->unfinishedList.size() != 1 || controller->finishedList.empty()) return false;
   const engine::GameObject* last = controller->GetLastPlayer();
   if (!last) return false;
   if (const auto* controls = last->GetComponent<PlayerControls>(); controls && controls->isBot) return false;

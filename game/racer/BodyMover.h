@@ -113,7 +113,8 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   /// Finishes through `finish` (the object tagged "Finish"), or with none when the player is
   /// declared beaten.
   void SetFinished(engine::GameObject* finish);
-  /// The player's loss test: every bot finished and the player short of (1 - lossShare) of the way.
+  /// The player's loss test, once the race has started: every bot finished and the player short of
+  /// (1 - lossShare) of the way.
   bool ShowYouLost() const;
 
   /// 3 units above and 6 behind the start spot.
@@ -157,6 +158,7 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
     float permanentBoostStrength = 0.01f;
     std::string audioGroup;
     float rampForceDown = 0;
+    bool released = false;  // the race has started for this racer
   };
   engine::Fresh<Live> live_;
   int respawnPointOffsetY_ = 3;
