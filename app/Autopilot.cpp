@@ -57,12 +57,15 @@ constexpr double kMaxStartWait = 600;  // seconds; a longer wait is a typo
 // corridor beside a hazard; further for a slow one, whose late corrections would otherwise swing
 // it from wall to wall.
 constexpr float kLookAhead = 3;
-constexpr float kLookAheadAtSkill0 = 8;
-constexpr float kLaneSlack = 0.5f;  // world units a wander may go beyond the outermost lane
+constexpr float kLookAheadAtSkill0 = 5;
+// World units a wander may go beyond the outermost lane: a little for a middling hand, and past
+// the walls for the clumsiest, whose crashes the tests and the playtest want to see.
+constexpr float kLaneSlack = 0.5f;
+constexpr float kClumsySlack = 8;  // per unit of skill below one half
 constexpr float kYawGain = 0.2f;       // share of the heading error closed per physics step
 constexpr float kMaxDrift = 3.5f;      // world units off the line at skill 0
 constexpr float kDriftSpeed = 2.0f;    // world units per second the drift moves
-constexpr float kMaxDelayFrames = 12;  // reaction delay at skill 0
+constexpr float kMaxDelayFrames = 24;  // reaction delay at skill 0, falling with the square of the skill gap
 constexpr float kInputStep = 0.005f;   // smaller changes of the input are not worth a drag
 // The pointer is lifted and put down again at the centre before it wanders off the screen.
 constexpr float kEdgeShare = 0.15f;
@@ -352,12 +355,14 @@ float Autopilot::KeepToTheLanes(float z, float x) const {
     high = any ? std::max(high, at->x) : at->x;
     any = true;
   }
-  return any ? std::clamp(x, low - kLaneSlack, high + kLaneSlack) : x;
+  const float slack = kLaneSlack + std::max(0.0f, 0.5f - settings_.skill) * kClumsySlack;
+  return any ? std::clamp(x, low - slack, high + slack) : x;
 }
 
 float Autopilot::Delayed(float decided) {
   // Late reactions: what is decided now is applied some frames later.
-  const size_t delay = size_t(std::lround((1 - settings_.skill) * kMaxDelayFrames));
+  const float gap = 1 - settings_.skill;
+  const size_t delay = size_t(std::lround(gap * gap * kMaxDelayFrames));
   pending_.push_back(decided);
   while (pending_.size() > delay + 1) pending_.pop_front();
   return pending_.front();
