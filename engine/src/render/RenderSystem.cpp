@@ -4,7 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <fstream>
 #include <sstream>
