@@ -88,8 +88,8 @@ int StorePaths() {
     if (!stored) throw engine::ContentError(track + ": the track's root has no LevelPaths");
     if (engine::Options::Has("replace-paths")) stored->levelPaths.clear();
     stored->levelPaths.insert(stored->levelPaths.end(), paths.begin(), paths.end());
-    std::ofstream(engine::content::TemplateFile(track), std::ios::trunc)
-        << engine::content::Format(engine::content::Dump(root.store()));
+    engine::content::WriteFile(engine::content::TemplateFile(track),
+                               engine::content::Format(engine::content::Dump(root.store())));
     std::printf("%s: %zu path(s) stored, %zu in all\n", track.c_str(), paths.size(), stored->levelPaths.size());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "--store-paths: %s\n", error.what());

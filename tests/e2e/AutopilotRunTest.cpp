@@ -12,46 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "support/GameRun.h"
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PlayedRun {
-  int exitCode = -1;
-  std::vector<nlohmann::json> trace;
-  std::string log;
-};
+using PlayedRun = tests::GameRun;
 
 class AutopilotRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("thrustercup-autopilot-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // A data folder per run name (fresh unless made beforehand), so a run starts at level 0 stage 0.
   PlayedRun Launch(const std::string& arguments, const std::string& name = "run") {
-    const fs::path trace = dir_ / (name + ".jsonl"), log = dir_ / (name + ".log");
-    const std::string command = std::string(THRUSTERCUP_BIN) + " --headless --data-dir " +
-                                (dir_ / name).string() + " --trace " + trace.string() + " " + arguments +
-                                " 2>" + log.string();
-    PlayedRun run;
-    run.exitCode = WEXITSTATUS(std::system(command.c_str()));
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
-    std::ifstream logIn(log);
-    run.log.assign(std::istreambuf_iterator<char>(logIn), std::istreambuf_iterator<char>());
-    return run;
+    return tests::Launch({.arguments = tests::Words(arguments),
+                          .folder = dir_.path(),
+                          .dataDir = dir_ / name,
+                          .trace = dir_ / (name + ".jsonl"),
+                          .name = name});
   }
-  static std::vector<nlohmann::json> Events(const PlayedRun& run, const std::string& name) {
-    std::vector<nlohmann::json> found;
-    for (const auto& line : run.trace)
-      if (line["ev"] == name) found.push_back(line);
-    return found;
-  }
+  static std::vector<nlohmann::json> Events(const PlayedRun& run, const std::string& name) { return run.Events(name); }
 
   // The events of the stage, the race and the menus, in order, as "ev:detail" words.
   static std::vector<std::string> Story(const PlayedRun& run) {
@@ -94,7 +74,7 @@ class AutopilotRun : public ::testing::Test {
     return all;
   }
 
-  fs::path dir_;
+  tests::TempFolder dir_{"autopilot"};
 };
 
 // One stage from its menu to its result button, as the story tells it.

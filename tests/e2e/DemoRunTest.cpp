@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "support/GameRun.h"
+#include "support/TempFolder.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -17,30 +20,21 @@ namespace fs = std::filesystem;
 
 class DemoRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("thrustercup-demo-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  int Run(const std::string& arguments) {
-    const std::string command = std::string(THRUSTERCUP_BIN) + " --scene RenderDemo --data-dir " + (dir_ / "data").string() + " " +
-                                arguments + " 2>" + (dir_ / "stderr.txt").string();
-    return WEXITSTATUS(std::system(command.c_str()));
+  // The render demo, headless unless the options ask for a screenshot.
+  tests::GameRun Run(const std::string& arguments, bool headless = true) {
+    return tests::Launch({.arguments = tests::Words("--scene RenderDemo " + arguments),
+                          .folder = dir_.path(),
+                          .headless = headless,
+                          .dataDir = dir_ / "data",
+                          .trace = headless ? dir_ / "trace.jsonl" : fs::path()});
   }
   fs::path WriteScript(const std::string& text) {
     const fs::path path = dir_ / "input.jsonl";
     std::ofstream(path) << text;
     return path;
   }
-  std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
 
-  fs::path dir_;
+  tests::TempFolder dir_{"demo"};
 };
 
 // The boost button sits at the bottom centre: 270, 810..885 in a 540×960 view.
@@ -54,18 +48,18 @@ constexpr const char* kTwoPressesAndOneOnTheRoad =
 
 TEST_F(DemoRun, EachPressOnTheBoostButtonIsTracedAndAPressOnTheRoadIsNot) {
   const fs::path script = WriteScript(kTwoPressesAndOneOnTheRoad);
-  ASSERT_EQ(Run("--headless --frames 90 --input-script " + script.string() + " --trace " +
-                (dir_ / "trace.jsonl").string()),
-            0);
-  const std::string trace = ReadFile(dir_ / "trace.jsonl");
+  const tests::GameRun run = Run("--frames 90 --input-script " + script.string());
+  ASSERT_EQ(run.exitCode, 0);
+  const std::string& trace = run.rawTrace;
   EXPECT_NE(trace.find("\"ev\":\"demo_boost\",\"presses\":1"), std::string::npos) << trace;
   EXPECT_NE(trace.find("\"ev\":\"demo_boost\",\"presses\":2"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("\"presses\":3"), std::string::npos);
 }
 
 TEST_F(DemoRun, TheRocketRidesThroughTheGateOnceALap) {
-  ASSERT_EQ(Run("--headless --frames 1500 --trace " + (dir_ / "trace.jsonl").string()), 0);
-  const std::string trace = ReadFile(dir_ / "trace.jsonl");
+  const tests::GameRun run = Run("--frames 1500");
+  ASSERT_EQ(run.exitCode, 0);
+  const std::string& trace = run.rawTrace;
   const std::string pass = "\"ev\":\"trigger_enter\",\"trigger\":\"Gate\",\"other\":\"Rocket\"";
   size_t passes = 0;
   for (size_t at = trace.find(pass); at != std::string::npos; at = trace.find(pass, at + 1)) ++passes;
@@ -78,7 +72,8 @@ struct Rgb {
 
 TEST_F(DemoRun, ScreenshotShowsSkyButtonAndName) {
   const fs::path png = dir_ / "shot.png";
-  ASSERT_EQ(Run("--screenshot " + png.string() + " --frames 30"), 0) << ReadFile(dir_ / "stderr.txt");
+  const tests::GameRun run = Run("--screenshot " + png.string() + " --frames 30", false);
+  ASSERT_EQ(run.exitCode, 0) << run.log;
   int width = 0, height = 0, channels = 0;
   stbi_uc* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 3);
   ASSERT_NE(pixels, nullptr);

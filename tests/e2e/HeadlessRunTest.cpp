@@ -11,50 +11,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameRun.h"
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::vector<nlohmann::json> trace;
-  std::string rawTrace;
-};
+using RunResult = tests::GameRun;
 
 class HeadlessRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("thrustercup-e2e-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   RunResult Launch(const std::string& arguments, const std::string& traceName = "trace.jsonl") {
-    const fs::path tracePath = dir_ / traceName;
-    const std::string command = std::string(THRUSTERCUP_BIN) + " --headless --data-dir " + (dir_ / "data").string() +
-                                " --trace " + tracePath.string() + " " + arguments + " 2>" +
-                                (dir_ / "stderr.txt").string();
-    RunResult run;
-    run.exitCode = WEXITSTATUS(std::system(command.c_str()));
-    std::ifstream in(tracePath);
-    std::string line;
-    while (std::getline(in, line)) {
-      run.rawTrace += line + "\n";
-      run.trace.push_back(nlohmann::json::parse(line));
-    }
-    return run;
+    return tests::Launch({.arguments = tests::Words(arguments),
+                          .folder = dir_.path(),
+                          .dataDir = dir_ / "data",
+                          .trace = dir_ / traceName});
+  }
+  // A content command of the executable (no --headless); its exit code.
+  int Command(const std::string& arguments) {
+    return tests::Launch({.arguments = tests::Words(arguments), .folder = dir_.path(), .headless = false}).exitCode;
   }
 
-  static std::vector<nlohmann::json> Events(const RunResult& run, const std::string& name) {
-    std::vector<nlohmann::json> found;
-    for (const auto& line : run.trace)
-      if (line["ev"] == name) found.push_back(line);
-    return found;
-  }
+  static std::vector<nlohmann::json> Events(const RunResult& run, const std::string& name) { return run.Events(name); }
 
-  fs::path dir_;
+  tests::TempFolder dir_{"e2e"};
 };
 
 TEST_F(HeadlessRun, EveryLineCarriesFrameTimesAndEventFirst) {
@@ -155,13 +136,13 @@ TEST_F(HeadlessRun, ASavedLevelTwoStartsOnItsFirstTrackWithNewBots) {
 TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
   // A copy of the content, so the stored paths land in a file of this test's own.
   fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
-  const std::string assets = " --assets " + (dir_ / "assets").string();
+  const std::string assets = "--assets " + (dir_ / "assets").string() + " ";
   // Three drives: the content check wants at least three per track.
   std::ofstream(dir_ / "paths.json") << R"({"paths": [{"path": [[0, 0, 5], [1, 0, 40], [0, 0, 90]], "level": 0},
     {"path": [[0, 0, 5], [-1, 0, 40], [0, 0, 90]], "level": 0}, {"path": [[0, 0, 5], [0, 0, 90]], "level": 0}]})";
-  const std::string store = std::string(THRUSTERCUP_BIN) + assets + " --store-paths " + (dir_ / "paths.json").string() +
-                            " --track Levels/World1/World1_Level3 --replace-paths > " + (dir_ / "out.txt").string();
-  ASSERT_EQ(WEXITSTATUS(std::system(store.c_str())), 0);
+  ASSERT_EQ(Command(assets + "--store-paths " + (dir_ / "paths.json").string() +
+                    " --track Levels/World1/World1_Level3 --replace-paths"),
+            0);
   std::ifstream in(dir_ / "assets" / "Levels" / "World1" / "World1_Level3.json");
   const nlohmann::json track = nlohmann::json::parse(in);
   nlohmann::json stored;
@@ -170,25 +151,23 @@ TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
   ASSERT_EQ(stored.size(), 3u);
   EXPECT_EQ(stored[0]["path"][1], nlohmann::json::parse("[1, 0, 40]"));
   EXPECT_EQ(stored[1]["path"][1], nlohmann::json::parse("[-1, 0, 40]"));
-  const std::string check = std::string(THRUSTERCUP_BIN) + assets + " --check-content > /dev/null 2>&1";
-  EXPECT_EQ(WEXITSTATUS(std::system(check.c_str())), 0);
+  EXPECT_EQ(Command(assets + "--check-content"), 0);
 }
 
 // The demos are built in code; each dumps to the content format and reads back to the same dump.
 TEST_F(HeadlessRun, EveryCodeBuiltDemoDumpsToContentThatReadsBackIdentically) {
   fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
+  const auto dump = [this](const std::string& arguments) {
+    return tests::Launch({.arguments = tests::Words(arguments), .folder = dir_.path(), .headless = false});
+  };
   for (const std::string scene : {"RenderDemo", "PhysicsDemo", "SpriteGallery", "PromoDemo", "AdsDemo"}) {
-    const fs::path first = dir_ / "assets" / "scenes" / (scene + "Copy.json");
-    const std::string dump = std::string(THRUSTERCUP_BIN) + " --dump-scene " + scene + " > " + first.string() + " 2>/dev/null";
-    ASSERT_EQ(WEXITSTATUS(std::system(dump.c_str())), 0) << scene;
-    const fs::path second = dir_ / (scene + "Again.json");
-    const std::string again = std::string(THRUSTERCUP_BIN) + " --assets " + (dir_ / "assets").string() + " --dump-scene " +
-                              scene + "Copy > " + second.string() + " 2>/dev/null";
-    ASSERT_EQ(WEXITSTATUS(std::system(again.c_str())), 0) << scene;
-    std::ifstream a(first), b(second);
-    const std::string textA((std::istreambuf_iterator<char>(a)), {}), textB((std::istreambuf_iterator<char>(b)), {});
-    EXPECT_GT(textA.size(), 100u) << scene;
-    EXPECT_EQ(textA, textB) << scene;
+    const tests::GameRun first = dump("--dump-scene " + scene);
+    ASSERT_EQ(first.exitCode, 0) << scene;
+    std::ofstream(dir_ / "assets" / "scenes" / (scene + "Copy.json")) << first.output;
+    const tests::GameRun second = dump("--assets " + (dir_ / "assets").string() + " --dump-scene " + scene + "Copy");
+    ASSERT_EQ(second.exitCode, 0) << scene;
+    EXPECT_GT(first.output.size(), 100u) << scene;
+    EXPECT_EQ(first.output, second.output) << scene;
   }
 }
 

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "support/GameRun.h"
+#include "support/TempFolder.h"
+
 extern char** environ;
 
 namespace {
@@ -23,13 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::vector<Json> ReadJsonLines(const fs::path& path) {
-  std::vector<Json> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(Json::parse(line));
-  return lines;
-}
+using tests::ReadJsonLines;
 
 int Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t* actions, pid_t& pid) {
   std::vector<char*> argv;
@@ -40,16 +37,8 @@ int Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t* actio
 
 class PublisherServerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("thrustercup_publisher_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-  }
-  void TearDown() override {
-    StopServer();
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { dir_.MakeFolder("data"); }
+  void TearDown() override { StopServer(); }
 
   // Starts the server and reads the options it prints first.
   void StartServer(std::vector<std::string> extra = {}) {
@@ -97,24 +86,12 @@ class PublisherServerTest : public ::testing::Test {
   }
 
   int Run(int frames, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {THRUSTERCUP_BIN, "--headless",
-                                     "--frames",      std::to_string(frames),
-                                     "--seed",        "5",
-                                     "--data-dir",    (dir_ / "data").string(),
-                                     "--trace",       (dir_ / "trace.jsonl").string()};
+    std::vector<std::string> args = {"--frames", std::to_string(frames), "--seed", "5"};
     args.insert(args.end(), options_.begin(), options_.end());
     args.insert(args.end(), extra.begin(), extra.end());
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = (dir_ / "log.txt").string();
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = Spawn(args, &actions, pid);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const tests::GameRun run = tests::Launch(
+        {.arguments = args, .folder = dir_.path(), .dataDir = dir_ / "data", .trace = dir_ / "trace.jsonl"});
+    return run.signal ? 128 + run.signal : run.exitCode;
   }
 
   std::vector<Json> Trace(const std::string& event) const {
@@ -136,7 +113,7 @@ class PublisherServerTest : public ::testing::Test {
     return found;
   }
 
-  fs::path dir_;
+  tests::TempFolder dir_{"publisher"};
   pid_t server_ = 0;
   std::vector<std::string> options_;
 };

@@ -8,7 +8,6 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,8 +26,8 @@
 #include <vector>
 
 #include "SelfSignedCertificate.h"
-
-extern char** environ;
+#include "support/GameRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -46,10 +45,7 @@ constexpr const char* kCachedConfig =
 constexpr const char* kGoodAnswer =
     R"({"ads_places":[],"ads_groups":[],"ads_settings":{},"runtime":{"timestamp":2,"segment":9},"game_settings":{}})";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using tests::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -62,12 +58,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-struct RunResult {
-  int exitCode = -1;
-  bool killed = false;  // still running at the wall-clock limit
-  std::vector<Json> trace;
-  std::string log;
-
+struct RunResult : tests::GameRun {
   double DoneAt() const {
     for (const Json& line : trace)
       if (line["ev"] == "sdk_state" && line["state"] == "Done") return line["t"].get<double>();
@@ -101,69 +92,31 @@ struct RunResult {
 
 class SdkFaultRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "thrustercup-faults-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::create_directories(Data());
-  }
+  void SetUp() override { fs::create_directories(Data()); }
   void TearDown() override {
     stopping_ = true;
     for (auto& server : servers_) server->stop();
     for (std::thread& thread : threads_) thread.join();
-    fs::remove_all(dir_);
   }
 
   fs::path Data() const { return dir_ / "data"; }
 
-  std::vector<std::string> Arguments(const std::vector<std::string>& extra, int frames) const {
-    std::vector<std::string> args = {
-        THRUSTERCUP_BIN,        "--headless", "--seed",        "1",       "--frames",
-        std::to_string(frames), "--data-dir", Data().string(), "--trace", (dir_ / "trace.jsonl").string()};
+  tests::GameLaunch Game(const std::vector<std::string>& extra, int frames) const {
+    std::vector<std::string> args = {"--seed", "1", "--frames", std::to_string(frames)};
     args.insert(args.end(), extra.begin(), extra.end());
-    return args;
-  }
-  pid_t Spawn(const std::vector<std::string>& args) const {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, (dir_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    return error == 0 ? pid : -1;
+    return {.arguments = args, .folder = dir_.path(), .dataDir = Data(), .trace = dir_ / "trace.jsonl"};
   }
   /// Runs the game; a run still going after `wallLimit` real seconds is killed and marked so.
   RunResult Launch(const std::vector<std::string>& extra, int frames = 120, double wallLimit = 30) {
-    RunResult run;
-    const pid_t pid = Spawn(Arguments(extra, frames));
-    if (pid < 0) return run;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallLimit);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > giveUp) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        run.killed = true;
-        break;
-      }
-      std::this_thread::sleep_for(5ms);
-    }
-    if (!run.killed && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    for (const std::string& line : Lines(ReadFile(dir_ / "trace.jsonl")))
-      run.trace.push_back(Json::parse(line, nullptr, false));
-    run.log = ReadFile(dir_ / "stderr.txt");
-    return run;
+    tests::GameLaunch game = Game(extra, frames);
+    game.wallLimitSeconds = wallLimit;
+    return {tests::Launch(game)};
   }
 
   /// A loopback server (TLS when `tls`) that the test configures before it starts listening.
   httplib::Server& Serve(const std::function<void(httplib::Server&)>& configure, bool tls = false) {
     if (tls) {
-      EXPECT_TRUE(certificate_.Make(dir_.string() + "/"));
+      EXPECT_TRUE(certificate_.Make(dir_.withSlash()));
       servers_.push_back(std::make_unique<httplib::SSLServer>(certificate_.certificatePath.c_str(),
                                                               certificate_.keyPath.c_str()));
     } else {
@@ -237,7 +190,7 @@ class SdkFaultRun : public ::testing::Test {
       EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
   }
 
-  fs::path dir_;
+  tests::TempFolder dir_{"faults"};
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::vector<std::unique_ptr<httplib::Server>> servers_;
@@ -465,10 +418,10 @@ TEST_F(SdkFaultRun, WithoutAnyHomeTheGameRefusesToStartAndWritesNothingHere) {
   fs::create_directories(cwd);
   const std::string command = "cd " + cwd.string() +
                               " && env -i setpriv --reuid=54321 --regid=54321 --clear-groups " +
-                              THRUSTERCUP_BIN + " --headless --frames 10 2>" + (dir_ / "stderr.txt").string();
+                              tests::GameLaunch::DefaultExecutable() + " --headless --frames 10 2>" + (dir_ / "stderr.txt").string();
   if (::getuid() != 0 || std::system("command -v setpriv >/dev/null") != 0)
     GTEST_SKIP() << "needs root and setpriv to run as a user without a home";
-  fs::permissions(dir_, fs::perms::all);
+  fs::permissions(dir_.path(), fs::perms::all);
   fs::permissions(cwd, fs::perms::all);
   const int status = std::system(command.c_str());
   // 126, 127: the build folder is private to its owner, so the other user cannot run the game at all.
@@ -491,7 +444,7 @@ TEST_F(SdkFaultRun, KillNineDuringWritesNeverLeavesAnUnparsableFileNorLosesTheDe
           "application/json");
     });
   });
-  const std::vector<std::string> args = Arguments({"--config-base", Base()}, 100000);
+  const tests::GameLaunch game = Game({"--config-base", Base()}, 100000);
   std::mt19937 random(20261224);
   std::string deviceId;
   size_t records = 0;
@@ -501,8 +454,7 @@ TEST_F(SdkFaultRun, KillNineDuringWritesNeverLeavesAnUnparsableFileNorLosesTheDe
     // The trace is flushed line by line, and the writes sit among its first two dozen lines: dying
     // after a random one of them, plus a random fraction of a millisecond, lands in the writes
     // however slow the machine is.
-    fs::remove(dir_ / "trace.jsonl");
-    const pid_t pid = Spawn(args);
+    const pid_t pid = tests::StartGame(game);
     ASSERT_GT(pid, 0);
     const size_t dieAfter = 1 + random() % 24;
     const auto giveUp = std::chrono::steady_clock::now() + 10s;

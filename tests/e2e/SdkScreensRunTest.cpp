@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "support/GameRun.h"
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,29 +36,17 @@ constexpr const char* kRewardedButton =
 
 class SdkScreensRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("thrustercup-screens-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // A headless run over the test's data folder; returns its trace.
   std::vector<Json> Run(const std::string& arguments, const std::string& script = "") {
-    std::string command = std::string(THRUSTERCUP_BIN) + " --headless --seed 2 --data-dir " +
-                          (dir_ / "data").string() + " --trace " + (dir_ / "trace.jsonl").string() + " " +
-                          arguments;
+    std::vector<std::string> options = tests::Words("--seed 2 " + arguments);
     if (!script.empty()) {
       std::ofstream(dir_ / "input.jsonl") << script;
-      command += " --input-script " + (dir_ / "input.jsonl").string();
+      options.insert(options.end(), {"--input-script", (dir_ / "input.jsonl").string()});
     }
-    command += " 2>" + (dir_ / "stderr.txt").string();
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
-    std::vector<Json> trace;
-    std::ifstream in(dir_ / "trace.jsonl");
-    for (std::string line; std::getline(in, line);) trace.push_back(Json::parse(line));
-    return trace;
+    const tests::GameRun run = tests::Launch(
+        {.arguments = options, .folder = dir_.path(), .dataDir = dir_ / "data", .trace = dir_ / "trace.jsonl"});
+    EXPECT_EQ(run.exitCode, 0) << arguments << "\n" << run.log;
+    return run.trace;
   }
   static std::vector<Json> Events(const std::vector<Json>& trace, const std::string& name) {
     std::vector<Json> found;
@@ -73,7 +64,7 @@ class SdkScreensRun : public ::testing::Test {
     return Json::parse(in);
   }
 
-  fs::path dir_;
+  tests::TempFolder dir_{"screens"};
 };
 
 TEST_F(SdkScreensRun, AFirstRunAsksForConsentWaitsForTheTickAndTheNextRunDoesNotAsk) {

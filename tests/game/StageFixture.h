@@ -3,8 +3,6 @@
 // test can set the level generator's fields before the stage is built.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -30,15 +28,14 @@
 #include "engine/render/Camera.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelPaths.h"
+#include "support/TempFolder.h"
 
 namespace game::testing {
 
 class StageFixture : public ::testing::Test {
  protected:
   StageFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "thrustercup-stage-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    engine::DataFolder::SetPath(folder_ + "/");
+    engine::DataFolder::SetPath(folder_.withSlash());
     engine::Settings::Reload();
     engine::Random::InitState(7);
     engine::Platform::UseRecordingServices();
@@ -58,7 +55,6 @@ class StageFixture : public ::testing::Test {
     engine::trace::StopCapture();
     engine::DataFolder::SetPath("");
     engine::Settings::Reload();
-    std::filesystem::remove_all(folder_);
   }
 
   /// Loads "Main" now and runs its first frame (the stage is built in Start).
@@ -107,7 +103,7 @@ class StageFixture : public ::testing::Test {
     if (extend) extend(scene);
   }
 
-  std::string folder_;
+  tests::TempFolder folder_{"stage"};
 };
 
 }  // namespace game::testing

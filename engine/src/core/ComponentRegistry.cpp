@@ -1,6 +1,10 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -46,6 +50,16 @@ std::vector<const ComponentRegistry::Entry*> ComponentRegistry::All() {
   std::vector<const Entry*> entries;
   for (const auto& [name, entry] : TheTable().byName) entries.push_back(entry.get());
   return entries;
+}
+
+std::string ComponentRegistry::NameOf(const char* mangled) {
+  for (const auto& [type, entry] : TheTable().byType)
+    if (std::strcmp(type.name(), mangled) == 0) return entry->name;
+  int status = 0;
+  char* text = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string out = status == 0 && text ? text : mangled;
+  std::free(text);
+  return out;
 }
 
 }  // namespace engine

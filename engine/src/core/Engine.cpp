@@ -67,7 +67,11 @@ void Engine::RunHooks(FramePhase phase) {
     if (hooks_[i].phase == phase) hooks_[i].fn();
 }
 
-void Engine::Tick(double realSeconds) {
+void Engine::Tick(double realSeconds) { RunFrame(realSeconds, true); }
+
+void Engine::TickUndrawn(double realSeconds) { RunFrame(realSeconds, false); }
+
+void Engine::RunFrame(double realSeconds, bool drawn) {
   TimeState& clock = time_;
   ++clock.frameCount;
   clock.unscaledDeltaTime = realSeconds;
@@ -83,10 +87,10 @@ void Engine::Tick(double realSeconds) {
   routines_.ResumeDue();
   RunHooks(FramePhase::Animation);
   scene().RunLateUpdates();
-  RunHooks(FramePhase::Render);
+  if (drawn) RunHooks(FramePhase::Render);
   Overlay::Clear();
   scene().RunOverlays();
-  RunHooks(FramePhase::Present);
+  if (drawn) RunHooks(FramePhase::Present);
   scene().FlushDestroys();
   scenes_.ApplyPendingLoad();
   RunHooks(FramePhase::EndOfFrame);

@@ -154,36 +154,21 @@ long Milliseconds(double seconds) {
   return static_cast<long>(std::min(seconds * 1000.0, 86400000.0));
 }
 
-HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
-  HttpResponse response;
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    response.error = "cannot create a transfer";
-    return response;
-  }
-  char errorText[CURL_ERROR_SIZE] = "";
-  Transfer transfer;
-  transfer.maxBodyBytes = request.maxBodyBytes;
-  const std::string partPath = request.saveTo.empty() ? "" : request.saveTo + ".part";
-  if (!partPath.empty()) {
-    // Private whatever the umask, and never through a link planted at the temporary's name: what
-    // stands there is a leftover (or a plant) and goes; the new one is created afresh.
-    ::unlink(partPath.c_str());
-    const int fd = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) ::fchmod(fd, 0600);
-    transfer.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (!transfer.file) {
-      if (fd >= 0) ::close(fd);
-      curl_easy_cleanup(curl);
-      response.error = "cannot write " + partPath;
-      return response;
-    }
-  }
-  curl_slist* headers = nullptr;
-  for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+// A download's temporary, private whatever the umask, and never opened through a link planted at
+// its name: what stands there is a leftover (or a plant) and goes; the new one is created afresh.
+std::FILE* OpenPartFile(const std::string& partPath) {
+  ::unlink(partPath.c_str());
+  const int fd = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  ::fchmod(fd, 0600);
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) ::close(fd);
+  return file;
+}
 
+// The transfer's rules: which protocols, redirects, TLS checks, time limits and size cap.
+void SetTransferRules(CURL* curl, const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
   // A secure request stays secure: a redirect may not take it down to plain http.
   const bool secure = request.url.size() > 8 && curl_strnequal(request.url.c_str(), "https://", 8);
@@ -196,19 +181,35 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(request.connectTimeoutSeconds));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(request.totalTimeoutSeconds));
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+}
+
+// Where the answer goes and how the transfer can be aborted.
+void SetCallbacks(CURL* curl, Transfer& transfer, std::atomic<bool>& abort, char* errorText) {
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
+}
+
+// The method, headers and body. The returned list lives until the transfer is done.
+curl_slist* SetRequest(CURL* curl, const HttpRequest& request) {
+  curl_slist* headers = nullptr;
+  for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.method == "POST") {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
   }
+  return headers;
+}
 
-  const CURLcode code = curl_easy_perform(curl);
+// What the transfer came to, in the words a log line can use.
+HttpResponse ResponseOf(CURLcode code, CURL* curl, Transfer& transfer, const HttpRequest& request,
+                        const std::string& partPath, const char* errorText) {
+  HttpResponse response;
   if (code == CURLE_OK) {
     response.transportOk = true;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
@@ -220,6 +221,29 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
   } else {
     response.error = *errorText ? errorText : curl_easy_strerror(code);
   }
+  return response;
+}
+
+HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
+  HttpResponse response;
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    response.error = "cannot create a transfer";
+    return response;
+  }
+  Transfer transfer;
+  transfer.maxBodyBytes = request.maxBodyBytes;
+  const std::string partPath = request.saveTo.empty() ? "" : request.saveTo + ".part";
+  if (!partPath.empty() && !(transfer.file = OpenPartFile(partPath))) {
+    curl_easy_cleanup(curl);
+    response.error = "cannot write " + partPath;
+    return response;
+  }
+  char errorText[CURL_ERROR_SIZE] = "";
+  SetTransferRules(curl, request);
+  SetCallbacks(curl, transfer, abort, errorText);
+  curl_slist* headers = SetRequest(curl, request);
+  response = ResponseOf(curl_easy_perform(curl), curl, transfer, request, partPath, errorText);
   if (transfer.file) {
     const bool complete = response.IsSuccess();
     if (!FinishFile(transfer, partPath, request.saveTo, complete) && complete) {

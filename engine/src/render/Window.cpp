@@ -9,6 +9,7 @@
 
 #include "RenderContext.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
@@ -69,10 +70,13 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-int RunWindowed(Engine& engine, const WindowOptions& options) {
+namespace {
+
+// SDL's video with a display to show a window on; false, logged, without one.
+bool StartVideo() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError("window: SDL could not start: ", SDL_GetError(), " (no display? try --headless or --screenshot)");
-    return 1;
+    return false;
   }
   // Without a display SDL falls back to drivers that show nothing; a window nobody can see or close
   // would run for ever. Asking for such a driver by name (SDL_VIDEODRIVER) is still allowed.
@@ -82,65 +86,108 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     LogError("window: no display to open a window on (video driver \"", driver,
              "\"); try --headless or --screenshot FILE.png");
     SDL_Quit();
-    return 1;
+    return false;
   }
+  return true;
+}
+
+// The window with a current GL 3.3 core context, attached for drawing; false, logged, on failure.
+bool OpenWindow(WindowContext& view, const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  view.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                 options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (view.window) view.context = SDL_GL_CreateContext(view.window);
+  if (!view.window || !view.context) {
+    LogError("window: no window with a GL 3.3 core context: ", SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(view.window, view.context);
+  // Adaptive vsync where the driver has it. The pacer keeps the game's speed either way: vsync
+  // only saves drawing frames nobody sees.
+  if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  view.UpdateScreen();
+  view.Open();
+  LogInfo("window: ", options.width, "x", options.height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return true;
+}
+
+// One window event into the engine; false when it closes the window.
+bool HandleEvent(const SDL_Event& event, WindowContext& view) {
+  if (event.type == SDL_QUIT) return false;
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && Application::escapeQuits()) return false;
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.UpdateScreen();
+  // A window behind others, minimised, or an app sent to the background: the game suspends.
+  if (event.type == SDL_WINDOWEVENT &&
+      (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED))
+    Application::SetFocused(false);
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
+  if (event.type == SDL_APP_WILLENTERBACKGROUND) Application::SetFocused(false);
+  if (event.type == SDL_APP_DIDENTERFOREGROUND) Application::SetFocused(true);
+  // Touch arrives as SDL's synthesised mouse events, so one feed serves mouse and finger.
+  FeedSdlEvent(event, view.PixelsPerPoint());
+  return true;
+}
+
+bool HandleEvents(WindowContext& view) {
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) open = HandleEvent(event, view) && open;
+  return open;
+}
+
+// Sleeps until the next game frame is nearly due, so a fast display does not spin the CPU.
+void WaitForNextFrame(const FramePacer& pacer) {
+  const double ms = pacer.SecondsUntilNextFrame() * 1000.0;
+  if (ms >= 1.0) SDL_Delay(Uint32(ms));
+}
+
+// Game frames at 60 a second of wall time, whatever the display's rate; see FramePacer.
+void RunPaced(Engine& engine, const WindowOptions& options, WindowContext& view) {
+  FramePacer pacer;
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  Uint64 lastDraw = SDL_GetPerformanceCounter();
+  Uint64 last = lastDraw;
+  bool first = true;
+  while (!engine.quitRequested()) {
+    if (!HandleEvents(view)) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = first ? pacer.settings().frameSeconds : double(now - last) / frequency;
+    first = false;
+    last = now;
+    const long long limit = options.maxFrames > 0 ? options.maxFrames - pacer.frames() : FramePacer::kNoLimit;
+    const int ran = pacer.RunDueFrames(engine, elapsed, limit);
+    const Uint64 drawn = SDL_GetPerformanceCounter();
+    if (ran == 0) {
+      WaitForNextFrame(pacer);
+      continue;
+    }
+    if (options.onDraw)
+      options.onDraw({.frames = pacer.frames(),
+                      .framesRun = ran,
+                      .ms = double(drawn - lastDraw) / frequency * 1000.0,
+                      .workMs = double(drawn - now) / frequency * 1000.0,
+                      .droppedSeconds = pacer.droppedSeconds()});
+    lastDraw = drawn;
+    if (options.maxFrames > 0 && pacer.frames() >= options.maxFrames) break;
+  }
+}
+
+}  // namespace
+
+int RunWindowed(Engine& engine, const WindowOptions& options) {
+  if (!StartVideo()) return 1;
   int status = 0;
   {
     WindowContext view;
-    view.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (view.window) view.context = SDL_GL_CreateContext(view.window);
-    if (!view.window || !view.context) {
-      LogError("window: no window with a GL 3.3 core context: ", SDL_GetError());
+    if (OpenWindow(view, options))
+      RunPaced(engine, options, view);
+    else
       status = 1;
-    } else {
-      SDL_GL_MakeCurrent(view.window, view.context);
-      if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-      if (!options.vsync) SDL_GL_SetSwapInterval(0);
-      view.UpdateScreen();
-      view.Open();
-      engine.Service<RenderSystem>();
-      LogInfo("window: ", options.width, "x", options.height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-
-      Uint64 last = SDL_GetPerformanceCounter();
-      const double frequency = double(SDL_GetPerformanceFrequency());
-      bool first = true;
-      bool running = true;
-      long long frames = 0;
-      while (running && !engine.quitRequested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-          if (event.type == SDL_QUIT) running = false;
-          if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && Application::escapeQuits())
-            running = false;
-          if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.UpdateScreen();
-          // A window behind others, minimised, or an app sent to the background: the game suspends.
-          if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                                event.window.event == SDL_WINDOWEVENT_MINIMIZED))
-            Application::SetFocused(false);
-          if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            Application::SetFocused(true);
-          if (event.type == SDL_APP_WILLENTERBACKGROUND) Application::SetFocused(false);
-          if (event.type == SDL_APP_DIDENTERFOREGROUND) Application::SetFocused(true);
-          // Touch arrives as SDL's synthesised mouse events, so one feed serves mouse and finger.
-          FeedSdlEvent(event, view.PixelsPerPoint());
-        }
-        if (!running) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double seconds = first ? 1.0 / 60.0 : double(now - last) / frequency;
-        last = now;
-        if (!first && options.onFrame) options.onFrame(frames, seconds * 1000.0);
-        first = false;
-        engine.Tick(seconds);
-        ++frames;
-        if (options.maxFrames > 0 && frames >= options.maxFrames) running = false;
-      }
-    }
   }
   SDL_Quit();
   return status;

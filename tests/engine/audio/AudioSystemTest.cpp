@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 namespace engine::test {
 namespace {
@@ -55,10 +56,11 @@ WavFile ReadWav(const std::string& path) {
   return wav;
 }
 
-// Per process, so suites running side by side (other checkouts, parallel ctest) never share a file.
+// In a folder of this process, so suites running side by side (other checkouts, parallel ctest)
+// never share a file.
 std::string TempPath(const char* name) {
-  const std::string file = "thrustercup_" + std::to_string(::getpid()) + "_" + name;
-  return (std::filesystem::temp_directory_path() / file).string();
+  static const tests::TempFolder folder("audio");
+  return (folder / name).string();
 }
 
 class AudioCapture : public AudioScene {

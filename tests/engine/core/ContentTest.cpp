@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "support/TempFolder.h"
 
 namespace engine::testing {
 namespace {
@@ -50,15 +51,13 @@ class Probe final : public Behaviour<Probe> {
 
 class ContentTest : public ::testing::Test {
  protected:
-  ContentTest() : root_(fs::temp_directory_path() / ("content-test-" + std::to_string(::getpid()))) {
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "scenes");
-    content::SetRoot(root_.string());
+  ContentTest() {
+    root_.MakeFolder("scenes");
+    content::SetRoot(root_.path().string());
     ComponentRegistry::Register<Probe>("Probe");
   }
   ~ContentTest() override {
     content::SetRoot("");
-    fs::remove_all(root_);
   }
 
   void Write(const std::string& relative, const std::string& text) {
@@ -77,7 +76,7 @@ class ContentTest : public ::testing::Test {
     return "";
   }
 
-  fs::path root_;
+  tests::TempFolder root_{"content"};
   Engine engine;
 };
 

@@ -18,6 +18,8 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include "support/TempFolder.h"
+
 namespace engine {
 namespace {
 
@@ -165,9 +167,7 @@ TEST_F(HttpTest, RedirectsCanBeSwitchedOff) {
 }
 
 TEST_F(HttpTest, DownloadsAppearUnderTheirNameOnlyWhenComplete) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("thrustercup_download_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const tests::TempFolder folder("download");
   const std::string file = (folder / "creative.mp4").string();
   struct Case {
     const char* path;
@@ -203,13 +203,10 @@ TEST_F(HttpTest, DownloadsAppearUnderTheirNameOnlyWhenComplete) {
   HttpRequest nowhere = Request(Url("/big"));
   nowhere.saveTo = (folder / "no-such-folder" / "x.mp4").string();
   EXPECT_NE(Fetch(nowhere).error.find("cannot write"), std::string::npos);
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(HttpTest, ADownloadIsPrivateAndNeverWritesThroughALinkAtItsTemporaryName) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("thrustercup_download_link_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const tests::TempFolder folder("download-link");
   const std::string file = (folder / "creative.mp4").string();
   const std::string secret = (folder / "secret").string();
   std::FILE* out = std::fopen(secret.c_str(), "w");
@@ -226,7 +223,6 @@ TEST_F(HttpTest, ADownloadIsPrivateAndNeverWritesThroughALinkAtItsTemporaryName)
   EXPECT_EQ(std::filesystem::file_size(file), 100000u);
   EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(HttpTest, TotalTimeoutEndsASlowAnswer) {
@@ -303,8 +299,7 @@ TEST_F(HttpTest, ConnectionRefusedIsATransportError) {
 
 // A certificate signed by nobody we trust: the request must fail rather than talk to it.
 TEST(HttpsTest, UntrustedCertificateIsRefused) {
-  const auto dir = std::filesystem::temp_directory_path() / ("tc-https-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const tests::TempFolder dir("https");
   const std::string certPath = (dir / "cert.pem").string(), keyPath = (dir / "key.pem").string();
   {
     EVP_PKEY* key = EVP_EC_gen("P-256");
@@ -347,7 +342,6 @@ TEST(HttpsTest, UntrustedCertificateIsRefused) {
   Http::Shutdown();
   server.stop();
   thread.join();
-  std::filesystem::remove_all(dir);
 }
 
 TEST(UrlEncodeTest, KeepsUnreservedAndEncodesEveryOtherByte) {

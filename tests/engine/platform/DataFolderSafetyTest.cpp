@@ -12,7 +12,7 @@
 #include <fstream>
 #include <functional>
 
-#include "TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"

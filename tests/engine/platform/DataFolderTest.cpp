@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "FailingWrites.h"
-#include "TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Options.h"

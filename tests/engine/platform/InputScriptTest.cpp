@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FailingWrites.h"
-#include "TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"

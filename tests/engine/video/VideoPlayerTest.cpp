@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 
 #include "engine/audio/AudioSource.h"
@@ -16,6 +17,7 @@
 #include "engine/video/TestVideo.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -25,8 +27,7 @@ namespace fs = std::filesystem;
 class VideoPlayerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = fs::temp_directory_path() / ("thrustercup_video_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
+    folder_ = std::make_unique<tests::TempFolder>("video");
     TestVideoShape oneSecond;
     oneSecond.width = 160;
     oneSecond.height = 96;
@@ -42,8 +43,8 @@ class VideoPlayerTest : public ::testing::Test {
     const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
     std::ofstream(Path("cut.mp4"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   }
-  static void TearDownTestSuite() { fs::remove_all(folder_); }
-  static std::string Path(const std::string& name) { return (folder_ / name).string(); }
+  static void TearDownTestSuite() { folder_.reset(); }
+  static std::string Path(const std::string& name) { return (*folder_ / name).string(); }
 
   void SetUp() override {
     VideoPlayer::SetClock(VideoPlayer::Clock::Virtual);
@@ -72,7 +73,7 @@ class VideoPlayerTest : public ::testing::Test {
     player_->Play();
   }
 
-  static fs::path folder_;
+  static std::unique_ptr<tests::TempFolder> folder_;
   Engine engine_;
   RawImage* image_ = nullptr;
   AudioSource* sound_ = nullptr;
@@ -82,7 +83,7 @@ class VideoPlayerTest : public ::testing::Test {
   std::vector<std::string> errors_;
 };
 
-fs::path VideoPlayerTest::folder_;
+std::unique_ptr<tests::TempFolder> VideoPlayerTest::folder_;
 
 TEST_F(VideoPlayerTest, FramesFollowTheClockFromTheFirstFrameEvenWithGameTimeStopped) {
   Play("one.mp4");
@@ -172,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Files, UnplayableTest,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(VideoDecoderTest, LargePicturesAreScaledDownToFitKeepingTheirAspect) {
-  const std::string path =
-      (fs::temp_directory_path() / ("thrustercup_scale_" + std::to_string(::getpid()) + ".mp4")).string();
+  const tests::TempFolder folder("scale");
+  const std::string path = (folder / "large.mp4").string();
   TestVideoShape shape;
   shape.seconds = 0.2;
   shape.sound = false;
@@ -188,7 +189,6 @@ TEST(VideoDecoderTest, LargePicturesAreScaledDownToFitKeepingTheirAspect) {
   EXPECT_EQ(frame.width, 160);
   EXPECT_EQ(frame.height, 90);
   EXPECT_EQ(TestVideo::ReadFrameNumber(frame.rgba.data(), frame.width, frame.height), 0);
-  fs::remove(path);
 }
 
 }  // namespace

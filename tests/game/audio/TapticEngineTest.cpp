@@ -2,7 +2,7 @@
 
 #include "audio/TapticEngine.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace game {
 namespace {

@@ -1,9 +1,5 @@
 // The real executable, headless, against a loopback configuration server and collector: what a QA
 // run sees in the trace and in the data folder.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -17,8 +13,8 @@
 
 #include "boot/BootSettings.h"
 #include "boot/EmbeddedResources.h"
-
-extern char** environ;
+#include "support/GameRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -46,39 +42,19 @@ std::vector<std::string> Keys(const Json& object) {
 
 class AppRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("thrustercup_apprun_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "data");
-  }
-  void TearDown() override {
-    StopServer();
-    std::filesystem::remove_all(folder_);
-  }
+  void SetUp() override { folder_.MakeFolder("data"); }
+  void TearDown() override { StopServer(); }
 
   // Runs thrustercup headless for 600 frames (10 s of game) over this test's data folder.
   int Run(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {THRUSTERCUP_EXE, "--headless", "--frames", "600", "--seed", "3",
-                                     "--data-dir", (folder_ / "data").string(), "--trace", TracePath()};
+    std::vector<std::string> args = {"--frames", "600", "--seed", "3"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = (folder_ / "log.txt").string();
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    lastRun_ = tests::Launch(
+        {.arguments = args, .folder = folder_.path(), .dataDir = folder_ / "data", .trace = TracePath()});
+    return lastRun_.signal ? 128 + lastRun_.signal : lastRun_.exitCode;
   }
+  /// Everything the last run printed.
+  std::string Log() const { return lastRun_.output + lastRun_.log; }
 
   std::string TracePath() const { return (folder_ / "trace.jsonl").string(); }
   std::string DataFile(const std::string& name) const { return (folder_ / "data" / name).string(); }
@@ -110,7 +86,8 @@ class AppRunTest : public ::testing::Test {
   }
   std::string Base(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-  std::filesystem::path folder_;
+  tests::TempFolder folder_{"apprun"};
+  tests::GameRun lastRun_;
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
@@ -149,8 +126,7 @@ TEST_F(AppRunTest, OfflineFirstLaunchTakesTheEmbeddedConfigurationAndReachesDone
   const std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find(boot::BootSettings::AnalyticsGameSecret()), std::string::npos);
   EXPECT_EQ(text.find(boot::BootSettings::AnalyticsGameKey()), std::string::npos);
-  std::ifstream logFile(folder_ / "log.txt");
-  const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  const std::string log = Log();
   EXPECT_NE(log.find("Success from embedded."), std::string::npos);
   EXPECT_EQ(log.find(boot::BootSettings::AnalyticsGameSecret()), std::string::npos);
   EXPECT_EQ(log.find(boot::BootSettings::AnalyticsGameKey()), std::string::npos);

@@ -10,6 +10,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
+#include "support/TempFolder.h"
 
 namespace game::testing {
 namespace {
@@ -44,17 +45,15 @@ Json& SceneObject(Json& scene, const std::string& name) {
 
 class BrokenGameContent : public ::testing::TestWithParam<Breakage> {
  protected:
-  BrokenGameContent() : root_(fs::temp_directory_path() / ("game-checks-" + std::to_string(::getpid()))) {
-    fs::remove_all(root_);
-    fs::copy(THRUSTERCUP_ASSETS, root_, fs::copy_options::recursive);
-    engine::content::SetRoot(root_.string());
+  BrokenGameContent() {
+    fs::copy(THRUSTERCUP_ASSETS, root_.path(), fs::copy_options::recursive);
+    engine::content::SetRoot(root_.path().string());
     RegisterGameContent();
   }
   ~BrokenGameContent() override {
     engine::content::SetRoot("");
-    fs::remove_all(root_);
   }
-  fs::path root_;
+  tests::TempFolder root_{"game-checks"};
 };
 
 TEST_P(BrokenGameContent, IsReportedWithTheFileAndTheLimit) {

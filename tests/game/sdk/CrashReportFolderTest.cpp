@@ -15,6 +15,7 @@
 #include "sdk/Storage.h"
 #include "sdk/native/CrashHandler.h"
 #include "sdk/native/CrashReportFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -39,13 +40,8 @@ std::vector<std::string> Ids(const std::vector<sdk::CrashReports::Report>& repor
 
 class CrashReportFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "thrustercup-reports-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern + "/";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string folder_;
+  tests::TempFolder temp_{"reports"};
+  std::string folder_ = temp_.withSlash();
 };
 
 TEST_F(CrashReportFolderTest, CompleteReportsComeOldestFirstCutToSizeAndHalfWrittenOnesNever) {
@@ -127,9 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CrashHandlerReportTest, FramesNameTheObjectAndAnOffsetNeverAPathAndTheFileIsPrivate) {
-  std::string pattern = (fs::temp_directory_path() / "thrustercup-crash-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::string folder = pattern + "/";
+  const tests::TempFolder temp("crash");
+  const std::string folder = temp.withSlash();
   EXPECT_EXIT(
       {
         ::umask(0);

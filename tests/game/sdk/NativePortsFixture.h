@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +19,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Options.h"
 #include "sdk/native/EventsLibrary.h"
+#include "support/TempFolder.h"
 
 namespace nativetest {
 
@@ -44,9 +44,6 @@ inline std::vector<std::string> Events(const std::vector<std::string>& lines) {
 class NativePortsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "thrustercup-native-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern + "/";
     engine::DataFolder::SetPath(folder_);
     engine::Options::Clear();
     engine::trace::StartCapture();
@@ -70,7 +67,6 @@ class NativePortsTest : public ::testing::Test {
     engine_.reset();
     engine::trace::StopCapture();
     engine::DataFolder::SetPath("");
-    std::filesystem::remove_all(folder_);
   }
 
   static std::vector<std::string> ParseArray(const std::string& body) {
@@ -124,7 +120,8 @@ class NativePortsTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) engine_->Tick(1.0 / 60);
   }
 
-  std::string folder_;
+  tests::TempFolder temp_{"native"};
+  std::string folder_ = temp_.withSlash();
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<EventsLibrary> library_;
   httplib::Server server_;

@@ -24,6 +24,7 @@
 #include "sdk/native/DesktopDevice.h"
 #include "sdk/native/EventsLibrary.h"
 #include "sdk/native/NetHttpClient.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -120,9 +121,8 @@ TEST_F(NativePortsTest, HeadlessPollsLetTheVirtualClockRunNoFasterThanTheWallClo
 }
 
 TEST(CrashHandlerTest, AFatalSignalLeavesAReportThatTheNextStartFindsAndRemoves) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "thrustercup-crash-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::string folder = pattern + "/";
+  const tests::TempFolder temp("crash");
+  const std::string folder = temp.withSlash();
   EXPECT_EXIT(
       {
         sdk::native::CrashHandler::Install(folder);

@@ -19,6 +19,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "sdk/Plimvo.h"
 #include "sdk/PlimvoBox.h"
+#include "support/TempFolder.h"
 
 using sdk::Plimvo;
 
@@ -283,13 +284,7 @@ class PlimvoBoxTest : public PlimvoTest {
  protected:
   void SetUp() override {
     PlimvoTest::SetUp();
-    folder_ = std::filesystem::temp_directory_path() / ("thrustercup_box_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    world.dataPath = folder_.string();
-  }
-  void TearDown() override {
-    PlimvoTest::TearDown();
-    std::filesystem::remove_all(folder_);
+    world.dataPath = folder_.path().string();
   }
   // Puts line `name`'s creative in place as a playable video, or as bytes that are none.
   void Cache(const std::string& name, bool playable = true) {
@@ -319,7 +314,7 @@ class PlimvoBoxTest : public PlimvoTest {
       b.showWhenAvailable = showWhenAvailable;
     });
   }
-  std::filesystem::path folder_;
+  tests::TempFolder folder_{"box"};
 };
 
 TEST_F(PlimvoBoxTest, TheBoxAppearsOneFrameAfterItsVideoIsPrepared) {

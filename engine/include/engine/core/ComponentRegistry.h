@@ -35,6 +35,9 @@ class ComponentRegistry {
   static const Entry* Of(const Component& component);
   /// Every entry, by name.
   static std::vector<const Entry*> All();
+  /// For messages: the name in the files of the type whose typeid name is `mangled`, else the
+  /// type's C++ name; text that names no type comes back as it is.
+  static std::string NameOf(const char* mangled);
 
  private:
   static void Add(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> make);

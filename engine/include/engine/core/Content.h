@@ -61,6 +61,9 @@ Listing List();
 
 /// Parses a file; errors name the file and the line. Throws ContentError.
 Json ParseFile(const std::string& file);
+/// Writes a content file whole: a temporary beside it, flushed to the disk and renamed over it, so
+/// an interrupted write leaves the old file or the new one, never a torn one. Throws ContentError.
+void WriteFile(const std::string& file, const std::string& text);
 
 /// Reads a template file into a new template; nested templates load through the current engine's
 /// registry. Throws ContentError naming the file, object path, component and field.

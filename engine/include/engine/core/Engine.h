@@ -49,6 +49,10 @@ class Engine {
   /// One rendered frame. `realSeconds` is the real time since the previous frame; headless runs
   /// and tests pass exactly 1/60.
   void Tick(double realSeconds);
+  /// One frame that is run but not shown: everything Tick does except the Render and Present
+  /// hooks (overlay hooks still run, as components keep state in them). A paced frame driver
+  /// uses it for the catch-up frames before the one it draws; see FramePacer.
+  void TickUndrawn(double realSeconds);
   /// Ticks `frames` frames of 1/60 s on the virtual clock.
   void RunFrames(int frames);
 
@@ -84,6 +88,7 @@ class Engine {
 
  private:
   void RunHooks(FramePhase phase);
+  void RunFrame(double realSeconds, bool drawn);
   void RunFixedSteps();
 
   TimeState time_;
