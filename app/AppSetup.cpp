@@ -1,6 +1,8 @@
 #include "AppSetup.h"
 
 #include "ContentCommands.h"
+#include "LaunchOptions.h"
+#include "PoseTrace.h"
 #include "GameContent.h"
 #include "demo/AdsDemo.h"
 #include "demo/PhysicsDemo.h"
@@ -38,6 +40,7 @@ Usage: thrustercup [options]
   --trace FILE          write the run trace (JSON Lines) to FILE
   --state-hash-every N  trace a state_hash event (a digest of every rigid body) every N frames
                         (default 0: never)
+  --trace-poses N       trace a pose event (every racer's name, x and z) every N frames (default 0: never)
   --input-script FILE   feed timed pointer and key events from FILE (JSON Lines, by frame)
   --audio-out FILE.wav  write the game's sound to FILE.wav (16-bit stereo, 48 kHz, on the frame clock)
   --dev                 development build: enables the development keys (X crashes every racer,
@@ -91,6 +94,12 @@ Test ad network (times in seconds):
 )";
 }
 
+const std::vector<std::string>& FlagOptions() {
+  static const std::vector<std::string> flags = {"headless",       "dev",          "help",          "check-content",
+                                                 "format-content", "record-paths", "replace-paths", "autopilot"};
+  return flags;
+}
+
 bool ApplyCommonOptions() {
   using engine::Options;
   if (Options::Has("data-dir")) engine::DataFolder::SetPath(Options::Get("data-dir"));
@@ -105,6 +114,15 @@ bool ApplyCommonOptions() {
       return false;
     }
     engine::Engine::Get().Service<engine::StateHashTrace>().SetInterval(int(every));
+  }
+  if (Options::Has("trace-poses")) {
+    const long long every = Options::GetInt("trace-poses", -1);
+    if (every < 0 || every > 1000000000) {
+      engine::LogError("--trace-poses takes a number of frames, 0 or more (0: off); got \"",
+                       Options::Get("trace-poses"), "\"");
+      return false;
+    }
+    engine::Engine::Get().Service<PoseTrace>().SetInterval(int(every));
   }
   engine::Random::InitFromOptions();
   // Never fails the start: without an output the game is silent and says so once.

@@ -6,6 +6,7 @@
 #include "Autopilot.h"
 #include "ContentCommands.h"
 #include "HeadlessRun.h"
+#include "LaunchOptions.h"
 #include "PathRecording.h"
 #include "ScreenshotRun.h"
 #include "WindowRun.h"
@@ -15,7 +16,7 @@
 #include "engine/platform/Options.h"
 
 int main(int argc, char** argv) {
-  const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content", "record-paths", "replace-paths", "autopilot"});
+  const auto unknown = app::ReadLaunchOptions(argc, argv);
   if (engine::Options::Has("help")) {
     std::fputs(app::Usage(), stdout);
     return 0;

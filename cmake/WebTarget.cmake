@@ -24,3 +24,10 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # Exceptions are used (the content reader, JSON); emscripten turns them off by default.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# Our SDL2, not the one emscripten's system root describes (which asks for a download of its own).
+find_package(SDL2 REQUIRED CONFIG PATHS "${THRUSTERCUP_WEB_LIBS}/lib/cmake/SDL2" NO_DEFAULT_PATH)
+
+# C++20's <coroutine> under its pre-standard name in emscripten's library (see the header).
+include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/cmake/web-compat")
+add_compile_options(-Wno-deprecated-experimental-coroutine)

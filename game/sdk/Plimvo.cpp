@@ -1,7 +1,5 @@
 #include "sdk/Plimvo.h"
 
-#include <openssl/evp.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -11,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
 #include "sdk/AnalyticsEvent.h"
+#include "sdk/Md5.h"
 #include "sdk/PlimvoBehaviour.h"
 #include "sdk/SdkServices.h"
 #include "sdk/Utils.h"
@@ -73,12 +72,10 @@ std::string Plimvo::RequestUrl() {
 }
 
 std::string Plimvo::Md5Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+  const Md5Digest digest = Md5(bytes);
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
+  for (size_t i = 0; i < digest.size(); ++i) {
     hex += kHex[digest[i] >> 4];
     hex += kHex[digest[i] & 15];
   }

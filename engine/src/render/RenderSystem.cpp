@@ -23,6 +23,7 @@ RenderView currentView;
 RenderStats lastStats;
 ViewSize frameSize;
 bool frameOpen = false;
+bool firstPresentNoted = false;
 double firstPresentSeconds = -1;
 
 // Seconds since this process started, from the kernel's start time (10 ms resolution), so the
@@ -43,10 +44,12 @@ double SecondsSinceProcessStart() {
 }
 
 void NoteFirstPresent() {
-  if (firstPresentSeconds >= 0) return;
+  // Once only, also where the process start is unknown (a browser has no /proc: the page times it).
+  if (firstPresentNoted) return;
+  firstPresentNoted = true;
   glFinish();  // count the frame as shown only once the GPU has drawn it
   firstPresentSeconds = SecondsSinceProcessStart();
-  LogInfo("render: first frame presented ", firstPresentSeconds, " s after process start");
+  if (firstPresentSeconds >= 0) LogInfo("render: first frame presented ", firstPresentSeconds, " s after process start");
 }
 }  // namespace
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "RenderContext.h"
+#include "render/RenderContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
@@ -39,6 +39,12 @@ EM_JS(void, thrustercup_page_message, (const char* text), {
 });
 
 EM_JS(int, thrustercup_page_hidden, (), { return document.visibilityState === "hidden" ? 1 : 0; });
+
+// Milliseconds from the page's navigation to its first drawn frame, for the page and its tests.
+EM_JS(void, thrustercup_first_frame_drawn, (), {
+  window.thrusterFirstFrameMs = performance.now();
+  if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+});
 
 // The page's safe area in CSS pixels: a probe element padded with env(safe-area-inset-*).
 EM_JS(double, thrustercup_safe_inset, (int bottom), {
@@ -117,6 +123,7 @@ struct Driver {
   FramePacer pacer;
   double lastMs = 0;
   bool lost = false;
+  bool drawn = false;
 };
 
 void Stop(Driver& driver) {
@@ -142,6 +149,10 @@ void OnAnimationFrame(void* arg) {
       driver.options.maxFrames > 0 ? std::max(0LL, driver.options.maxFrames - driver.pacer.frames()) : FramePacer::kNoLimit;
   const double workStart = emscripten_get_now();
   const int ran = driver.pacer.RunDueFrames(driver.engine, wallMs / 1000.0, left);
+  if (ran > 0 && !driver.drawn) {
+    driver.drawn = true;
+    thrustercup_first_frame_drawn();
+  }
   if (ran > 0 && driver.options.onDraw) {
     WindowDraw draw;
     draw.frames = driver.pacer.frames();
@@ -215,8 +226,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   emscripten_set_webglcontextlost_callback(kCanvas, driver, EM_FALSE, OnContextLost);
   driver->lastMs = emscripten_get_now() - 1000.0 / 60.0;  // the first callback runs one frame
-  // Never returns: the browser calls OnAnimationFrame before every repaint from now on.
-  emscripten_set_main_loop_arg(OnAnimationFrame, driver, 0, 1);
+  // Returns at once: the browser calls OnAnimationFrame before every repaint from now on.
+  emscripten_set_main_loop_arg(OnAnimationFrame, driver, 0, 0);
   return 0;
 }
 
