@@ -142,6 +142,7 @@ BENCHMARK(BM_RenderRaceFrame)
     ->ArgNames({"track", "w", "h"})
     ->Args({0, 720, 1280})
     ->Args({0, 1080, 1920})
+    ->Args({0, 780, 1688})  // the web build's canvas on a 390x844 phone at its pixel ratio cap of 2
     ->Args({1, 720, 1280})
     ->Args({1, 1080, 1920})
     ->UseManualTime()

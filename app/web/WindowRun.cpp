@@ -37,6 +37,8 @@ int RunWindow(engine::Engine& engine) {
     engine::LogError("frames must be 0 (no limit) or more");
     return 2;
   }
+  // "frame-finish=1": each draw is timed to the end of its drawing (the frame benchmark).
+  options.finishEachDraw = engine::Options::Has("frame-finish");
   auto* run = new PageRun{engine, options.maxFrames};  // lives as long as the page
   options.onDraw = [run](const engine::WindowDraw& draw) {
     run->wallSeconds += draw.ms / 1000.0;

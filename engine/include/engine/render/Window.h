@@ -23,6 +23,9 @@ struct WindowOptions {
   int height = 960;
   bool vsync = true;
   long long maxFrames = 0;  ///< stop after this many game frames (0: run until closed)
+  /// Waits for the GPU to finish each draw before it is timed (WindowDraw::workMs then includes the
+  /// drawing, as the offscreen benchmarks count it); off for play.
+  bool finishEachDraw = false;
   /// Called after each draw (not for the frames it only caught up); never inside a frame.
   std::function<void(const WindowDraw&)> onDraw;
 };

@@ -47,7 +47,14 @@ Module.preRun.push(function () {
   };
 
   FS.mkdir(folder);
-  if (typeof indexedDB === "undefined") {
+  let database = null;
+  try {
+    database = window.indexedDB;
+  } catch (error) {
+    giveUp("IndexedDB is refused: " + error.message);
+    return;
+  }
+  if (!database) {
     giveUp("this browser has no IndexedDB");
     return;
   }

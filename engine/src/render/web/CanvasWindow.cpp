@@ -149,6 +149,7 @@ void OnAnimationFrame(void* arg) {
       driver.options.maxFrames > 0 ? std::max(0LL, driver.options.maxFrames - driver.pacer.frames()) : FramePacer::kNoLimit;
   const double workStart = emscripten_get_now();
   const int ran = driver.pacer.RunDueFrames(driver.engine, wallMs / 1000.0, left);
+  if (ran > 0 && driver.options.finishEachDraw) glFinish();
   if (ran > 0 && !driver.drawn) {
     driver.drawn = true;
     thrustercup_first_frame_drawn();
@@ -195,7 +196,6 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     thrustercup_page_message("This browser cannot show the game: it needs WebGL2 (any current browser has it).");
     return 1;
   }
-  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError("window: SDL could not start: ", SDL_GetError());
     thrustercup_page_message("The game could not start its window.");
