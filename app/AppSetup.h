@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Engine;
@@ -9,8 +10,8 @@ class Engine;
 
 namespace app {
 
-/// The usage text of --help.
-const char* Usage();
+/// The text of --help (app/Usage.txt) with `program` as the command in its usage line.
+std::string Usage(std::string_view program);
 
 /// Applies the command-line settings that every mode shares: data folder, seed, platform, dev keys,
 /// trace file and its state hashes, input script, recording platform services when headless. Call it once the

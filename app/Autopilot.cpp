@@ -26,6 +26,8 @@
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
 #include "racer/PlayerControls.h"
+#include "sdk/ZarvekUI.h"
+#include "ui/GameSuspension.h"
 #include "ui/RestartButton.h"
 #include "ui/UIController.h"
 
@@ -37,9 +39,14 @@ namespace {
 constexpr uint64_t kRandomStream = 0xA070;
 constexpr int64_t kSettleFrames = 30;              // after a stage is built, before the start tap
 constexpr int64_t kStartFallbackFrames = 60;       // a tap that started nothing by then
-constexpr int64_t kMenuPatienceFrames = 6 * 60;    // stage over and still no button to press
-constexpr int64_t kFieldPatienceFrames = 60 * 60;  // ... and the bots still out on the track
-constexpr int64_t kButtonRetapFrames = 90;
+// Patience is counted in seconds of the game's real clock, so a window's frame rate cannot cut it
+// short (the finish menu comes 2 s after the finish, in real time).
+constexpr double kMenuPatience = 6;    // stage over and still no button to press
+constexpr double kFieldPatience = 60;  // ... and the bots still out on the track
+constexpr double kButtonRetap = 1.5;
+constexpr double kRewardPatience = 4;      // waiting for a reward with no advertisement on screen
+constexpr int kMostRetryTaps = 3;          // shows that keep failing: the offer is declined
+constexpr float kKeyDeadBand = 1.5f;       // degrees of heading error the keys leave alone
 constexpr double kFramesPerSecond = 60;
 constexpr double kMaxStartWait = 600;  // seconds; a longer wait is a typo
 constexpr float kLookAhead = 5;        // world units ahead of the racer the autopilot aims at
@@ -96,10 +103,10 @@ bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made)
   using engine::Options;
   if (!Options::Has("autopilot")) {
     if (Options::Has("autopilot-skill") || Options::Has("autopilot-retry") || Options::Has("autopilot-wait") ||
-        Options::Has("autopilot-stages") || Options::Has("autopilot-guide")) {
+        Options::Has("autopilot-stages") || Options::Has("autopilot-guide") || Options::Has("autopilot-input")) {
       engine::LogError(
-          "--autopilot-skill, --autopilot-retry, --autopilot-wait, --autopilot-stages and --autopilot-guide need "
-          "--autopilot");
+          "--autopilot-skill, --autopilot-retry, --autopilot-wait, --autopilot-stages, --autopilot-guide and "
+          "--autopilot-input need --autopilot");
       return false;
     }
     return true;
@@ -119,6 +126,15 @@ bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made)
     engine::LogError("--autopilot-retry wants watch or decline, not \"", retry, "\"");
     return false;
   }
+  const std::string steering = Options::Get("autopilot-input", "drag");
+  if (steering == "drag") {
+    settings.steering = Steering::Drag;
+  } else if (steering == "keys") {
+    settings.steering = Steering::Keys;
+  } else {
+    engine::LogError("--autopilot-input wants drag or keys, not \"", steering, "\"");
+    return false;
+  }
   // A value that does not read as a number falls back to -1 and is refused.
   settings.startWait = Options::GetDouble("autopilot-wait", Options::Has("autopilot-wait") ? -1 : 0);
   if (!(settings.startWait >= 0 && settings.startWait <= kMaxStartWait)) {
@@ -136,8 +152,8 @@ bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made)
     return false;
   settings.seed = engine::Random::seed();
   made = std::make_unique<Autopilot>(engine, settings);
-  engine::LogInfo("autopilot: on (skill ", settings.skill, ", retry offers: ", retry, ", start wait ",
-                  settings.startWait, " s)");
+  engine::LogInfo("autopilot: on (skill ", settings.skill, ", steering by ", steering, ", retry offers: ", retry,
+                  ", start wait ", settings.startWait, " s)");
   return true;
 }
 
@@ -159,10 +175,15 @@ void Autopilot::BeginStage() {
   sentInput_ = 0;
   pending_.clear();
   path_.clear();
-  overFrames_ = 0;
-  lastButtonTap_ = -1000;
+  overSince_ = engine_.time().unscaledTime;
+  lastButtonTap_ = -1e9;
+  retryTaps_ = 0;
+  waitingSince_ = -1;
+  HoldKey(0);
   sawMenu_ = false;
 }
+
+double Autopilot::SecondsSince(double since) const { return engine_.time().unscaledTime - since; }
 
 void Autopilot::Step() {
   using engine::Input;
@@ -170,8 +191,13 @@ void Autopilot::Step() {
     Input::PushPointerUp(pointer_);
     pressed_ = false;
   }
+  // An advertisement covers everything: a person watches it and closes it first.
+  if (WatchAdvertisement()) return;
   game::MainController* controller = game::MainController::mainController();
-  if (!controller || !game::LevelGenerator::levelGenerator()) return;
+  if (!controller || !game::LevelGenerator::levelGenerator()) {
+    AnswerConsent();
+    return;
+  }
   if (controller->Id() != stage_) {
     stage_ = controller->Id();
     BeginStage();
@@ -184,6 +210,7 @@ void Autopilot::Step() {
     case Phase::Waiting:
       if (mover->finished) {  // the stage ended before it started (a field of no bots)
         phase_ = Phase::Over;
+        overSince_ = engine_.time().unscaledTime;
         ++stagesOver_;
       } else if (mover->moving) {
         phase_ = Phase::Racing;
@@ -195,7 +222,9 @@ void Autopilot::Step() {
     case Phase::Racing:
       if (mover->finished) {
         if (pressed_ && releaseIn_ < 0) releaseIn_ = 0;
+        HoldKey(0);
         phase_ = Phase::Over;
+        overSince_ = engine_.time().unscaledTime;
         ++stagesOver_;
         if (!settings_.guide.empty()) {
           // The drive along the guide is done: the recorder holds it.
@@ -281,12 +310,8 @@ void Autopilot::PickPath(const engine::GameObject& racer) {
   lastZ_ = racer.transform().position().z;
 }
 
-float Autopilot::WantedInput(engine::GameObject& racer) {
-  const auto* controls = racer.GetComponent<game::PlayerControls>();
-  const float m = controls && controls->sideMoveMultiplier > 0 ? controls->sideMoveMultiplier : 1;
+float Autopilot::WantedHeading(const engine::GameObject& racer) {
   const glm::vec3 position = racer.transform().position();
-  const float yaw = game::PlayerControls::GetNotAbsoluteRotation(racer.transform().eulerAngles().y);
-
   // Drift: a slow wander off the recorded line, the worse the skill the wider.
   const double amplitude = (1 - settings_.skill) * kMaxDrift;
   if (amplitude > 0) {
@@ -295,30 +320,56 @@ float Autopilot::WantedInput(engine::GameObject& racer) {
   } else {
     drift_ = 0;
   }
-
-  float wanted = 0;  // past the end of the path: straight down the track
   const auto ahead = std::find_if(path_.begin(), path_.end(),
                                   [&](const glm::vec3& p) { return p.z > position.z + kLookAhead; });
-  if (ahead != path_.end()) {
-    const float dx = ahead->x + float(drift_) - position.x, dz = ahead->z - position.z;
-    wanted = glm::degrees(std::atan2(dx, dz));
-  }
-  const float change = engine::DeltaAngle(yaw, wanted) * kYawGain;
-  const float input = std::clamp(change / m, -1.0f, 1.0f);
+  if (ahead == path_.end()) return 0;  // past the end of the path: straight down the track
+  const float dx = ahead->x + float(drift_) - position.x, dz = ahead->z - position.z;
+  return glm::degrees(std::atan2(dx, dz));
+}
 
-  // Late reactions: the input decided now is applied some frames later.
+float Autopilot::Delayed(float decided) {
+  // Late reactions: what is decided now is applied some frames later.
   const size_t delay = size_t(std::lround((1 - settings_.skill) * kMaxDelayFrames));
-  pending_.push_back(input);
+  pending_.push_back(decided);
   while (pending_.size() > delay + 1) pending_.pop_front();
   return pending_.front();
 }
 
 void Autopilot::Steer(engine::GameObject& racer) {
-  using engine::Input;
   const float z = racer.transform().position().z;
   if (z < lastZ_ - 3) PickPath(racer);  // back at the start after a respawn: a new line
   lastZ_ = z;
-  const float input = WantedInput(racer);
+  const float yaw = game::PlayerControls::GetNotAbsoluteRotation(racer.transform().eulerAngles().y);
+  const float error = engine::DeltaAngle(yaw, WantedHeading(racer));
+  if (settings_.steering == Steering::Keys) {
+    // Hold the key of the side to turn to; let go near the heading wanted, so the heading eases
+    // back as the keys' thumb springs back.
+    SteerByKeys(Delayed(error > kKeyDeadBand ? 1.0f : error < -kKeyDeadBand ? -1.0f : 0.0f));
+    return;
+  }
+  const auto* controls = racer.GetComponent<game::PlayerControls>();
+  const float m = controls && controls->sideMoveMultiplier > 0 ? controls->sideMoveMultiplier : 1;
+  SteerByDrag(racer, Delayed(std::clamp(error * kYawGain / m, -1.0f, 1.0f)));
+}
+
+void Autopilot::SteerByKeys(float key) {
+  HoldKey(key);
+  sentInput_ = key;
+}
+
+void Autopilot::HoldKey(float key) {
+  using engine::Input;
+  using engine::Key;
+  if (key == heldKey_) return;
+  if (heldKey_ < 0) Input::PushKeyUp(Key::Left);
+  if (heldKey_ > 0) Input::PushKeyUp(Key::Right);
+  if (key < 0) Input::PushKeyDown(Key::Left);
+  if (key > 0) Input::PushKeyDown(Key::Right);
+  heldKey_ = key;
+}
+
+void Autopilot::SteerByDrag(engine::GameObject& racer, float input) {
+  using engine::Input;
   if (releaseIn_ >= 0) return;  // a tap is still being released
   const float width = float(engine::Screen::width());
   if (!pressed_) {
@@ -362,35 +413,65 @@ bool Autopilot::Tap(engine::GameObject& target) {
   engine::Input::PushPointerDown(pointer_);
   pressed_ = true;
   releaseIn_ = 1;
-  lastButtonTap_ = overFrames_;
+  lastButtonTap_ = engine_.time().unscaledTime;
   engine::trace::Write("autopilot_tap", {{"button", target.name}});
   return true;
 }
 
+void Autopilot::AnswerConsent() {
+  sdk::ZarvekUI* popup = sdk::ZarvekUI::instance();
+  if (!popup || !popup->gameObject().activeInHierarchy() || SecondsSince(lastButtonTap_) < kButtonRetap) return;
+  // Tick the box, then confirm, as a person who agrees does.
+  engine::Button* next = popup->wasAccepted ? popup->buttonOk.Get() : popup->buttonAccept.Get();
+  if (next) Tap(next->gameObject());
+}
+
+bool Autopilot::WatchAdvertisement() {
+  if (!game::GameSuspension::IsHeld(game::GameSuspension::Reason::Advertisement)) {
+    adSince_ = -1;
+    return false;
+  }
+  if (adSince_ < 0) adSince_ = engine_.time().unscaledTime;
+  // Watched to the end of a rewarded countdown and a second more: the reward is in, and a run whose
+  // advertisements close by themselves (headless) has had them go before a close is pressed.
+  const double watch = engine::Options::GetDouble("ads-show-time", 5) + 1;
+  if (SecondsSince(adSince_) < watch || SecondsSince(lastButtonTap_) < kButtonRetap) return true;
+  engine::GameObject* overlay = engine_.scene().Find("[TestAds]");
+  if (!overlay) return true;
+  // The topmost close button on screen (a rewarded video may lie over an interstitial).
+  std::vector<engine::GameObject*> closes;
+  std::vector<engine::GameObject*> open{overlay};
+  while (!open.empty()) {
+    engine::GameObject* object = open.back();
+    open.pop_back();
+    if (object->name == "Close") closes.push_back(object);
+    for (engine::Transform* child : object->transform().children()) open.push_back(&child->gameObject());
+  }
+  for (engine::GameObject* close : closes)
+    if (Tap(*close)) break;
+  return true;
+}
+
 void Autopilot::PressResultButton() {
-  ++overFrames_;
   game::UIController* ui = game::UIController::uiController();
-  if (game::Var::IsChangingScene() || overFrames_ - lastButtonTap_ < kButtonRetapFrames) return;
+  if (game::Var::IsChangingScene() || SecondsSince(lastButtonTap_) < kButtonRetap) return;
   if (ui && !ui->resultTaken()) {
     // The rate-us popup covers the menu: close it first.
     if (engine::GameObject* close = ui->closeRateUsButton.Get(); close && Tap(*close)) return;
     if (engine::GameObject* result = ui->ActiveResultButton()) {
       sawMenu_ = true;
-      const auto* offer = result->GetComponent<game::RestartButton>();
-      if (offer && offer->waitingForReward()) return;  // the advertisement is on screen
-      if (offer && settings_.retry == Retry::Decline) {
-        // The offer's no-thanks button grows in after its delay; press it once it is there.
-        if (engine::Button* noThanks = offer->noThanks.Get()) Tap(noThanks->gameObject());
-        return;
-      }
-      Tap(*result);
+      if (result->GetComponent<game::RestartButton>())
+        AnswerRetryOffer(*result);
+      else
+        Tap(*result);
       return;
     }
   }
   // Without a finish menu the run ends here, once the field has come in (or has had a minute).
   const game::MainController* controller = game::MainController::mainController();
   const bool fieldIn = controller && controller->unfinishedList.empty();
-  if (!sawMenu_ && overFrames_ > kMenuPatienceFrames && (fieldIn || overFrames_ > kFieldPatienceFrames)) {
+  const double over = SecondsSince(overSince_);
+  if (!sawMenu_ && over > kMenuPatience && (fieldIn || over > kFieldPatience)) {
     engine::LogInfo(
         "autopilot: the stage is over and no finish menu offers a button to press; ending the run");
     engine::trace::Write("autopilot_end", {{"reason", "no finish menu"}});
@@ -398,15 +479,35 @@ void Autopilot::PressResultButton() {
   }
 }
 
+void Autopilot::AnswerRetryOffer(engine::GameObject& retry) {
+  const auto& offer = *retry.GetComponent<game::RestartButton>();
+  if (offer.waitingForReward()) {
+    // The advertisement is on screen, or its show failed without a word: after a while with
+    // nothing on screen the retry is as good as dead, and the offer is declined.
+    if (waitingSince_ < 0) waitingSince_ = engine_.time().unscaledTime;
+    if (SecondsSince(waitingSince_) < kRewardPatience) return;
+  } else {
+    waitingSince_ = -1;
+  }
+  const bool decline = settings_.retry == Retry::Decline || retryTaps_ >= kMostRetryTaps || waitingSince_ >= 0;
+  if (decline) {
+    // The offer's no-thanks button grows in after its delay; press it once it is there.
+    if (engine::Button* noThanks = offer.noThanks.Get()) Tap(noThanks->gameObject());
+    return;
+  }
+  // A show that failed leaves the button to press again: a person tries once more.
+  if (Tap(retry)) ++retryTaps_;
+}
+
 void Autopilot::EndWhenFieldIsIn() {
   if (engine_.quitRequested()) return;
-  ++overFrames_;
   const game::MainController* controller = game::MainController::mainController();
   const game::UIController* ui = game::UIController::uiController();
   const bool fieldIn = controller && controller->unfinishedList.empty();
   const bool menuBuilt = ui && ui->ActiveResultButton();
+  const double over = SecondsSince(overSince_);
   // A bot that never comes in (stuck on a hazard) does not hold the run forever.
-  if ((fieldIn || overFrames_ > kFieldPatienceFrames) && (menuBuilt || overFrames_ > kMenuPatienceFrames)) {
+  if ((fieldIn || over > kFieldPatience) && (menuBuilt || over > kMenuPatience)) {
     engine::trace::Write("autopilot_end", {{"reason", "stages played"}, {"stages", stagesOver_}});
     engine_.RequestQuit();
   }

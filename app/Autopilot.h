@@ -23,12 +23,15 @@ namespace app {
 class Autopilot {
  public:
   enum class Retry { Watch, Decline };
+  /// How it steers: drags on the joystick, or the Left and Right arrow keys only.
+  enum class Steering { Drag, Keys };
 
   struct Settings {
     /// 1 steers like a bot; lower values react later and drift off the line, so that losses happen.
     float skill = 1;
     /// What to do with a lost stage's retry offer.
     Retry retry = Retry::Watch;
+    Steering steering = Steering::Drag;
     /// Seconds (60 frames each) to hold the tap that starts a stage, from the first frame a tap
     /// could start play; hazards that run from the stage's build then meet the racers at another
     /// phase.
@@ -45,6 +48,7 @@ class Autopilot {
   };
 
   /// Reads "--autopilot", "--autopilot-skill 0..1", "--autopilot-retry watch|decline",
+  /// "--autopilot-input drag|keys",
   /// "--autopilot-wait SECONDS", "--autopilot-stages N" and "--autopilot-guide FILE
   /// [--autopilot-lane N]" (lane N of a guide file written by tools/trackgen.py) and, with
   /// "--autopilot", makes the autopilot in `made` (the caller keeps it alive while the engine
@@ -60,18 +64,34 @@ class Autopilot {
   /// One look at the game after a frame; pushes the input events of the next one.
   void Step();
 
-  /// The steering input the autopilot asks for this frame, in [-1, 1] (tests).
+  /// The steering input the autopilot asks for this frame, in [-1, 1] (tests); with the keys -1
+  /// while it holds Left, 1 while it holds Right, else 0.
   float lastInput() const { return sentInput_; }
 
  private:
   enum class Phase { Waiting, Racing, Over };
 
   void BeginStage();
+  /// Before "Main": ticks and confirms the consent popup when it is open.
+  void AnswerConsent();
+  /// Closes a full-screen advertisement once it has been watched; true while one is on screen.
+  bool WatchAdvertisement();
   void TapToStart();
   void Steer(engine::GameObject& racer);
+  void SteerByDrag(engine::GameObject& racer, float input);
+  void SteerByKeys(float key);
+  void HoldKey(float key);
   void PickPath(const engine::GameObject& racer);
-  float WantedInput(engine::GameObject& racer);
+  /// The heading (degrees, 0 straight down the track) the racer should take now.
+  float WantedHeading(const engine::GameObject& racer);
+  /// `decided` applied after the skill's reaction delay.
+  float Delayed(float decided);
   void PressResultButton();
+  /// The retry offer: the retry button again after a failed show, the no-thanks button when
+  /// declining or after the shows kept failing.
+  void AnswerRetryOffer(engine::GameObject& retry);
+  /// Seconds of real time (the game's unscaled clock) since `since`.
+  double SecondsSince(double since) const;
   /// After the last stage to play: ends the run once the field is in and the menu is built.
   void EndWhenFieldIsIn();
   bool Tap(engine::GameObject& target);
@@ -97,8 +117,12 @@ class Autopilot {
   float sentInput_ = 0;
   std::deque<float> pending_;  // inputs waiting out the reaction delay
   double drift_ = 0, driftGoal_ = 0;
-  int64_t overFrames_ = 0;
-  int64_t lastButtonTap_ = -1000;
+  double overSince_ = 0;       // unscaled time the stage ended for the player
+  double lastButtonTap_ = -1e9;  // unscaled time of the last button tap
+  int retryTaps_ = 0;          // presses on this stage's retry button
+  double waitingSince_ = -1;   // unscaled time the offer began to wait for its reward
+  double adSince_ = -1;        // unscaled time the advertisement on screen appeared
+  float heldKey_ = 0;          // -1 Left, 1 Right, 0 none
   bool sawMenu_ = false;  // this stage's finish menu showed a result button
   int stagesOver_ = 0;    // stages whose player's racer has finished
 };

@@ -10,7 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Options.h"
-#include "sdk/native/NetHttpClient.h"
+#include "sdk/Zarvek.h"
 
 namespace app {
 
@@ -35,12 +35,12 @@ int RunHeadless(engine::Engine& engine) {
   double longest = 0;
   while (frame < frames && !engine.quitRequested()) {
     const auto start = std::chrono::steady_clock::now();
-    const double pacedBefore = sdk::native::NetHttpClient::PacedSeconds();
+    const double pacedBefore = sdk::Zarvek::networkPacingSeconds();
     engine.Tick(1.0 / 60.0);
     ++frame;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     // Holding a frame back until the wall clock catches up with a pending request is not work.
-    const double paced = (sdk::native::NetHttpClient::PacedSeconds() - pacedBefore) * 1000;
+    const double paced = (sdk::Zarvek::networkPacingSeconds() - pacedBefore) * 1000;
     longest = std::max(longest, ms - paced);
     if (frameTimes) frameTimes << "{\"frame\":" << frame << ",\"ms\":" << ms << ",\"paced_ms\":" << paced << "}\n";
   }

@@ -8,6 +8,7 @@
 #include "HeadlessRun.h"
 #include "LaunchOptions.h"
 #include "PathRecording.h"
+#include "PlayerViewMeter.h"
 #include "ScreenshotRun.h"
 #include "WindowRun.h"
 #include "boot/SdkBoot.h"
@@ -18,7 +19,8 @@
 int main(int argc, char** argv) {
   const auto unknown = app::ReadLaunchOptions(argc, argv);
   if (engine::Options::Has("help")) {
-    std::fputs(app::Usage(), stdout);
+    // The help of the command as it was typed (a path to the build, or a script that passes it on).
+    std::fputs(app::Usage(argc > 0 && argv[0] ? argv[0] : "thrustercup").c_str(), stdout);
     return 0;
   }
   if (!unknown.empty()) {
@@ -37,6 +39,9 @@ int main(int argc, char** argv) {
   // The autopilot plays through the input path in every mode: headless, screenshot or window.
   std::unique_ptr<app::Autopilot> autopilot;
   if (!app::Autopilot::Create(engine, autopilot)) return 2;
+  // Beside the autopilot, whether its racer stays in sight (the playtest's player_visible).
+  std::unique_ptr<app::PlayerViewMeter> viewMeter;
+  if (autopilot) viewMeter = std::make_unique<app::PlayerViewMeter>(engine);
   // The start-up hook runs before the first scene loads; the SDK's object survives every load.
   boot::SdkBoot::Start();
   engine.scenes().Load(startScene);

@@ -15,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
-#include "sdk/AdsManager.h"
 #include "sdk/Zarvek.h"
 
 namespace app {
@@ -24,9 +23,8 @@ namespace {
 
 // Why the SDK said no: the last pacing or loading event it reported for the placement.
 std::string Reason(const std::string& place) {
-  const auto& events = sdk::AdsManager::Get().placesLastEvent;
-  const auto it = events.find(place);
-  return it == events.end() ? "not ready" : it->second;
+  const std::string event = sdk::Zarvek::lastPlacementEvent(place);
+  return event.empty() ? "not ready" : event;
 }
 
 class DemoAdsPanel final : public engine::Behaviour<DemoAdsPanel> {
@@ -53,11 +51,11 @@ class DemoAdsPanel final : public engine::Behaviour<DemoAdsPanel> {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f s", engine::Time::time());
     if (engine::Text* text = clock.Get()) text->text = std::string("Game time ") + seconds;
-    sdk::AdsManager& ads = sdk::AdsManager::Get();
-    std::string line = ads.initialized ? "Advertising ready" : "Advertising starting…";
-    if (ads.initialized) {
-      line += std::string("\nInterstitial ") + (ads.hasInterstitial() ? "loaded" : "loading");
-      line += std::string("\nRewarded video ") + (ads.hasRewarded() ? "loaded" : "loading");
+    const sdk::Zarvek::AdsStatus ads = sdk::Zarvek::adsStatus();
+    std::string line = ads.ready ? "Advertising ready" : "Advertising starting…";
+    if (ads.ready) {
+      line += std::string("\nInterstitial ") + (ads.interstitialLoaded ? "loaded" : "loading");
+      line += std::string("\nRewarded video ") + (ads.rewardedLoaded ? "loaded" : "loading");
     }
     if (engine::Text* text = status.Get()) text->text = line;
   }

@@ -95,16 +95,16 @@ class TraceOnlyEvents final : public sdk::EventSink {
 
 }  // namespace
 
-sdk::SdkPlatform SdkBoot::Complete(sdk::SdkPlatform platform) {
+sdk::SdkPlatform SdkBoot::Complete(sdk::SdkPlatform platform, const sdk::SdkSettings& settings) {
   platform.files = std::make_unique<EmbeddedFirstFiles>(std::move(platform.files));
   if (!platform.device) platform.device = std::make_unique<StandInDevice>();
   if (!platform.events) platform.events = std::make_unique<TraceOnlyEvents>();
-  if (!platform.mediation) platform.mediation = std::make_unique<sdk::TestNetwork>();
+  if (!platform.mediation) platform.mediation = std::make_unique<sdk::TestNetwork>(settings.testNetwork);
   return platform;
 }
 
-sdk::SdkPlatform SdkBoot::MakePlatform() {
-  return Complete(sdk::native::NativePlatform::Make(BootSettings::AppVersion()));
+sdk::SdkPlatform SdkBoot::MakePlatform(const sdk::SdkSettings& settings) {
+  return Complete(sdk::native::NativePlatform::Make(settings, BootSettings::AppVersion()), settings);
 }
 
 // Through the one place that owns the time scale, so no hold gives back a scale another one set.
@@ -121,7 +121,9 @@ void SdkBoot::InitCrashReporting() {
 }
 
 void SdkBoot::Start() {
-  sdk::Zarvek::UsePlatform(MakePlatform());
+  sdk::SdkSettings settings = BootSettings::Sdk();
+  sdk::SdkPlatform platform = MakePlatform(settings);
+  sdk::Zarvek::UsePlatform(std::move(platform), std::move(settings));
   sdk::ZarvekUI::Install();
   sdk::SdkHooks::SetSuspensionHandler(HoldForAdvertisement);
   ZarvekApp::init();

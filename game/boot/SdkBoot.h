@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sdk/SdkPorts.h"
+#include "sdk/SdkSettings.h"
 
 namespace boot {
 
@@ -11,15 +12,17 @@ class SdkBoot {
   /// The ports made from the platform's components (HTTP, files, events library, native calls,
   /// device, crash reports) and the built-in test ad network, passed through Complete. Needs a
   /// current engine (the test network runs on its frame loop).
-  static sdk::SdkPlatform MakePlatform();
+  static sdk::SdkPlatform MakePlatform(const sdk::SdkSettings& settings);
 
   /// Fills what `platform` lacks so the SDK starts whatever is plugged in: the file store answers
   /// resources from the executable's embedded ones first; a missing device, events library or
-  /// mediation SDK gets a stand-in (build version, trace-only events, the test network).
-  static sdk::SdkPlatform Complete(sdk::SdkPlatform platform);
+  /// mediation SDK gets a stand-in (build version, trace-only events, the test network as
+  /// `settings` describe it).
+  static sdk::SdkPlatform Complete(sdk::SdkPlatform platform, const sdk::SdkSettings& settings);
 
   /// What the application calls once, after making the engine and registering the scenes, before
-  /// loading the first scene: plugs MakePlatform() into the SDK, lets it find its consent popup and
+  /// loading the first scene: plugs MakePlatform() into the SDK with the settings of this run
+  /// (BootSettings::Sdk), lets it find its consent popup and
   /// banner panel in the scenes, holds the game through GameSuspension while a full-screen
   /// advertisement shows, and runs ZarvekApp::init. The SDK's object "[Zarvek]" is made there and
   /// survives every scene load.

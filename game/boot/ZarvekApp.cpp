@@ -12,6 +12,8 @@ sdk::ZarvekConfig ZarvekApp::MakeConfig() {
   config.appKey = BootSettings::AppKeyAndroid();
   config.analyticsGameKey = BootSettings::AnalyticsGameKey();
   config.analyticsGameSecret = BootSettings::AnalyticsGameSecret();
+  // The preset stays unless the run names another key.
+  if (auto key = BootSettings::AttributionKeyOverride()) config.attributionApiKey = *key;
   return config;
 }
 

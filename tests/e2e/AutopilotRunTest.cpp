@@ -165,25 +165,41 @@ TEST_F(AutopilotRun, ALostStagesRetryOfferIsWatchedOrDeclinedAsTold) {
   std::ofstream(dir_ / "win.jsonl") << "{\"frame\":700,\"key\":\"F\",\"action\":\"down\"}\n"
                                     << "{\"frame\":701,\"key\":\"F\",\"action\":\"up\"}\n";
   const struct {
-    const char* retry;
+    const char* name;
+    const char* options;
     const char* pressed;
     int nextStage;  // watched: the same stage again; declined: the level from its start
-  } cases[] = {{"watch", "RetryButton", 1}, {"decline", "NoThanks", 0}};
+  } cases[] = {{"watch", "--autopilot-retry watch --frames 2700", "RetryButton", 1},
+               {"decline", "--autopilot-retry decline --frames 2700", "NoThanks", 0},
+               // A show that fails leaves nothing to watch: the offer is given up, not waited on for ever.
+               {"failed show", "--autopilot-retry watch --ads-show-fail 1 --frames 3400", "NoThanks", 0}};
   for (const auto& c : cases) {
-    const PlayedRun run = Launch(
-        std::string("--autopilot --forced-track Levels/Test/StraightLate --autopilot-retry ") + c.retry +
-            " --dev --input-script " + (dir_ / "win.jsonl").string() + " --frames 2700 --seed 2",
-        c.retry);
+    const PlayedRun run = Launch(std::string("--autopilot --forced-track Levels/Test/StraightLate ") + c.options +
+                                     " --dev --input-script " + (dir_ / "win.jsonl").string() + " --seed 2",
+                                 std::string(c.name) == "failed show" ? "failed" : c.name);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const auto built = Events(run, "stage_built");
-    ASSERT_EQ(built.size(), 3u) << c.retry;
+    ASSERT_EQ(built.size(), 3u) << c.name;
     EXPECT_EQ(built[1]["stage"], 1);
-    EXPECT_EQ(built[2]["stage"], c.nextStage) << c.retry;
+    EXPECT_EQ(built[2]["stage"], c.nextStage) << c.name;
     std::vector<std::string> pressed;
     for (const auto& tap : Events(run, "autopilot_tap")) pressed.push_back(tap["button"].get<std::string>());
     EXPECT_EQ(pressed.front(), "NextRaceButton");
-    EXPECT_EQ(pressed.back(), c.pressed) << c.retry;
+    EXPECT_EQ(pressed.back(), c.pressed) << c.name;
   }
+}
+
+// Asked for consent on the first launch, the autopilot ticks the box and confirms, as a person
+// who agrees does, and the game goes on into its first race.
+TEST_F(AutopilotRun, TheConsentPopupIsAnsweredAndPlayGoesOn) {
+  const PlayedRun run = Launch("--autopilot --ads-consent yes --forced-track Levels/Test/Straight --frames 900 --seed 4");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  std::vector<std::string> pressed;
+  for (const auto& tap : Events(run, "autopilot_tap")) pressed.push_back(tap["button"].get<std::string>());
+  ASSERT_GE(pressed.size(), 2u);
+  EXPECT_EQ(pressed[0], "Accept");
+  EXPECT_EQ(pressed[1], "Ok");
+  EXPECT_FALSE(Events(run, "race_started").empty()) << "the loading scene moved on into the race";
 }
 
 TEST_F(AutopilotRun, AWonStageGoesOnToTheNextWithoutItsLastRacer) {

@@ -212,3 +212,17 @@ TEST_F(HeadlessRun, SpaceStartsEscapePausesAndResumesAndEscapeInTheMenuQuits) {
   EXPECT_TRUE(end[0]["quit"].get<bool>());
   EXPECT_LE(end[0]["frames"].get<int>(), 332);
 }
+
+// The key printed "Enter" and the name "Return" both start play in an input script, as in a window.
+TEST_F(HeadlessRun, EnterAndReturnStartPlayLikeSpace) {
+  for (const std::string name : {"Enter", "Return", "enter"}) {
+    const fs::path script = dir_ / (name + ".jsonl");
+    std::ofstream(script) << R"({"frame":330,"key":")" << name << R"(","action":"down"})" << "\n"
+                          << R"({"frame":332,"key":")" << name << R"(","action":"up"})" << "\n";
+    const RunResult run = Launch("--frames 400 --seed 4 --input-script " + script.string(), name + "-trace.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << name;
+    bool playing = false;
+    for (const auto& state : Events(run, "state")) playing = playing || (state["state"] == "Playing" && state["frame"] >= 330);
+    EXPECT_TRUE(playing) << name << " did not start play";
+  }
+}

@@ -70,6 +70,7 @@ class ReadTrace(unittest.TestCase):
             finished("Ace", "blue", 1, 30.5, 2370),
             finished("Player", "white", 2, 31.0, 2400, bot=False),
             finished("Cog", "green", 3, 32.0, 2460),
+            {"ev": "player_view", "frames": 1860, "visible": 1800},
             stage_end(racer("Ace", "blue"), racer("Player", "white", False), racer("Cog", "green"),
                       racer("Ace", "red")),
             {"ev": "stage_built", "frame": 3200, "racers": BUILT["racers"]},  # a next stage: ignored
@@ -81,6 +82,7 @@ class ReadTrace(unittest.TestCase):
         self.assertEqual((race.winner_time, race.player_time, race.player_place), (30.5, 31.0, 2))
         self.assertEqual(race.order, ("blue", "white", "green", "red"))
         self.assertEqual(race.frames, {"race_started": 540, "winner_finished": 2370, "player_finished": 2400})
+        self.assertEqual((race.view_frames, race.view_visible), (1860, 1800))
 
     def test_a_beaten_player_has_a_place_but_no_time(self):
         race = self.read([
@@ -103,24 +105,29 @@ class ReadTrace(unittest.TestCase):
         self.assertIn("no readable trace", playtest.read_trace("/nonexistent/trace.jsonl", 1).problem)
 
 
-def race(seed, winner=30.0, player_place=2, order=None, bots=5, finished=5, crashes=1, falls=1):
+def race(seed, winner=30.0, player_place=2, order=None, bots=5, finished=5, crashes=1, falls=1, visible=1.0):
     made = playtest.Race(seed=seed, ok=True, bots=bots, bots_finished=finished, bot_crashes=crashes,
                          bot_falls=falls, winner_time=winner, player_time=winner + 1,
-                         player_place=player_place, racers=bots + 1)
+                         player_place=player_place, racers=bots + 1, view_frames=1000,
+                         view_visible=int(1000 * visible))
     made.order = order or (str(seed),)
     return made
 
 
 class Goals(unittest.TestCase):
-    def misses(self, track, races):
-        return playtest.summarise(track, races)["misses"]
+    def misses(self, track, races, steering="drag"):
+        return playtest.summarise(track, races, steering)["misses"]
 
     def test_a_balanced_track_misses_nothing(self):
         self.assertEqual(self.misses(6, [race(s) for s in range(1, 7)]), [])
 
     def test_each_goal_names_what_it_measured(self):
         cases = [
-            (6, [race(1, winner=24.0), race(2, winner=50.0)], "winner times 24.0-50.0 s, goal 25-45 s"),
+            (6, [race(1, winner=24.0), race(2, winner=40.0)], "winner times 24.0-40.0 s, 50% in 25-45 s"),
+            # One slow winner in twenty is tolerated, one over 50 s never.
+            (6, [race(s) for s in range(1, 20)] + [race(20, winner=51.0)], "none over 50 s"),
+            (6, [race(1, visible=0.9), race(2, visible=0.96)], "in sight 93.0% of the race, goal 95%"),
+            (2, [race(1, player_place=6), race(2, player_place=6), race(3), race(4)], "steering by keys the player wins 2 of 4"),
             (6, [race(1, finished=4), race(2)], "bots finish 90%, goal 100%"),
             (6, [race(1, crashes=0, falls=0), race(2, crashes=0, falls=0)], "crashes + falls 0.00 per bot"),
             (6, [race(1, crashes=5, falls=4), race(2, crashes=5, falls=4)], "crashes + falls 1.80 per bot"),
@@ -129,14 +136,28 @@ class Goals(unittest.TestCase):
             (13, [race(1), race(2), race(3, player_place=1)], "the player wins all 3 (goal: loses some)"),
         ]
         for track, races, expected in cases:
+            steering = "keys" if "by keys" in expected else "drag"
             with self.subTest(expected=expected):
-                self.assertTrue(any(expected in miss for miss in self.misses(track, races)),
-                                self.misses(track, races))
+                self.assertTrue(any(expected in miss for miss in self.misses(track, races, steering)),
+                                self.misses(track, races, steering))
+
+    def test_a_slow_winner_in_twenty_and_keys_not_last_in_three_of_four_meet_the_goals(self):
+        self.assertEqual(self.misses(6, [race(s) for s in range(1, 20)] + [race(20, winner=47.0)]), [])
+        self.assertEqual(self.misses(2, [race(1, player_place=6), race(2), race(3), race(4)]), [])
+        keys = [race(1, player_place=6), race(2), race(3), race(4)]
+        self.assertEqual(self.misses(2, keys, "keys"), [])
+
+    def test_a_sweep_of_start_waits_includes_both_ends(self):
+        self.assertEqual(playtest.sweep("0:6:0.5"), [i * 0.5 for i in range(13)])
+        self.assertEqual(playtest.sweep("1.5:1.5:1"), [1.5])
+        for bad in ("0:6", "6:0:1", "0:6:0", "a:b:c"):
+            with self.subTest(bad=bad), self.assertRaises(Exception):
+                playtest.sweep(bad)
 
     def test_a_failed_run_is_a_miss_of_its_own(self):
         broken = playtest.Race(seed=3, problem="the race never started")
-        self.assertIn("seed 3: the race never started", self.misses(6, [race(1), race(2), broken]))
-        self.assertEqual(self.misses(6, [broken]), ["seed 3: the race never started"])
+        self.assertIn("seed 3 wait 0.0: the race never started", self.misses(6, [race(1), race(2), broken]))
+        self.assertEqual(self.misses(6, [broken]), ["seed 3 wait 0.0: the race never started"])
 
     def test_start_waits_spread_over_half_a_second_to_five_and_a_half(self):
         waits = [playtest.start_wait(seed) for seed in range(1, 13)]
@@ -161,13 +182,14 @@ class RealRun(unittest.TestCase):
         self.assertEqual(len(rows), 1)
         row = rows[0]
         for key in ("track", "races", "winner_time", "player_time", "bot_finish_rate", "crashes_per_bot",
-                    "falls_per_bot", "player_places"):
+                    "falls_per_bot", "player_places", "player_visible", "win_rate"):
             self.assertIn(key, row)
         self.assertEqual((row["track"], row["races"]), ("World1_Level5", 2))
         self.assertEqual(len(row["player_places"]), 2)
         self.assertTrue(all(1 <= p <= 6 for p in row["player_places"]))
         self.assertGreater(row["winner_time"], 5)
         self.assertTrue(0 <= row["bot_finish_rate"] <= 1)
+        self.assertTrue(0 < row["player_visible"] <= 1, row["player_visible"])
 
 
 if __name__ == "__main__":

@@ -84,15 +84,20 @@ bool Input::InitFromOptions() {
   return true;
 }
 
+namespace {
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t c = 0; c < a.size(); ++c)
+    if (std::tolower(static_cast<unsigned char>(a[c])) != std::tolower(static_cast<unsigned char>(b[c]))) return false;
+  return true;
+}
+}  // namespace
+
 std::optional<Key> Input::KeyFromName(std::string_view name) {
-  for (size_t i = 0; i < kKeyNames.size(); ++i) {
-    const std::string_view known = kKeyNames[i];
-    if (known.size() != name.size()) continue;
-    bool same = true;
-    for (size_t c = 0; c < known.size() && same; ++c)
-      same = std::tolower(static_cast<unsigned char>(known[c])) == std::tolower(static_cast<unsigned char>(name[c]));
-    if (same) return Key(i);
-  }
+  for (size_t i = 0; i < kKeyNames.size(); ++i)
+    if (SameName(kKeyNames[i], name)) return Key(i);
+  // The key is printed "Enter" on most keyboards and called "Return" by others: both name it.
+  if (SameName(name, "Enter")) return Key::Return;
   return std::nullopt;
 }
 

@@ -311,7 +311,7 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
   view = {};
   view.width = size.width;
   view.height = size.height;
-  RenderSettings& settings = RenderSettings::Current();
+  const RenderSettings& settings = RenderSettings::Current();
   glViewport(0, 0, size.width, size.height);
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
@@ -323,53 +323,75 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
     ResetStateForPasses(size);
     return;
   }
-  const float aspect = float(size.width) / float(size.height);
-  view.view = camera->worldToCameraMatrix();
-  view.projection = camera->ProjectionMatrix(aspect);
-  view.cameraPosition = camera->transform().position();
+  SetUpView(*camera, size, view);
   const glm::mat4 viewProjection = view.projection * view.view;
   const glm::vec3 eye = view.cameraPosition;
-
   glClear(GL_DEPTH_BUFFER_BIT);
 
-  // Gather: one batch per mesh, culled by bounding sphere; transparent colours drawn after.
+  GatherBatches(settings, view, stats);
+  BuildRanges();
+  DrawOpaque(settings, viewProjection, eye, stats);
+  DrawSky(settings, viewProjection, eye);
+  CollectBlobs(settings, eye);
+  stats.blobShadows = int(blobs_.size());
+  DrawBlobs(viewProjection);
+  DrawTransparent(stats);
+  ResetStateForPasses(size);
+  PurgeUnusedMeshes();
+}
+
+void ForwardPipeline::SetUpView(const Camera& camera, const ViewSize& size, RenderView& view) {
+  const float aspect = float(size.width) / float(size.height);
+  view.view = camera.worldToCameraMatrix();
+  view.projection = camera.ProjectionMatrix(aspect);
+  view.cameraPosition = camera.transform().position();
+}
+
+void ForwardPipeline::GatherBatches(const RenderSettings& settings, const RenderView& view, RenderStats& stats) {
   for (auto& [id, batch] : batches_) {
     batch.opaque.clear();
     batch.opaqueDistance.clear();
     batch.transparent.clear();
   }
   placed_.clear();
-  const auto planes = FrustumPlanes(viewProjection);
-  const float fogEnd = settings.fog ? std::max(settings.fogEnd, settings.fogStart) : 1e30f;
-  // A bounding sphere of radius r at distance d is about r * this / d pixels across on screen.
-  const float pixelsPerUnitAtOne = view.projection[1][1] * 0.5f * float(size.height);
-  for (const MeshRenderer* renderer : MeshRenderer::Active()) {
-    const auto& mesh = renderer->mesh();
-    if (!mesh || mesh->indices().empty()) continue;
-    const glm::mat4 model = renderer->transform().localToWorldMatrix();
-    const Bounds bounds = TransformBounds(mesh->bounds(), model);
-    placed_.push_back({renderer, mesh.get(), model, bounds});
-    const glm::vec4 color = renderer->drawColor();
-    if (color.a <= 0.0f) continue;
-    const float radius = glm::length(bounds.size()) * 0.5f;
-    const float distance = glm::distance(bounds.center(), eye);
-    // A mesh wholly past the fog's end would be drawn in the fog's colour, which is what the sky
-    // shows at the horizon it stands on.
-    if (distance - radius > fogEnd || !SphereVisible(planes, bounds.center(), radius)) {
-      ++stats.culledRenderers;
-      continue;
-    }
-    const std::shared_ptr<const Mesh>& drawn = LowDetail(mesh, radius * pixelsPerUnitAtOne / std::max(distance, 1e-3f));
-    Batch& batch = batches_[drawn->id()];
-    if (!batch.gpu) batch.gpu = &Upload(drawn);
-    if (color.a < 1.0f) {
-      batch.transparent.push_back({model, color});
-    } else {
-      batch.opaque.push_back({model, color});
-      batch.opaqueDistance.push_back(distance);
-    }
-    ++stats.drawnRenderers;
+  Culling culling;
+  culling.eye = view.cameraPosition;
+  culling.planes = FrustumPlanes(view.projection * view.view);
+  culling.fogEnd = settings.fog ? std::max(settings.fogEnd, settings.fogStart) : 1e30f;
+  culling.pixelsPerUnitAtOne = view.projection[1][1] * 0.5f * float(view.height);
+  for (const MeshRenderer* renderer : MeshRenderer::Active()) Gather(*renderer, culling, stats);
+}
+
+void ForwardPipeline::Gather(const MeshRenderer& renderer, const Culling& culling, RenderStats& stats) {
+  const auto& mesh = renderer.mesh();
+  if (!mesh || mesh->indices().empty()) return;
+  const glm::mat4 model = renderer.transform().localToWorldMatrix();
+  const Bounds bounds = TransformBounds(mesh->bounds(), model);
+  placed_.push_back({&renderer, mesh.get(), model, bounds});
+  const glm::vec4 color = renderer.drawColor();
+  if (color.a <= 0.0f) return;
+  const float radius = glm::length(bounds.size()) * 0.5f;
+  const float distance = glm::distance(bounds.center(), culling.eye);
+  // A mesh wholly past the fog's end would be drawn in the fog's colour, which is what the sky
+  // shows at the horizon it stands on.
+  if (distance - radius > culling.fogEnd || !SphereVisible(culling.planes, bounds.center(), radius)) {
+    ++stats.culledRenderers;
+    return;
   }
+  const float pixels = radius * culling.pixelsPerUnitAtOne / std::max(distance, 1e-3f);
+  const std::shared_ptr<const Mesh>& drawn = LowDetail(mesh, pixels);
+  Batch& batch = batches_[drawn->id()];
+  if (!batch.gpu) batch.gpu = &Upload(drawn);
+  if (color.a < 1.0f) {
+    batch.transparent.push_back({model, color});
+  } else {
+    batch.opaque.push_back({model, color});
+    batch.opaqueDistance.push_back(distance);
+  }
+  ++stats.drawnRenderers;
+}
+
+void ForwardPipeline::BuildRanges() {
   frameInstances_.clear();
   opaqueRanges_.clear();
   transparentRanges_.clear();
@@ -395,7 +417,10 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frameInstances_.size() * sizeof(Instance)), frameInstances_.data(),
                GL_STREAM_DRAW);
+}
 
+void ForwardPipeline::DrawOpaque(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye,
+                                 RenderStats& stats) {
   SetLitUniforms(settings, viewProjection, eye);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -405,37 +430,33 @@ void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderSt
   // clockwise on the screen.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  DrawBatches(viewProjection, false, stats);
-  DrawSky(settings, viewProjection, eye);
+  DrawRanges(opaqueRanges_, stats);
+}
 
-  CollectBlobs(settings, eye);
-  stats.blobShadows = int(blobs_.size());
-  DrawBlobs(viewProjection);
+void ForwardPipeline::DrawTransparent(RenderStats& stats) {
+  if (transparentRanges_.empty()) return;
+  lit_.Use();
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawRanges(transparentRanges_, stats);
+  glDepthMask(GL_TRUE);
+}
 
-  if (!transparentRanges_.empty()) {
-    lit_.Use();
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawBatches(viewProjection, true, stats);
-    glDepthMask(GL_TRUE);
-  }
-  ResetStateForPasses(size);
-
+void ForwardPipeline::PurgeUnusedMeshes() {
   // Meshes nobody holds any more give their GPU buffers back now and then.
-  if (++framesSincePurge_ >= 300) {
-    framesSincePurge_ = 0;
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-      if (it->second.source.expired()) {
-        batches_.erase(it->first);
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vertices);
-        glDeleteBuffers(1, &it->second.indices);
-        it = meshes_.erase(it);
-      } else {
-        ++it;
-      }
+  if (++framesSincePurge_ < 300) return;
+  framesSincePurge_ = 0;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (!it->second.source.expired()) {
+      ++it;
+      continue;
     }
+    batches_.erase(it->first);
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vertices);
+    glDeleteBuffers(1, &it->second.indices);
+    it = meshes_.erase(it);
   }
 }
 
@@ -474,8 +495,8 @@ void ForwardPipeline::SetLitUniforms(const RenderSettings& settings, const glm::
   glUniform3f(lit_.Uniform("uFogRange"), settings.fogStart, 1.0f / span, settings.fog ? 1.0f : 0.0f);
 }
 
-void ForwardPipeline::DrawBatches(const glm::mat4&, bool transparent, RenderStats& stats) {
-  for (const Range& range : transparent ? transparentRanges_ : opaqueRanges_) {
+void ForwardPipeline::DrawRanges(const std::vector<Range>& ranges, RenderStats& stats) {
+  for (const Range& range : ranges) {
     glBindVertexArray(range.gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t base = range.start * sizeof(Instance);
@@ -501,48 +522,58 @@ void ForwardPipeline::CollectBlobs(const RenderSettings& settings, const glm::ve
     parts.emplace_back(caster, caster->gameObject().GetComponentsInChildren<MeshRenderer>());
     for (MeshRenderer* part : parts.back().second) casterParts_.insert(part);
   }
-  const float fogSpan = std::max(settings.fogEnd - settings.fogStart, 1e-3f);
-  for (const auto& [caster, renderers] : parts) {
-    Bounds bounds;
-    bool any = false;
-    for (const MeshRenderer* part : renderers) {
-      if (!part->isActiveAndEnabled() || !part->mesh()) continue;
-      const Bounds b = part->worldBounds();
-      if (!any) bounds = b;
-      else bounds.Encapsulate(b);
-      any = true;
-    }
-    if (!any) {
-      const glm::vec3 p = caster->transform().position();
-      bounds = {p, p};
-    }
-    const glm::vec3 origin(bounds.center().x, bounds.center().y, bounds.center().z);
-    const glm::vec3 down(0, -1, 0);
-    float best = 1e30f;
-    glm::vec3 bestNormal(0, 1, 0);
-    for (const Placed& ground : placed_) {
-      if (casterParts_.count(ground.renderer)) continue;
-      const Bounds& gb = ground.bounds;
-      if (origin.x < gb.min.x || origin.x > gb.max.x || origin.z < gb.min.z || origin.z > gb.max.z || gb.min.y > origin.y)
-        continue;
-      float t;
-      glm::vec3 normal;
-      if (ProbeSolid(origin, down, ground.model, *ground.mesh, t, normal) && t < best) {
-        best = t;
-        bestNormal = normal;
-      }
-    }
-    if (best == 1e30f || bestNormal.y <= 0.1f) continue;
-    const glm::vec3 hit = origin + down * best;
-    const float height = std::max(bounds.min.y - hit.y, 0.0f);
-    const float fade = 1.0f - height / std::max(caster->maxDistance, 1e-3f);
-    if (fade <= 0) continue;
-    float alpha = caster->opacity * fade;
-    if (settings.fog) alpha *= 1.0f - std::clamp((glm::distance(hit, eye) - settings.fogStart) / fogSpan, 0.0f, 1.0f);
-    float radius = caster->radius > 0 ? caster->radius : 0.55f * std::max(bounds.size().x, bounds.size().z);
-    radius = std::max(radius, 0.05f) * (1.0f + 0.35f * (1.0f - fade));
-    blobs_.push_back({glm::vec4(hit, radius), glm::vec4(bestNormal, alpha)});
+  for (const auto& [caster, renderers] : parts) AddBlob(settings, eye, *caster, CasterBounds(*caster, renderers));
+}
+
+Bounds ForwardPipeline::CasterBounds(const BlobShadow& caster, const std::vector<MeshRenderer*>& parts) {
+  Bounds bounds;
+  bool any = false;
+  for (const MeshRenderer* part : parts) {
+    if (!part->isActiveAndEnabled() || !part->mesh()) continue;
+    const Bounds b = part->worldBounds();
+    if (!any) bounds = b;
+    else bounds.Encapsulate(b);
+    any = true;
   }
+  if (any) return bounds;
+  const glm::vec3 p = caster.transform().position();
+  return {p, p};
+}
+
+bool ForwardPipeline::ProbeGround(const glm::vec3& origin, float& depth, glm::vec3& normal) const {
+  const glm::vec3 down(0, -1, 0);
+  depth = 1e30f;
+  for (const Placed& ground : placed_) {
+    if (casterParts_.count(ground.renderer)) continue;
+    const Bounds& gb = ground.bounds;
+    if (origin.x < gb.min.x || origin.x > gb.max.x || origin.z < gb.min.z || origin.z > gb.max.z || gb.min.y > origin.y)
+      continue;
+    float t;
+    glm::vec3 hitNormal;
+    if (ProbeSolid(origin, down, ground.model, *ground.mesh, t, hitNormal) && t < depth) {
+      depth = t;
+      normal = hitNormal;
+    }
+  }
+  return depth < 1e30f;
+}
+
+void ForwardPipeline::AddBlob(const RenderSettings& settings, const glm::vec3& eye, const BlobShadow& caster,
+                              const Bounds& bounds) {
+  const glm::vec3 origin = bounds.center();
+  float depth;
+  glm::vec3 normal(0, 1, 0);
+  if (!ProbeGround(origin, depth, normal) || normal.y <= 0.1f) return;
+  const glm::vec3 hit = origin - glm::vec3(0, depth, 0);
+  const float height = std::max(bounds.min.y - hit.y, 0.0f);
+  const float fade = 1.0f - height / std::max(caster.maxDistance, 1e-3f);
+  if (fade <= 0) return;
+  float alpha = caster.opacity * fade;
+  const float fogSpan = std::max(settings.fogEnd - settings.fogStart, 1e-3f);
+  if (settings.fog) alpha *= 1.0f - std::clamp((glm::distance(hit, eye) - settings.fogStart) / fogSpan, 0.0f, 1.0f);
+  float radius = caster.radius > 0 ? caster.radius : 0.55f * std::max(bounds.size().x, bounds.size().z);
+  radius = std::max(radius, 0.05f) * (1.0f + 0.35f * (1.0f - fade));
+  blobs_.push_back({glm::vec4(hit, radius), glm::vec4(normal, alpha)});
 }
 
 void ForwardPipeline::DrawBlobs(const glm::mat4& viewProjection) {

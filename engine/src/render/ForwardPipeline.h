@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class BlobShadow;
+class Camera;
 class MeshRenderer;
 class RenderSettings;
 
@@ -67,9 +69,39 @@ class ForwardPipeline {
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   /// The mesh to draw for `mesh` when its bounding sphere is `pixels` in radius on screen.
   const std::shared_ptr<const Mesh>& LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels);
+  struct Range {
+    GpuMesh* gpu;
+    size_t start;
+    size_t count;
+    float nearest;  // distance of the batch's nearest instance, opaque batches only
+  };
+
+  static void SetUpView(const Camera& camera, const ViewSize& size, RenderView& view);
+  /// Sorts the visible renderers into one batch per mesh, culled by bounding sphere and fog.
+  void GatherBatches(const RenderSettings& settings, const RenderView& view, RenderStats& stats);
+  /// What a renderer is tested against this frame.
+  struct Culling {
+    glm::vec3 eye{0};
+    std::array<glm::vec4, 6> planes{};
+    float fogEnd = 1e30f;
+    float pixelsPerUnitAtOne = 1;  ///< a sphere of radius r at distance d is about r * this / d pixels
+  };
+  void Gather(const MeshRenderer& renderer, const Culling& culling, RenderStats& stats);
+  /// Lays the batches' instances out in drawing order and uploads them.
+  void BuildRanges();
+  void DrawOpaque(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye,
+                  RenderStats& stats);
   void DrawSky(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye);
-  void DrawBatches(const glm::mat4& viewProjection, bool transparent, RenderStats& stats);
+  void DrawTransparent(RenderStats& stats);
+  void DrawRanges(const std::vector<Range>& ranges, RenderStats& stats);
+  void PurgeUnusedMeshes();
+  /// One blob under every active BlobShadow that stands over a mesh drawn this frame.
   void CollectBlobs(const RenderSettings& settings, const glm::vec3& eye);
+  static Bounds CasterBounds(const BlobShadow& caster, const std::vector<MeshRenderer*>& parts);
+  /// The nearest drawn mesh straight below `origin` (the casters' own parts skipped): its depth
+  /// under `origin` and its surface normal.
+  bool ProbeGround(const glm::vec3& origin, float& depth, glm::vec3& normal) const;
+  void AddBlob(const RenderSettings& settings, const glm::vec3& eye, const BlobShadow& caster, const Bounds& bounds);
   void DrawBlobs(const glm::mat4& viewProjection);
   void SetLitUniforms(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye);
 
@@ -82,12 +114,6 @@ class ForwardPipeline {
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<uint64_t, Batch> batches_;
   std::vector<Instance> frameInstances_;
-  struct Range {
-    GpuMesh* gpu;
-    size_t start;
-    size_t count;
-    float nearest;  // distance of the batch's nearest instance, opaque batches only
-  };
   std::vector<Range> opaqueRanges_, transparentRanges_;
   std::vector<std::pair<float, uint32_t>> drawOrder_;
   /// Round primitives with fewer sides, drawn in their place where they are a few pixels across.

@@ -14,39 +14,6 @@
 
 namespace engine {
 
-namespace {
-
-// Written once for both GL 3.3 core and GLES 3.0; ShaderProgram adds the version line.
-constexpr const char* kVertexShader = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uViewSize;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  vec2 ndc = aPosition / uViewSize * 2.0 - 1.0;
-  gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragmentShader = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uAtlas;
-uniform int uRgba;  // 1: a widget's own RGBA picture; 0: coverage from the atlas
-out vec4 fragColor;
-void main() {
-  vec4 texel = texture(uAtlas, vUv);
-  vec4 color = uRgba == 1 ? vColor * texel : vec4(vColor.rgb, vColor.a * texel.r);
-  fragColor = vec4(color.rgb * color.a, color.a);  // premultiplied
-}
-)";
-
-}  // namespace
-
 UiRenderer::UiRenderer(Engine& engine) : engine_(engine) {
   pass_ = RenderPasses::Add(kRenderUi, [this](const ViewSize& view) { Draw(view); });
 }
@@ -54,12 +21,10 @@ UiRenderer::UiRenderer(Engine& engine) : engine_(engine) {
 UiRenderer::~UiRenderer() {
   RenderPasses::Remove(pass_);
   // GL names die with their context; delete them only while one is still there.
-  if (!program_) return;
+  if (!quads_) return;
   if (!RenderPasses::HasGraphics()) {
-    program_->Abandon();
+    quads_->Abandon();
   } else {
-    glDeleteBuffers(1, &vbo_);
-    glDeleteVertexArrays(1, &vao_);
     glDeleteTextures(1, &texture_);
     for (auto& [serial, uploaded] : uploaded_) glDeleteTextures(1, &uploaded.name);
   }
@@ -86,28 +51,8 @@ void UiRenderer::BuildSceneMesh(Scene& scene, UiMesh& mesh) {
 }
 
 bool UiRenderer::EnsureGl() {
-  if (program_) return program_->ok();
-  program_ = std::make_unique<ShaderProgram>("ui", kVertexShader, kFragmentShader);
-  if (!program_->ok()) return false;  // logged; the interface stays undrawn
-  viewSizeLocation_ = program_->Uniform("uViewSize");
-  rgbaLocation_ = program_->Uniform("uRgba");
-  program_->Use();
-  glUniform1i(program_->Uniform("uAtlas"), 0);
-  glUniform1i(rgbaLocation_, 0);
-
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const auto stride = GLsizei(sizeof(UiVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glBindVertexArray(0);
-
+  if (quads_) return texture_ != 0;
+  quads_ = std::make_unique<QuadBatch>();
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -174,6 +119,23 @@ void UiRenderer::DropUnusedTextures() {
   }
 }
 
+void UiRenderer::AddRuns() {
+  size_t first = 0;
+  const UiTexture* current = nullptr;
+  auto add = [&](size_t end) {
+    if (end <= first) return;
+    const bool rgba = current && !current->empty();
+    quads_->AddTriangles(mesh_.vertices.data() + first, end - first, rgba ? TextureFor(*current) : texture_,
+                         rgba ? QuadSampling::Rgba : QuadSampling::Coverage);
+  };
+  for (const UiTextureRun& run : mesh_.textureRuns) {
+    add(run.firstVertex);
+    first = run.firstVertex;
+    current = run.texture;
+  }
+  add(mesh_.vertices.size());
+}
+
 void UiRenderer::Draw(const ViewSize& view) {
   if (!RenderPasses::HasGraphics() || view.width <= 0 || view.height <= 0) return;
   mesh_.Clear();
@@ -186,47 +148,15 @@ void UiRenderer::Draw(const ViewSize& view) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
 
   glActiveTexture(GL_TEXTURE0);
   UploadAtlas();
-  program_->Use();
-  // Vertices are in the layout's window pixels; the pass maps them over whatever view it draws into.
-  glUniform2f(viewSizeLocation_, float(Screen::width()), float(Screen::height()));
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const size_t bytes = mesh_.vertices.size() * sizeof(UiVertex);
-  if (bytes > vboCapacity_) {
-    vboCapacity_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity_), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), mesh_.vertices.data());
   ++frame_;
-  if (mesh_.textureRuns.empty()) {
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(mesh_.vertices.size()));
-  } else {
-    // Runs in drawing order: the atlas, then a widget's own picture, then the atlas again, ...
-    size_t first = 0;
-    const UiTexture* current = nullptr;
-    auto flush = [&](size_t end) {
-      if (end <= first) return;
-      const bool rgba = current && !current->empty();
-      glBindTexture(GL_TEXTURE_2D, rgba ? TextureFor(*current) : texture_);
-      glUniform1i(rgbaLocation_, rgba ? 1 : 0);
-      glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(end - first));
-    };
-    for (const UiTextureRun& run : mesh_.textureRuns) {
-      flush(run.firstVertex);
-      first = run.firstVertex;
-      current = run.texture;
-    }
-    flush(mesh_.vertices.size());
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glUniform1i(rgbaLocation_, 0);
-  }
+  AddRuns();
+  // Vertices are in the layout's window pixels; the pass maps them over whatever view it draws into.
+  quads_->Flush(Screen::width(), Screen::height());
   DropUnusedTextures();
-  glBindVertexArray(0);
 
   glDepthMask(GL_TRUE);
   if (depth) glEnable(GL_DEPTH_TEST);

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/RenderPasses.h"
-#include "engine/render/ShaderProgram.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine {
@@ -27,6 +27,8 @@ class UiRenderer final : public EngineService {
  private:
   void Draw(const ViewSize& view);
   bool EnsureGl();
+  /// Hands the mesh to the quad batch run by run: the atlas, a widget's own picture, the atlas again...
+  void AddRuns();
   void UploadAtlas();
   /// The GL name of a widget's picture, uploaded when it changed since the last draw.
   unsigned TextureFor(const UiTexture& texture);
@@ -42,14 +44,11 @@ class UiRenderer final : public EngineService {
   Engine& engine_;
   int pass_ = 0;
   UiMesh mesh_;
-  std::unique_ptr<ShaderProgram> program_;
-  uint32_t vao_ = 0, vbo_ = 0, texture_ = 0;
-  int viewSizeLocation_ = -1;
-  int rgbaLocation_ = -1;
+  std::unique_ptr<QuadBatch> quads_;
+  uint32_t texture_ = 0;  // the atlas
   std::map<uint64_t, Uploaded> uploaded_;  // by UiTexture::serial
   uint64_t frame_ = 0;
   bool atlasUploaded_ = false;
-  size_t vboCapacity_ = 0;
 };
 
 }  // namespace engine

@@ -113,6 +113,8 @@ TEST(InputKeyNamesTest, NamesRoundTripCaseInsensitively) {
   for (int i = 0; i < int(Key::Count); ++i) EXPECT_EQ(Input::KeyFromName(Input::KeyName(Key(i))), Key(i));
   EXPECT_EQ(Input::KeyFromName("space"), Key::Space);
   EXPECT_EQ(Input::KeyFromName("x"), Key::X);
+  EXPECT_EQ(Input::KeyFromName("Enter"), Key::Return) << "the name printed on most keyboards";
+  EXPECT_EQ(Input::KeyFromName("ENTER"), Key::Return);
   EXPECT_EQ(Input::KeyFromName("Q"), std::nullopt);
   EXPECT_EQ(Input::KeyFromName(""), std::nullopt);
 }

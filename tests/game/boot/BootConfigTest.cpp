@@ -13,7 +13,6 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Options.h"
 #include "sdk/RemoteConfig.h"
-#include "sdk/RemoteConfigManager.h"
 #include "sdk/Zarvek.h"
 #include "ui/GameSuspension.h"
 
@@ -21,7 +20,7 @@ namespace {
 
 TEST(EmbeddedConfigTest, ShipsThePlacementsGroupsAndConsentTextsInTwoLanguages) {
   const std::string name =
-      sdk::RemoteConfigManager::CacheName(boot::BootSettings::AppKeyAndroid(), boot::BootSettings::AppVersion());
+      sdk::RemoteConfig::CacheName(boot::BootSettings::AppKeyAndroid(), boot::BootSettings::AppVersion());
   const auto text = boot::EmbeddedResources::Find(name);
   ASSERT_TRUE(text) << name;
   const auto config = sdk::RemoteConfig::Parse(*text);
@@ -105,5 +104,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigAccessTest,
                                            ClampCase{"Limits", R"({"level_retry_no_thanks_delay":0,"rate_us_android_delay":100})", 0, 100},
                                            ClampCase{"WrongType", R"({"level_retry_no_thanks_delay":"7"})", 3, 3}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+
+namespace {
+
+// What the SDK is told comes from the options; the clock starts on a fixed date in headless runs
+// (so their traces repeat) unless --epoch says otherwise, and nobody closes an advertisement in a
+// run without a window.
+TEST(SdkSettingsFromOptionsTest, EndpointsClockLanguageAndTestNetworkFollowTheOptions) {
+  engine::Options::Clear();
+  sdk::SdkSettings window = boot::BootSettings::Sdk();
+  EXPECT_FALSE(window.epoch);
+  EXPECT_FALSE(window.paceNetworkToWallClock);
+  EXPECT_FALSE(window.testNetwork.autoClose);
+  EXPECT_EQ(window.seed, 1u);
+
+  engine::Options::Set("headless", "");
+  sdk::SdkSettings headless = boot::BootSettings::Sdk();
+  EXPECT_EQ(headless.epoch, 1700000000);
+  EXPECT_TRUE(headless.paceNetworkToWallClock);
+  EXPECT_TRUE(headless.testNetwork.autoClose);
+
+  engine::Options::Set("epoch", "1234");
+  engine::Options::Set("seed", "9");
+  engine::Options::Set("lang", "ru");
+  engine::Options::Set("config-base", "https://cfg.example/config/");
+  engine::Options::Set("collector-base", "http://127.0.0.1:1/");
+  engine::Options::Set("ads-consent", "yes");
+  engine::Options::Set("ads-auto-close", "0");
+  engine::Options::Set("ads-show-time", "2.5");
+  const sdk::SdkSettings given = boot::BootSettings::Sdk();
+  EXPECT_EQ(given.epoch, 1234);
+  EXPECT_EQ(given.seed, 9u);
+  EXPECT_EQ(given.language, "ru");
+  EXPECT_EQ(given.configBase, "https://cfg.example/config/");
+  EXPECT_EQ(given.collectorBase, "http://127.0.0.1:1/");
+  EXPECT_EQ(given.testNetwork.consentApplies, sdk::ConsentApplicability::Yes);
+  EXPECT_FALSE(given.testNetwork.autoClose);
+  EXPECT_EQ(given.testNetwork.showTime, 2.5);
+  engine::Options::Clear();
+}
 
 }  // namespace

@@ -49,7 +49,8 @@ class Input {
   /// current engine). False, with a log line, when the script cannot be loaded.
   static bool InitFromOptions();
 
-  /// "X", "Space", "Escape", "Return", "Left"…, case-insensitive; nothing for an unknown name.
+  /// "X", "Space", "Escape", "Return" (or "Enter"), "Left"…, case-insensitive; nothing for an
+  /// unknown name.
   static std::optional<Key> KeyFromName(std::string_view name);
   static std::string_view KeyName(Key key);
 };

@@ -23,6 +23,10 @@ class Texture {
   /// The GL texture name.
   unsigned glName() const { return name_; }
 
+  /// For an owner that outlives its GL context: the name died with it, so the destructor must not
+  /// delete it.
+  void Abandon() { name_ = 0; }
+
  private:
   unsigned name_ = 0;
   int width_;

@@ -6,15 +6,15 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/QuadBatch.h"
+
 namespace engine {
 
 class UiTexture;
 
-struct UiVertex {
-  glm::vec2 position;  ///< window pixels, y down
-  glm::vec2 uv;        ///< atlas texture coordinates
-  glm::vec4 color;     ///< straight RGBA
-};
+/// A corner in window pixels (y down), atlas texture coordinates and a straight RGBA colour: the
+/// screen-quad pipeline's vertex, so the mesh goes to it as built.
+using UiVertex = QuadVertex;
 
 /// From `firstVertex` on (until the next run) the triangles sample `texture`'s RGBA pixels, or the
 /// atlas when it is nullptr.
