@@ -31,3 +31,9 @@ find_package(SDL2 REQUIRED CONFIG PATHS "${THRUSTERCUP_WEB_LIBS}/lib/cmake/SDL2"
 # C++20's <coroutine> under its pre-standard name in emscripten's library (see the header).
 include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/cmake/web-compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Two warnings of clang 14 that GCC, the native compiler, does not share: typeid(*pointer)
+# "evaluates its operand" (asking a component's dynamic type is exactly what is meant), and a
+# coroutine that starts its own next run "recurses for ever" (it returns at its first co_await).
+# GCC's own -Winfinite-recursion still guards the native build. Set after each target's -Wall
+# (thrustercup_target_options), which would turn them on again.
+set(THRUSTERCUP_WEB_WARNING_OPTIONS -Wno-potentially-evaluated-expression -Wno-infinite-recursion)
