@@ -60,7 +60,7 @@ void WriteRecordedPaths() {
   for (const auto& entry : paths) {
     engine::Json points = engine::Json::array();
     for (const glm::vec3& p : entry.path)
-      points.push_back({engine::RoundedNumber(p.x), engine::RoundedNumber(p.y), engine::RoundedNumber(p.z)});
+      points.push_back({engine::FloatJson(p.x), engine::FloatJson(p.y), engine::FloatJson(p.z)});
     list.push_back({{"path", points}, {"level", entry.level}});
   }
   const std::string file = engine::Options::Get("paths-out");

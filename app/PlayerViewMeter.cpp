@@ -25,7 +25,6 @@ namespace {
 
 constexpr float kViewHeightPoints = 960;   // the portrait view the goal is stated for
 constexpr float kMostOffscreenShare = 0.75f;  // of the racer's picture outside the screen
-constexpr float kHiddenShare = 0.5f;          // of the racer's picture behind a bot
 constexpr float kOpaque = 0.5f;               // a panel at least this opaque hides what is behind
 
 struct ScreenBox {
@@ -49,6 +48,8 @@ void AddBounds(const engine::GameObject& object, std::optional<engine::Bounds>& 
   }
 }
 
+std::optional<ScreenBox> ProjectBounds(const engine::Camera& camera, const engine::Bounds& bounds);
+
 // The picture of a racer (its rocket and rider, not the exhaust's glow) or of a ragdoll on screen,
 // or nothing when it has no renderer or lies behind the camera.
 std::optional<ScreenBox> Project(const engine::Camera& camera, const engine::GameObject& object) {
@@ -60,11 +61,18 @@ std::optional<ScreenBox> Project(const engine::Camera& camera, const engine::Gam
     AddBounds(object, bounds);
   }
   if (!bounds) return std::nullopt;
-  ScreenBox box{glm::vec2(1e9f), glm::vec2(-1e9f), camera.WorldToScreenPoint(bounds->center()).z};
+  return ProjectBounds(camera, *bounds);
+}
+
+// The box's cross-section across the track (the camera looks down the track, along +z): what it
+// covers on screen. All eight corners would add the box's length and cover far too much.
+std::optional<ScreenBox> ProjectBounds(const engine::Camera& camera, const engine::Bounds& bounds) {
+  const glm::vec3 centre = bounds.center();
+  ScreenBox box{glm::vec2(1e9f), glm::vec2(-1e9f), camera.WorldToScreenPoint(centre).z};
   int inFront = 0;
-  for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec3 world((corner & 1) ? bounds->max.x : bounds->min.x, (corner & 2) ? bounds->max.y : bounds->min.y,
-                          (corner & 4) ? bounds->max.z : bounds->min.z);
+  for (int corner = 0; corner < 4; ++corner) {
+    const glm::vec3 world((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
+                          centre.z);
     const glm::vec3 screen = camera.WorldToScreenPoint(world);
     if (screen.z <= camera.nearClipPlane) {
       box.whole = false;
@@ -95,34 +103,42 @@ std::vector<ScreenBox> OpaquePanels(const engine::Scene& scene) {
   return panels;
 }
 
-bool HiddenByPanels(const ScreenBox& racer, const std::vector<ScreenBox>& panels) {
+// Five points spread over the racer's picture; it is hidden when three of them lie under `covers`.
+bool HiddenBehind(const ScreenBox& racer, const std::vector<ScreenBox>& covers) {
   const glm::vec2 c = (racer.min + racer.max) * 0.5f, q = (racer.max - racer.min) * 0.25f;
   const std::array<glm::vec2, 5> points{c, c - q, c + q, glm::vec2(c.x - q.x, c.y + q.y), glm::vec2(c.x + q.x, c.y - q.y)};
   int hidden = 0;
   for (const glm::vec2& p : points)
-    for (const ScreenBox& panel : panels)
-      if (p.x >= panel.min.x && p.x < panel.max.x && p.y >= panel.min.y && p.y < panel.max.y) {
+    for (const ScreenBox& cover : covers)
+      if (p.x >= cover.min.x && p.x < cover.max.x && p.y >= cover.min.y && p.y < cover.max.y) {
         ++hidden;
         break;
       }
   return hidden >= 3;
 }
 
-bool HiddenByBots(const engine::Camera& camera, const ScreenBox& racer) {
+// The rockets and riders of the bots nearer to the camera than the racer, each part apart (one
+// box around a rider and its rocket would cover the empty space beside the rider too).
+std::vector<ScreenBox> BotsInFront(const engine::Camera& camera, const ScreenBox& racer) {
+  std::vector<ScreenBox> parts;
   const game::MainController* controller = game::MainController::mainController();
-  if (!controller) return false;
+  if (!controller) return parts;
   for (const auto* list : {&controller->unfinishedList, &controller->finishedList})
     for (const auto& ref : *list) {
       const engine::GameObject* bot = ref.Get();
       const auto* controls = bot ? bot->GetComponent<game::PlayerControls>() : nullptr;
-      if (!controls || !controls->isBot) continue;
-      const auto box = Project(camera, *bot);
-      // A bot passing beside the camera, partly behind it, is not in the picture's way.
-      if (box && box->whole && box->depth < racer.depth && box->Intersect(racer).Area() >= kHiddenShare * racer.Area()) {
-        return true;
+      const auto* mover = bot ? bot->GetComponent<game::BodyMover>() : nullptr;
+      if (!controls || !controls->isBot || !mover) continue;
+      for (const engine::GameObject* part : {mover->rocket.Get(), mover->playerBody.Get()}) {
+        if (!part) continue;
+        std::optional<engine::Bounds> bounds;
+        AddBounds(*part, bounds);
+        const auto box = bounds ? ProjectBounds(camera, *bounds) : std::nullopt;
+        // A bot passing beside the camera, partly behind it, is not in the picture's way.
+        if (box && box->whole && box->depth < racer.depth) parts.push_back(*box);
       }
     }
-  return false;
+  return parts;
 }
 
 }  // namespace
@@ -182,7 +198,8 @@ PlayerViewMeter::Seen PlayerViewMeter::Look() const {
   if (racer->Intersect(screen).Area() <= (1 - kMostOffscreenShare) * racer->Area()) return Seen::Offscreen;
   const float points = (racer->max.y - racer->min.y) * kViewHeightPoints / float(std::max(1, engine::Screen::height()));
   if (points < kMinHeightPoints) return Seen::Small;
-  if (HiddenByBots(*camera, *racer) || HiddenByPanels(*racer, OpaquePanels(engine_.scene()))) return Seen::Covered;
+  if (HiddenBehind(*racer, BotsInFront(*camera, *racer)) || HiddenBehind(*racer, OpaquePanels(engine_.scene())))
+    return Seen::Covered;
   return Seen::Visible;
 }
 

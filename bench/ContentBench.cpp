@@ -12,6 +12,7 @@
 #include "engine/fx/FxContent.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -35,20 +36,34 @@ std::string ThousandObjects() {
   return engine::Json::object({{"objects", {{{"name", "Track"}, {"children", sections}}}}}).dump();
 }
 
-void BM_LoadTemplate1000Objects(benchmark::State& state) {
-  const fs::path root = fs::temp_directory_path() / ("content-bench-" + std::to_string(::getpid()));
-  fs::create_directories(root / "Levels");
-  std::ofstream(root / "Levels" / "Big.json") << ThousandObjects();
-  fs::create_directories(root / "shared");
-  std::ofstream(root / "shared" / "materials.json") << R"({"materials": {"road": [0.3, 0.3, 0.4, 1], "wall": [1, 0.4, 0.2, 1]}})";
-  engine::content::SetRoot(root.string());
-  engine::RegisterRenderContent();
-  engine::RegisterPhysicsContent();
-  engine::RegisterFxContent();
+// A content folder of one template, an engine with the engine's components registered and a
+// running scene to place copies in.
+class ContentBench {
+ public:
+  explicit ContentBench(const std::string& templateText) {
+    fs::create_directories(root_ / "Levels");
+    std::ofstream(root_ / "Levels" / "Big.json") << templateText;
+    fs::create_directories(root_ / "shared");
+    std::ofstream(root_ / "shared" / "materials.json") << R"({"materials": {"road": [0.3, 0.3, 0.4, 1], "wall": [1, 0.4, 0.2, 1]}})";
+    engine::content::SetRoot(root_.path().string());
+    engine::RegisterRenderContent();
+    engine::RegisterPhysicsContent();
+    engine::RegisterFxContent();
+    engine.scenes().Register("Bench", [](engine::Scene&) {});
+    engine.scenes().Load("Bench");
+    engine.scenes().ApplyPendingLoad();
+  }
+  ~ContentBench() { engine::content::SetRoot(""); }
+
   engine::Engine engine;
-  engine.scenes().Register("Bench", [](engine::Scene&) {});
-  engine.scenes().Load("Bench");
-  engine.scenes().ApplyPendingLoad();
+
+ private:
+  tests::TempFolder root_{"content-bench"};
+};
+
+void BM_LoadTemplate1000Objects(benchmark::State& state) {
+  ContentBench bench(ThousandObjects());
+  engine::Engine& engine = bench.engine;
   for (auto _ : state) {
     engine.templates().Clear();
     engine::GameObject& track = engine.templates().LoadOrThrow("Levels/Big");
@@ -60,9 +75,48 @@ void BM_LoadTemplate1000Objects(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["objects"] = 1001;
-  engine::content::SetRoot("");
-  fs::remove_all(root);
 }
 BENCHMARK(BM_LoadTemplate1000Objects)->Unit(benchmark::kMillisecond);
+
+// Objects each the only child of the one before, `levels` deep: the load must stay linear in the
+// file's size however deep the file goes (250 levels is about the deepest a file may be).
+std::string Chain(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 1; i < levels; ++i) text += R"({"name": "L", "position": [0, 1, 0], "children": [)";
+  text += R"({"name": "L"})";
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+// One load of a template file, with the check a content author's --check-content runs after it:
+// dumped back and compared with the file.
+void LoadAndCompare(benchmark::State& state, const std::string& text) {
+  ContentBench bench(text);
+  engine::Engine& engine = bench.engine;
+  const std::string file = engine::content::TemplateFile("Levels/Big");
+  for (auto _ : state) {
+    engine.templates().Clear();
+    const engine::GameObject& root = engine.templates().LoadOrThrow("Levels/Big");
+    benchmark::DoNotOptimize(engine::content::SameContent(engine::content::Dump(root.store()), engine::content::ParseFile(file)));
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void BM_LoadDeepTemplate(benchmark::State& state) {
+  LoadAndCompare(state, Chain(int(state.range(0))));
+  state.counters["levels"] = double(state.range(0));
+}
+BENCHMARK(BM_LoadDeepTemplate)->Arg(50)->Arg(250)->Unit(benchmark::kMillisecond);
+
+// A flat template of `objects` objects, each with a position and a rotated child.
+void BM_LoadWideTemplate(benchmark::State& state) {
+  std::string children;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    children += (i ? "," : "") + std::string(R"({"name": "O", "position": [)") + std::to_string(i) +
+                R"(, 0.5, 1.25], "children": [{"name": "C", "rotation": [0, 90, 0]}]})";
+  LoadAndCompare(state, R"({"objects": [{"name": "Root", "children": [)" + children + "]}]}");
+  state.counters["objects"] = double(2 * state.range(0) + 1);
+}
+BENCHMARK(BM_LoadWideTemplate)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

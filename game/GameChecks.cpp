@@ -235,11 +235,13 @@ void CheckConfetti(const std::string& where, const FinishConfetti& confetti, Pro
 
 // Every scene and template: the track elements wherever they are placed.
 void CheckTrackElements(const std::string& what, const engine::ObjectStore& store, Problems& problems) {
+  // The path is named only for the objects checked: building it for every object of a deep
+  // hierarchy would cost the square of its depth.
+  const auto where = [&](const engine::GameObject& object) { return what + ": " + ObjectPath(object); };
   for (const auto& object : store.objects()) {
-    const std::string where = what + ": " + ObjectPath(*object);
-    if (const auto* grinder = object->GetComponent<Grinder>()) CheckGrinder(where, *grinder, problems);
+    if (const auto* grinder = object->GetComponent<Grinder>()) CheckGrinder(where(*object), *grinder, problems);
     if (const auto* confetti = object->GetComponent<FinishConfetti>())
-      CheckConfetti(where, *confetti, problems);
+      CheckConfetti(where(*object), *confetti, problems);
   }
 }
 

@@ -41,6 +41,13 @@ class EmbeddedFirstFiles final : public sdk::FileStore {
     if (auto embedded = EmbeddedResources::Find(name)) return embedded;
     return inner_ ? inner_->ReadResource(name) : std::nullopt;
   }
+  std::vector<Entry> List(const std::string& prefix) override {
+    return inner_ ? inner_->List(prefix) : std::vector<Entry>{};
+  }
+  bool Remove(const std::string& path) override { return inner_ && inner_->Remove(path); }
+  std::optional<Head> ReadHead(const std::string& path, size_t bytes) override {
+    return inner_ ? inner_->ReadHead(path, bytes) : std::nullopt;
+  }
 
  private:
   std::unique_ptr<sdk::FileStore> inner_;

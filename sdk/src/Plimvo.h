@@ -35,9 +35,14 @@ class Plimvo final : public engine::EngineService {
   static void init();
   /// A network is there and at least one line is ready to be shown.
   static bool isAvailable();
-  /// Plays the next ready line on `videoPlayer` with its texts, and reports the impression.
-  /// Nothing when no line is available. `title` and `button` may be null.
+  /// Plays the next ready line on `videoPlayer` with its texts ("cross_show"). Nothing when no line
+  /// is available. `title` and `button` may be null.
   static void show(engine::VideoPlayer& videoPlayer, engine::Text* title, engine::Text* button);
+  /// The shown line's creative is playing: its impression is reported, once per show.
+  static void played();
+  /// The shown line's creative cannot be played ("cross_error"): its file is removed and the line
+  /// is not shown again until a new list, with one log line.
+  static void playFailed(const std::string& error);
   /// Reports a click on the line shown, then opens its store page. Ignored while the previous
   /// click is still being reported.
   static void click();
@@ -49,6 +54,8 @@ class Plimvo final : public engine::EngineService {
   static std::string StoreBase();
   /// The list's address, query values URL-encoded, with a new cache breaker.
   static std::string RequestUrl();
+  /// The list's address with the advertising id as given (already encoded, or masked for a log).
+  static std::string ListUrl(const std::string& idfa, long long breaker);
   /// The data folder + "/plimvo_" + MD5 of the creative address (upper-case hex) + ".mp4" for a
   /// video creative; empty otherwise.
   static std::string LocalPathFor(const PlimvoResponseLine& line);
@@ -66,6 +73,14 @@ class Plimvo final : public engine::EngineService {
 
  private:
   engine::Routine Load();
+  /// Takes the list's lines (the first SdkSettings::promoLines) and removes the kept creatives no
+  /// line shows; one log line for the lines that were dropped.
+  void TakeLines(PlimvoResponse response);
+  /// Marks the installed games, and the lines whose kept creative checks out.
+  void FindInstalledAndCached();
+  engine::Routine DownloadCreatives();
+  void FitCache();
+  bool impressionDue_ = false;
   engine::Routine ReportClick(std::string clickUrl, std::string storePage);
   static engine::Routine Forget(uint64_t request);
 };

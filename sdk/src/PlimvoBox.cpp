@@ -1,6 +1,5 @@
 #include "sdk/PlimvoBox.h"
 
-#include "AnalyticsEvent.h"
 #include "Plimvo.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -54,9 +53,8 @@ void PlimvoBox::SetUp() {
   player->errorReceived.push_back([self](const std::string& message) {
     PlimvoBox* owner = self.Get();
     if (!owner) return;
-    engine::LogWarning("PlimvoBox: the creative cannot be played: ", message);
     owner->Hide();
-    AnalyticsEvent::Report("cross_error", 0, 0, CurrentTitle());
+    Plimvo::playFailed(message);
   });
 }
 
@@ -64,6 +62,7 @@ engine::Routine PlimvoBox::Reveal() {
   co_await engine::NextFrame();
   if (engine::GameObject* shown = box.Get()) shown->SetActive(true);
   engine::trace::Write("promo_box", {{"shown", true}, {"name", CurrentTitle()}});
+  Plimvo::played();
 }
 
 void PlimvoBox::Update() {

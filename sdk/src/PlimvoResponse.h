@@ -29,10 +29,13 @@ struct PlimvoResponseLine {
 
 struct PlimvoResponse {
   std::vector<PlimvoResponseLine> lines;
+  /// Why each line that was left out was left out ("line 2 has no \"creative_url\""), in order.
+  std::vector<std::string> dropped;
 
-  /// The answer, or nothing with `why` set when the text is not a JSON object with a "lines" list
-  /// whose every line has the nine fields as strings. One bad line rejects the whole answer: a
-  /// server that sends it is broken, and half of its list is no better.
+  /// The answer, or nothing with `why` set when the text is not a JSON object with a "lines" list.
+  /// A field left out reads as empty (a server may omit empty ones); a line is dropped alone, with
+  /// its reason in `dropped`, when it is not an object, has a field that is not a string, or lacks
+  /// what it cannot be shown without: its creative's type and address.
   static std::optional<PlimvoResponse> Parse(const std::string& text, std::string* why = nullptr);
 };
 

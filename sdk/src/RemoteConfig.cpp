@@ -1,5 +1,7 @@
 #include "sdk/RemoteConfig.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -96,6 +98,14 @@ std::optional<RemoteConfig> RemoteConfig::Parse(const std::string& text, std::st
   const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) {
     if (why) *why = doc.is_discarded() ? "not JSON" : std::string("a JSON ") + doc.type_name() + ", not an object";
+    return std::nullopt;
+  }
+  // An object with none of the keys is another document (an empty answer, an error object), not a
+  // configuration whose every value is the default.
+  static constexpr const char* kKeys[] = {"ads_places", "ads_groups",    "ads_settings",
+                                          "runtime",    "game_settings", "game_messages"};
+  if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* key) { return doc.contains(key); })) {
+    if (why) *why = "it has none of the configuration's keys";
     return std::nullopt;
   }
   RemoteConfig config;

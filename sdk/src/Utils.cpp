@@ -14,6 +14,11 @@ long long Utils::currentTimestamp() { return SdkServices::Get().Timestamp(); }
 
 double Utils::AppTime() { return engine::Time::State().unscaledTime; }
 
+bool Utils::LooksLikeJsonObject(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && text[first] == '{';
+}
+
 std::string Utils::MaskId(const std::string& id) {
   if (id.empty()) return "(none)";
   if (id.size() <= 4) return "***";

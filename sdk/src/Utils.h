@@ -13,8 +13,8 @@ class Utils {
   static long long currentTimestamp();
   /// Seconds of real application time since start (virtual in headless runs).
   static double AppTime();
-  /// Not empty and starting with "{": the shape a configuration answer must have.
-  static bool LooksLikeJsonObject(const std::string& text) { return !text.empty() && text.front() == '{'; }
+  /// Starting with "{" after any JSON white space: the shape a configuration answer must have.
+  static bool LooksLikeJsonObject(const std::string& text);
 
   /// An identifier as logs may show it: its last four characters ("***1f2e"), "(none)" when empty.
   static std::string MaskId(const std::string& id);

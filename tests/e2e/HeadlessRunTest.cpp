@@ -69,6 +69,41 @@ TEST_F(HeadlessRun, UnknownArgumentIsRefused) {
   EXPECT_EQ(run.exitCode, 2);
 }
 
+// Content that cannot be held (a number past a double's range) and a data folder that cannot be
+// made: each is one line and a refusal, never an abort.
+TEST_F(HeadlessRun, ContentANumberCannotHoldAndAFileForTheDataFolderAreOneLineEach) {
+  fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
+  const fs::path racer = dir_ / "assets" / "Racers" / "Racer.json";
+  std::string text = tests::ReadFile(racer);
+  text.replace(text.find("\"defaultSpeed\": 20"), 18, "\"defaultSpeed\": 1e400");
+  std::ofstream(racer) << text;
+  const auto errors = [](const tests::GameRun& run) {
+    std::vector<std::string> lines;
+    std::istringstream log(run.log);
+    for (std::string line; std::getline(log, line);)
+      if (line.find("[info]") == std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  const tests::GameRun check =
+      tests::Launch({.arguments = tests::Words("--assets " + (dir_ / "assets").string() + " --check-content"),
+                     .folder = dir_.path(),
+                     .headless = false});
+  EXPECT_EQ(check.exitCode, 1) << check.log;
+  EXPECT_NE(check.log.find("Racer.json: Racer: BodyMover.defaultSpeed: 1e400 is out of range"), std::string::npos)
+      << check.log;
+
+  const RunResult tuned = Launch("--frames 1 --tune Racers/Racer:Racer:BodyMover.defaultSpeed=1e400");
+  EXPECT_EQ(tuned.exitCode, 2);
+  EXPECT_EQ(errors(tuned), std::vector<std::string>{"[error] --tune: Racers/Racer:Racer: BodyMover.defaultSpeed: 1e400 is "
+                                                     "out of range: a float lies within ±3.4e38"});
+
+  std::ofstream(dir_ / "plain") << "a file, not a folder";
+  const RunResult file = tests::Launch(
+      {.arguments = tests::Words("--frames 60"), .folder = dir_.path(), .dataDir = dir_ / "plain", .trace = dir_ / "t.jsonl"});
+  EXPECT_EQ(file.exitCode, 2);
+  EXPECT_EQ(errors(file).size(), 1u) << file.log;
+}
+
 TEST_F(HeadlessRun, StateHashesRepeatForTheSameInputAndPartWhereTheInputDiffers) {
   // A press on the render demo's boost button at frames 40 to 42; the other run never touches it.
   const fs::path script = dir_ / "boost.jsonl";

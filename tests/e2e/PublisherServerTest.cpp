@@ -192,4 +192,42 @@ TEST_F(PublisherServerTest, TheMainMenusBoxPlaysAPromotionAndIsHiddenInTheRace) 
   EXPECT_EQ(Requests("/imp/skyhop").size(), 1u);
 }
 
+struct CreativeFault {
+  const char* fault;
+  bool shown;        // the creative gets as far as the player
+  const char* said;  // what the log says of each
+};
+void PrintTo(const CreativeFault& c, std::ostream* os) { *os << c.fault; }
+
+class CreativeFaultRun : public PublisherServerTest, public ::testing::WithParamInterface<CreativeFault> {};
+
+// The main menu's box shows whatever promotion is ready, every frame it is not showing one: a bad
+// creative is tried at most once, never reported as an impression, and leaves no file behind.
+TEST_P(CreativeFaultRun, EachBadCreativeIsTriedOnceAndNothingIsLeftOrReported) {
+  const CreativeFault& c = GetParam();
+  StartServer({"--lines", "2", "--creative-fault", c.fault});
+  std::vector<std::string> args = tests::Words("--frames 1700 --seed 5");
+  args.insert(args.end(), options_.begin(), options_.end());
+  const tests::GameRun run = tests::Launch(
+      {.arguments = args, .folder = dir_.path(), .dataDir = dir_ / "data", .trace = dir_ / "trace.jsonl"});
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_EQ(Requests("/creatives/").size(), 2u);
+  EXPECT_EQ(Reported("cross_show").size(), c.shown ? 2u : 0u);
+  EXPECT_EQ(Reported("cross_error").size(), c.shown ? 2u : 0u);
+  EXPECT_TRUE(Requests("/imp/").empty());
+  EXPECT_TRUE(Trace("promo_box").empty());
+  for (const auto& entry : fs::directory_iterator(dir_ / "data"))
+    EXPECT_NE(entry.path().filename().string().rfind("plimvo_", 0), 0u) << entry.path();
+  size_t said = 0;
+  for (size_t at = run.log.find(c.said); at != std::string::npos; at = run.log.find(c.said, at + 1)) ++said;
+  EXPECT_EQ(said, 2u) << run.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CreativeFaultRun,
+    ::testing::Values(CreativeFault{"garbage", false, "is refused (it is not an MP4 video)"},
+                      CreativeFault{"truncated", true, "cannot be played"},
+                      CreativeFault{"huge", false, "could not be downloaded"}),
+    [](const auto& c) { return std::string(c.param.fault); });
+
 }  // namespace

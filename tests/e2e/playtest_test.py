@@ -128,7 +128,7 @@ class Goals(unittest.TestCase):
             (6, [race(s) for s in range(1, 20)] + [race(20, winner=51.0)], "none over 50 s"),
             (6, [race(1, visible=0.9), race(2, visible=0.96)], "in sight 93.0% of the race, goal 95%"),
             (2, [race(1, player_place=6), race(2, player_place=6), race(3), race(4)], "steering by keys the player wins 2 of 4"),
-            (6, [race(1, finished=4), race(2)], "bots finish 90%, goal 100%"),
+            (6, [race(1, finished=4), race(2)], "bots finish 90.0%, goal 100%"),
             (6, [race(1, crashes=0, falls=0), race(2, crashes=0, falls=0)], "crashes + falls 0.00 per bot"),
             (6, [race(1, crashes=5, falls=4), race(2, crashes=5, falls=4)], "crashes + falls 1.80 per bot"),
             (6, [race(1, order=("a", "b")), race(2, order=("a", "b"))], "the same finishing order in all 2 races"),

@@ -122,6 +122,34 @@ INSTANTIATE_TEST_SUITE_P(
                       false}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// The handler never writes a report this large; left in place, it would be skipped on every start.
+TEST_F(CrashReportFolderTest, AReportOverItsCapIsRemovedWithOneLine) {
+  const std::string huge = folder_ + "crash_000000000050_14.txt";
+  WriteFile(huge, std::string(CrashReportFolder::kMaxReportFileBytes + 1, 'y'));
+  WriteFile(folder_ + "crash_000000000060_15.txt", "real");
+  engine::BeginLogCapture();
+  const auto pending = CrashReportFolder(folder_).Pending();
+  const std::string log = engine::EndLogCapture();
+  EXPECT_EQ(Ids(pending), std::vector<std::string>{"crash_000000000060_15.txt"});
+  EXPECT_FALSE(fs::exists(huge));
+  EXPECT_EQ(CountLines(log, "\n"), 1) << log;
+  EXPECT_NE(log.find("crash_000000000050_14.txt"), std::string::npos) << log;
+}
+
+// An id is a file name of the folder; anything that could name a file elsewhere is refused.
+TEST_F(CrashReportFolderTest, RemoveRefusesIdsThatLeaveTheFolder) {
+  const tests::TempFolder outside("victim");
+  const std::string victim = outside.withSlash() + "crash_1.txt";
+  WriteFile(victim, "keep me");
+  const std::string up = "crash_/../../" + outside.path().filename().string() + "/crash_1.txt";
+  CrashReportFolder reports(folder_);
+  fs::create_directories(folder_ + "crash_");
+  for (const std::string& id : {up, std::string("crash_..txt/../../x.txt"), std::string("crash_\\..\\x.txt"),
+                                std::string("crash_..") + ".txt", victim})
+    EXPECT_FALSE(reports.Remove(id)) << id;
+  EXPECT_TRUE(fs::exists(victim));
+}
+
 TEST(CrashHandlerReportTest, FramesNameTheObjectAndAnOffsetNeverAPathAndTheFileIsPrivate) {
   const tests::TempFolder temp("crash");
   const std::string folder = temp.withSlash();

@@ -1,8 +1,12 @@
 // The analytics outbox under a hostile data folder and a failing collector: nothing planted is
 // followed or blocks, nothing is dropped without a line, the file stays bounded, retries back off.
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "NativePortsFixture.h"
 #include "engine/core/Log.h"
@@ -168,6 +172,169 @@ TEST_F(OutboxTest, RetriesToAFailingCollectorBackOffAndASuccessResetsThem) {
   status_ = 200;
   ASSERT_TRUE(TickUntil([&] { return library.OutboxLines().empty(); }));
   EXPECT_EQ(library.retryInterval(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace nativetest;
+namespace fs = std::filesystem;
+
+// Counts every record the outbox speaks for: the records it holds and those its notes count.
+struct Accounted {
+  int kept = 0;
+  long long counted = 0;
+};
+Accounted Account(const std::vector<std::string>& lines) {
+  Accounted total;
+  for (const std::string& line : lines) {
+    const auto record = nlohmann::json::parse(line);
+    if (record["event"] == "events_dropped") total.counted += record["param1"].get<long long>();
+    else ++total.kept;
+  }
+  return total;
+}
+
+TEST_F(OutboxTest, PastItsCapTheMemoryQueueDropsTheOldestAndCountsThemOnceTheOutboxTakesRecords) {
+  EventsLibrary& library = MakeLibrary(false);
+  fs::create_symlink(folder_ + "elsewhere", Outbox());  // refused: the outbox cannot be written
+  const size_t made = EventsLibrary::kMaxUnsavedRecords + 120;
+  for (size_t i = 0; i < made; ++i) library.TrackFull(Record("r" + std::to_string(i)));
+  fs::remove(Outbox());
+  library.TrackFull(Record("after"));
+  const std::vector<std::string> lines = library.OutboxLines();
+  ASSERT_EQ(lines.size(), EventsLibrary::kMaxUnsavedRecords + 2);
+  // The note stands where the lost records were: before the newest ones, which were kept.
+  const auto note = nlohmann::json::parse(lines.front());
+  EXPECT_EQ(note["event"], "events_dropped");
+  EXPECT_EQ(note["param1"], 120);
+  EXPECT_EQ(note["app_key"], "key");
+  EXPECT_EQ(EventOf(lines[1]), "r120");
+  EXPECT_EQ(EventOf(lines.back()), "after");
+  const Accounted total = Account(lines);
+  EXPECT_EQ(total.kept + total.counted, (long long)made + 1);
+}
+
+// An earlier run's outbox far over the cap, trims in this run, and records lost while the outbox
+// was unwritable: the notes count exactly the records that are gone.
+TEST_F(OutboxTest, EventsDroppedCountsExactlyTheRecordsThatAreGone) {
+  EventsLibrary::Settings settings = Defaults(false);
+  settings.maxOutboxBytes = 8192;
+  settings.maxOutboxRecords = 40;
+  std::string text;
+  int earlier = 0;
+  for (; text.size() < 64 * 1024; ++earlier) text += Line("old" + std::to_string(earlier));
+  WriteFile(Outbox(), text);
+  EventsLibrary& library = MakeLibrary(settings);
+  int made = earlier;
+  for (int i = 0; i < 100; ++i, ++made) library.TrackFull(Record("now" + std::to_string(i)));
+  // The outbox made unwritable for a while without losing what it holds.
+  fs::rename(Outbox(), folder_ + "kept");
+  fs::create_symlink(folder_ + "elsewhere", Outbox());
+  for (size_t i = 0; i < EventsLibrary::kMaxUnsavedRecords + 30; ++i, ++made)
+    library.TrackFull(Record("stuck" + std::to_string(i)));
+  fs::remove(Outbox());
+  fs::rename(folder_ + "kept", Outbox());
+  for (int i = 0; i < 60; ++i, ++made) library.TrackFull(Record("later" + std::to_string(i)));
+  const Accounted total = Account(library.OutboxLines());
+  EXPECT_EQ(total.kept + total.counted, made);
+}
+
+TEST_F(OutboxTest, AnOversizedOutboxFromAnEarlierRunIsCountedRecordByRecord) {
+  EventsLibrary::Settings settings = Defaults(false);
+  settings.maxOutboxBytes = 4096;
+  std::string text;
+  int earlier = 0;
+  for (; text.size() < 64 * 1024; ++earlier) text += Line("old" + std::to_string(earlier));
+  WriteFile(Outbox(), text);
+  EventsLibrary& library = MakeLibrary(settings);
+  const Accounted total = Account(library.OutboxLines());
+  EXPECT_EQ(total.kept + total.counted, earlier);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace nativetest;
+namespace fs = std::filesystem;
+
+// A data folder on a tmpfs of a few pages: writes past its end are short, then fail.
+class FullDiskOutboxTest : public NativePortsTest {
+ protected:
+  void SetUp() override {
+    NativePortsTest::SetUp();
+    disk_ = folder_ + "disk";
+    fs::create_directory(disk_);
+    if (::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+      GTEST_SKIP() << "no small tmpfs to fill (mount: " << std::strerror(errno) << "); needs root";
+    mounted_ = true;
+  }
+  void TearDown() override {
+    library_.reset();
+    if (mounted_) ::umount(disk_.c_str());
+    NativePortsTest::TearDown();
+  }
+  std::string disk_;
+  bool mounted_ = false;
+};
+
+TEST_F(FullDiskOutboxTest, AShortWriteIsCutBackAndItsRecordsWaitUntilThereIsRoomAgain) {
+  EventsLibrary::Settings settings = Defaults(false);
+  settings.outboxPath = disk_ + "/outbox.jsonl";
+  EventsLibrary& library = MakeLibrary(settings);
+  // Everything but the outbox's first page goes to a filler.
+  {
+    std::ofstream filler(disk_ + "/filler", std::ios::binary);
+    filler << std::string(56 * 1024, 'f');
+  }
+  std::vector<std::string> made;
+  engine::BeginLogCapture();
+  for (int i = 0; i < 120; ++i) {
+    made.push_back("record-with-some-length-" + std::to_string(i));
+    library.TrackFull(Record(made.back()));
+  }
+  const std::string full = engine::EndLogCapture();
+  ASSERT_NE(full.find("cannot be written"), std::string::npos) << "the disk never filled: " << full;
+  // What the outbox holds now is whole records only.
+  const std::string onDisk = *engine::DataFolder::Read(settings.outboxPath);
+  ASSERT_FALSE(onDisk.empty());
+  EXPECT_EQ(onDisk.back(), '\n');
+  fs::remove(disk_ + "/filler");
+  made.push_back("after");
+  library.TrackFull(Record("after"));
+  EXPECT_EQ(Events(library.OutboxLines()), made);
+}
+
+// Leaving while a batch is on its way: the answer is waited for a moment, so a collector that
+// took the batch does not get it again from the next start.
+TEST_F(OutboxTest, AtANormalExitTheBatchInFlightIsWaitedForAndNotSentAgain) {
+  EventsLibrary& library = MakeLibrary(true);
+  for (const char* event : {"a", "b", "c"}) library.TrackFull(Record(event));
+  Hold();
+  library.Init();
+  ASSERT_TRUE(TickUntil([&] { return Batches() == 1; }));
+  std::thread answer([this] {
+    std::this_thread::sleep_for(200ms);
+    Release();
+  });
+  library_.reset();  // the game ends
+  answer.join();
+  EXPECT_TRUE(EventsLibrary(Defaults(false)).OutboxLines().empty());
+}
+
+// A collector that does not answer within the wait keeps the batch for the next start: delivery
+// is at least once.
+TEST_F(OutboxTest, AtANormalExitABatchWithoutAnAnswerStaysForTheNextStart) {
+  EventsLibrary& library = MakeLibrary(true);
+  for (const char* event : {"a", "b"}) library.TrackFull(Record(event));
+  Hold();
+  library.Init();
+  ASSERT_TRUE(TickUntil([&] { return Batches() == 1; }));
+  library_.reset();
+  Release();
+  EXPECT_EQ(Events(EventsLibrary(Defaults(false)).OutboxLines()), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

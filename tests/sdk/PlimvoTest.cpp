@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
@@ -27,6 +28,14 @@ namespace sdktest {
 namespace {
 
 constexpr const char* kList = "https://promo.example/promo/v0";
+// What passes for a video where no decoder looks: an MP4 file's first box, then anything.
+const std::string kCreative = std::string("\0\0\0\x14" "ftypisom", 12) + "creative bytes";
+
+int CountLines(const std::string& text, const std::string& needle) {
+  int count = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+  return count;
+}
 
 std::string Line(const std::string& name, const std::string& scheme = "", const std::string& creative = "",
                  const std::string& impression = "", const std::string& click = "") {
@@ -58,7 +67,7 @@ class PlimvoTest : public SdkTest {
   void Serve(const std::string& list, double creativeDelay = 0.5) {
     world.routes = {
         {kList, World::Answer{0.2, false, true, 200, list}},
-        {"https://cdn.example/", World::Answer{creativeDelay, false, true, 200, "creative bytes"}}};
+        {"https://cdn.example/", World::Answer{creativeDelay, false, true, 200, kCreative}}};
   }
   // Launch, then run until the loading routine has had its chance with the list and creatives.
   void StartAndLoad(double seconds = 24) {
@@ -86,8 +95,16 @@ TEST_F(PlimvoTest, ListIsAskedForOnceAfterTwentySecondsWithEncodedValues) {
   Start();
   RunSeconds(19.8);
   EXPECT_TRUE(world.requestedUrls.empty());
+  engine::BeginLogCapture();
   RunSeconds(0.3);
   RunSeconds(5);
+  // The log names the request with the advertising id masked, as every other line does.
+  const std::string log = engine::EndLogCapture();
+  EXPECT_NE(log.find("Getting promo config from https://promo.example/promo/v0?bundle=com.thrustercup.game"
+                     "&os=android&idfa=***id/1&lang=de&_="),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("ad%20id"), std::string::npos) << log;
   std::vector<std::string> asked;
   for (const std::string& url : world.requestedUrls)
     if (url.rfind(kList, 0) == 0) asked.push_back(url);
@@ -188,7 +205,7 @@ TEST_F(PlimvoTest, AFailedDownloadLeavesOnlyThatLineUnavailable) {
 
 TEST_F(PlimvoTest, AnInstalledGameIsNeverShownEvenWithItsCreativeCached) {
   world.installed = {"com.pub.b"};
-  world.files[CachedPath("b")] = "cached earlier";
+  world.files[CachedPath("b")] = kCreative;
   Serve(List({Line("a"), Line("b", "com.pub.b"), Line("c", "com.pub.c")}));
   StartAndLoad();
   EXPECT_EQ(Extras("cross_installed"), std::vector<std::string>{"Game b"});
@@ -201,7 +218,8 @@ TEST_F(PlimvoTest, AnInstalledGameIsNeverShownEvenWithItsCreativeCached) {
   EXPECT_EQ(shown, (std::set<std::string>{CachedPath("a"), CachedPath("c")}));
 }
 
-TEST_F(PlimvoTest, ShowRotatesOverTheReadyLinesInListOrderAndReportsEachImpression) {
+// The impression goes out once the creative plays (the box says so), once per show.
+TEST_F(PlimvoTest, ShowRotatesOverTheReadyLinesInListOrderAndEachPlayReportsOneImpression) {
   Serve(List({Line("a"), Line("b"), Line("c")}));
   StartAndLoad();
   engine::GameObject& labels = engine::CreateObject("Labels");
@@ -211,6 +229,9 @@ TEST_F(PlimvoTest, ShowRotatesOverTheReadyLinesInListOrderAndReportsEachImpressi
   world.requestedUrls.clear();
   for (int i = 0; i < 4; ++i) {
     Plimvo::show(Player(), &title, &button);
+    EXPECT_EQ(world.noRedirectUrls.size(), size_t(i)) << "no impression before the creative plays";
+    Plimvo::played();
+    Plimvo::played();
     urls.push_back(Player().url);
     titles.push_back(title.text + "/" + button.text);
   }
@@ -266,6 +287,7 @@ TEST_F(PlimvoTest, AddressesOtherThanWebOnesAreRefusedWithALogLine) {
   engine::BeginLogCapture();
   StartAndLoad();
   Plimvo::show(Player(), nullptr, nullptr);
+  Plimvo::played();
   Plimvo::click();
   RunSeconds(1);
   const std::string log = engine::EndLogCapture();
@@ -298,8 +320,8 @@ class PlimvoBoxTest : public PlimvoTest {
     if (playable)
       ASSERT_TRUE(engine::TestVideo::Write(path, shape));
     else
-      std::ofstream(path) << "not a video";
-    world.files[path] = "on disk";
+      std::ofstream(path, std::ios::binary) << kCreative;  // looks like one, plays as none
+    world.files[path] = *engine::DataFolder::Read(path, 1u << 24);
   }
   sdk::PlimvoBox& MakeBox(bool showWhenAvailable) {
     engine::GameObject& root = engine::CreateObject("Promo");
@@ -363,6 +385,27 @@ TEST_F(PlimvoBoxTest, ACreativeThatCannotBePlayedHidesTheBoxAndReportsTheError) 
   EXPECT_EQ(Extras("cross_error"), std::vector<std::string>{"Game a"});
 }
 
+// A menu box shows whatever is available every frame it is not showing: a creative that fails
+// must go, or it would be shown and fail again, every frame, each time reported to the server.
+TEST_F(PlimvoBoxTest, ACreativeThatFailsToPlayIsSetAsideAndItsImpressionNeverSent) {
+  Cache("a", false);
+  Cache("b");
+  Serve(List({Line("a"), Line("b")}));
+  StartAndLoad();
+  world.noRedirectUrls.clear();
+  engine::BeginLogCapture();
+  sdk::PlimvoBox& box = MakeBox(true);
+  RunSeconds(5);
+  const std::string log = engine::EndLogCapture();
+  EXPECT_EQ(Extras("cross_error"), std::vector<std::string>{"Game a"});
+  EXPECT_EQ(Extras("cross_show"), (std::vector<std::string>{"Game a", "Game b"}));
+  EXPECT_EQ(CountLines(log, "cannot be played"), 1) << log;
+  EXPECT_EQ(world.files.count(world.dataPath + "/plimvo_" + Plimvo::Md5Hex("https://cdn.example/a.mp4") + ".mp4"),
+            0u);
+  EXPECT_TRUE(box.box->activeSelf());  // b plays
+  EXPECT_EQ(world.noRedirectUrls, std::vector<std::string>{"https://track.example/imp/b"});
+}
+
 // The main menu's box: its object goes inactive when the race starts and comes back with the menu.
 TEST_F(PlimvoBoxTest, AMenuBoxHiddenWithItsMenuStopsAndPlaysAgainWhenTheMenuComesBack) {
   Cache("a");
@@ -377,6 +420,115 @@ TEST_F(PlimvoBoxTest, AMenuBoxHiddenWithItsMenuStopsAndPlaysAgainWhenTheMenuCome
   box.gameObject().SetActive(true);
   EXPECT_TRUE(RunUntil([&] { return box.box->activeSelf() && player.isPlaying(); }, 2));
   EXPECT_EQ(Extras("cross_show").size(), 2u);
+}
+
+}  // namespace
+}  // namespace sdktest
+
+namespace sdktest {
+namespace {
+
+// The list's addresses follow the endpoints' rule: https, plain http only to this machine.
+TEST_F(PlimvoTest, PlainHttpAddressesOfTheListAreRefusedUnlessTheyAreLoopback) {
+  const std::string local = "http://127.0.0.1:8123/creatives/b.mp4";
+  Serve(List({Line("a", "", "http://cdn.example/a.mp4", "http://track.example/imp/a", "http://track.example/c?x"),
+              Line("b", "", local, "http://localhost:8123/imp/b")}));
+  world.routes.push_back({local, World::Answer{0.2, false, true, 200, kCreative}});
+  engine::BeginLogCapture();
+  StartAndLoad();
+  const std::string log = engine::EndLogCapture();
+  ASSERT_EQ(world.downloads.size(), 1u);
+  EXPECT_EQ(world.downloads[0].first, local);
+  EXPECT_NE(log.find("refusing the creative address \"http://cdn.example/a.mp4\""), std::string::npos) << log;
+  Plimvo::show(Player(), nullptr, nullptr);
+  Plimvo::played();
+  EXPECT_EQ(world.noRedirectUrls, std::vector<std::string>{"http://localhost:8123/imp/b"});
+  // Line a, shown anyway from a creative kept earlier: no plain-http impression or click goes out.
+  world.Put(CachedPath("a"), kCreative);
+  Plimvo::Get().lines[0]._localPath = CachedPath("a");
+  Plimvo::Get().lines[0]._wasLoaded = true;
+  world.noRedirectUrls.clear();
+  Plimvo::show(Player(), nullptr, nullptr);
+  ASSERT_EQ(Plimvo::CurrentLine()->app_title, "Game a");
+  Plimvo::played();
+  Plimvo::click();
+  RunSeconds(1);
+  EXPECT_TRUE(world.noRedirectUrls.empty());
+}
+
+// A server may leave out fields that are empty; a line is lost only for what it cannot do without.
+TEST_F(PlimvoTest, MissingOptionalFieldsReadAsEmptyAndABadLineIsDroppedAloneWithOneLine) {
+  const std::string sparse =
+      R"({"app_title":"Game s","creative_type":"video","creative_url":"https://cdn.example/s.mp4"})";
+  Serve(List({Line("a"), sparse, R"({"app_title":"No creative","creative_type":"video"})",
+              R"({"app_title":7,"creative_type":"video","creative_url":"https://cdn.example/x.mp4"})", "42",
+              Line("c")}));
+  engine::BeginLogCapture();
+  StartAndLoad();
+  const std::string log = engine::EndLogCapture();
+  const auto& lines = Plimvo::Get().lines;
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].app_title, "Game s");
+  EXPECT_EQ(lines[1].app_scheme, "");
+  EXPECT_EQ(lines[1].impression_url, "");
+  EXPECT_EQ(Extras("cross_downloaded"), (std::vector<std::string>{"Game a", "Game s", "Game c"}));
+  EXPECT_EQ(CountLines(log, "promotion line"), 1) << log;
+  EXPECT_NE(log.find("dropped 3 of 6 promotion line(s): line 2 has no \"creative_url\""), std::string::npos)
+      << log;
+  // Shown and clicked, the sparse line asks for nothing it has no address for.
+  Plimvo::show(Player(), nullptr, nullptr);
+  Plimvo::show(Player(), nullptr, nullptr);
+  ASSERT_EQ(Plimvo::CurrentLine()->app_title, "Game s");
+  world.noRedirectUrls.clear();
+  Plimvo::played();
+  Plimvo::click();
+  RunSeconds(1);
+  EXPECT_TRUE(world.noRedirectUrls.empty());
+}
+
+// The rotation shows the list's first lines; only their creatives are fetched and kept, and all of
+// them together within the cap, the oldest going first.
+TEST_F(PlimvoTest, TheCreativeCacheKeepsWhatTheRotationShowsWithinItsSize) {
+  settings.promoLines = 3;
+  settings.promoCacheBytes = 2 * kCreative.size();
+  world.Put("/data/plimvo_0123456789ABCDEF0123456789ABCDEF.mp4", kCreative);  // of an earlier list
+  world.Put("/data/zarvek_other", "not a creative");
+  Serve(List({Line("a"), Line("b"), Line("c"), Line("d"), Line("e")}));
+  StartAndLoad();
+  std::vector<std::string> fetched;
+  for (const auto& [url, path] : world.downloads) fetched.push_back(url);
+  EXPECT_EQ(fetched, (std::vector<std::string>{"https://cdn.example/a.mp4", "https://cdn.example/b.mp4",
+                                               "https://cdn.example/c.mp4"}));
+  EXPECT_EQ(Plimvo::Get().lines.size(), 3u);
+  EXPECT_EQ(world.files.count("/data/plimvo_0123456789ABCDEF0123456789ABCDEF.mp4"), 0u);
+  EXPECT_EQ(world.files.count("/data/zarvek_other"), 1u);
+  // Two fit: a, the oldest, made room for c.
+  EXPECT_EQ(world.files.count(CachedPath("a")), 0u);
+  EXPECT_EQ(world.files.count(CachedPath("b")), 1u);
+  EXPECT_EQ(world.files.count(CachedPath("c")), 1u);
+  EXPECT_FALSE(Plimvo::Get().lines[0]._wasLoaded);
+  EXPECT_TRUE(Plimvo::Get().lines[2]._wasLoaded);
+}
+
+// A kept file is trusted only once it checks out; one that does not is fetched again.
+TEST_F(PlimvoTest, AKeptCreativeThatIsNoVideoOrTooLargeIsRemovedAndFetchedAgain) {
+  world.files[CachedPath("a")] = "<html>captive portal</html>";
+  world.files[CachedPath("b")] = "";
+  Serve(List({Line("a"), Line("b")}));
+  engine::BeginLogCapture();
+  StartAndLoad();
+  const std::string log = engine::EndLogCapture();
+  EXPECT_TRUE(Extras("cross_cached").empty());
+  EXPECT_EQ(world.downloads.size(), 2u);
+  EXPECT_EQ(world.files.at(CachedPath("a")), kCreative);
+  EXPECT_NE(log.find("\"Game a\" is removed (it is not an MP4 video)"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"Game b\" is removed (it is empty)"), std::string::npos) << log;
+  // A download that is no video is not kept either.
+  world.routes.insert(world.routes.begin(), {"https://cdn.example/a.mp4", World::Answer{0.2, false, true, 200, "junk"}});
+  world.files.erase(CachedPath("a"));
+  StartAndLoad();
+  EXPECT_EQ(world.files.count(CachedPath("a")), 0u);
+  EXPECT_FALSE(Plimvo::Get().lines[0]._wasLoaded);
 }
 
 }  // namespace

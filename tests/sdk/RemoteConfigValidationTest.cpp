@@ -62,8 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
         WrongTypes{"ListForGameSettings", R"({"game_settings":[1,2,3]})", "game_settings is array"},
         WrongTypes{"NumberForAText", R"({"game_messages":[{"code":"c","text_en":5}]})",
                    "game_messages[0].text_en is number"},
-        WrongTypes{"BoolForANumber", R"({"runtime":{"segment":true}})", "runtime.segment is boolean"}),
+        WrongTypes{"BoolForANumber", R"({"runtime":{"segment":true}})", "runtime.segment is boolean"},
+        // A server that answers an empty object or a document of another shape says nothing of
+        // the game's configuration; it must not wipe the one in use.
+        WrongTypes{"EmptyObject", "{}", "none of the configuration's keys"},
+        WrongTypes{"NoKnownKey", R"({"adsPlaces":[],"settings":{}})", "none of the configuration's keys"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// JSON allows white space before the document; a server that sends a newline first is not broken.
+TEST_F(SdkTest, ANetworkAnswerWithLeadingWhiteSpaceIsTakenAndCached) {
+  settings.configBase = "https://cfg.example/config/";
+  const std::string body = " \r\n\t" + ConfigText("[]", "[]", "{}", R"({"level_retry_no_thanks_delay":9})");
+  world.answer = World::Answer{0.2, false, true, 200, body};
+  Start();
+  ASSERT_TRUE(RunUntil(Zarvek::isInitialized, 7));
+  EXPECT_EQ(ConfigSources(world), (std::vector<std::string>{"embedded", "network"}));
+  EXPECT_EQ(Zarvek::gameConfig().level_retry_no_thanks_delay, 9);
+  EXPECT_EQ(world.files.at(CachePath()), body);
+}
 
 TEST(RemoteConfigParseTest, TakesWhatTheDocumentAllowsMissingNullFloatsAndUnknownKeys) {
   std::string why;

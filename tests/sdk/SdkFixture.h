@@ -29,6 +29,7 @@ struct World {
   std::set<std::string> unreadable;               // paths that exist but cannot be read
   std::string dataPath = "/data";
   int writes = 0;
+  std::map<std::string, int> writtenAt;  // path → the write that made it, for the oldest-first order
   // HTTP
   struct Answer {
     double delay = 0.2;  // seconds of application time until the answer arrives
@@ -68,6 +69,11 @@ struct World {
     for (const auto& r : records) names.push_back(r.event);
     return names;
   }
+  /// A file the game wrote (or downloaded) now.
+  void Put(const std::string& path, const std::string& text) {
+    files[path] = text;
+    writtenAt[path] = ++writes;
+  }
   std::vector<const sdk::AnalyticsRecord*> Named(const std::string& event) const {
     std::vector<const sdk::AnalyticsRecord*> found;
     for (const auto& r : records)
@@ -101,7 +107,7 @@ class FakeHttp final : public sdk::HttpClient {
     if (!answer) return sdk::HttpResult{false, 0, "", "refused"};
     const bool ok = answer->transportOk && answer->status >= 200 && answer->status < 300;
     if (!request.path.empty()) {
-      if (ok) w_.files[request.path] = answer->body;
+      if (ok) w_.Put(request.path, answer->body);
       return sdk::HttpResult{ok, answer->status, "", ok ? "" : "status"};
     }
     return sdk::HttpResult{ok, answer->status, answer->body, ok ? "" : "status"};
@@ -143,8 +149,7 @@ class FakeFiles final : public sdk::FileStore {
     return it->second;
   }
   bool WriteAtomic(const std::string& path, const std::string& text) override {
-    w_.files[path] = text;
-    ++w_.writes;
+    w_.Put(path, text);
     return true;
   }
   bool SetAside(const std::string& path, const std::string& aside) override {
@@ -159,6 +164,20 @@ class FakeFiles final : public sdk::FileStore {
     auto it = w_.resources.find(name);
     if (it == w_.resources.end()) return std::nullopt;
     return it->second;
+  }
+  std::vector<Entry> List(const std::string& prefix) override {
+    std::vector<Entry> entries;
+    const std::string start = w_.dataPath + "/" + prefix;
+    for (const auto& [path, text] : w_.files)
+      if (path.rfind(start, 0) == 0 && path.find('/', start.size()) == std::string::npos)
+        entries.push_back({path, text.size(), w_.writtenAt.count(path) ? w_.writtenAt.at(path) : 0});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.modified < b.modified; });
+    return entries;
+  }
+  bool Remove(const std::string& path) override {
+    w_.writtenAt.erase(path);
+    return w_.files.erase(path) > 0;
   }
 
  private:

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Content.h"
 #include "engine/core/FieldCodecs.h"
@@ -41,11 +40,13 @@ std::string DefaultRoot() {
 #endif
 }
 
-// A parse error as the line a person looks for.
-[[noreturn]] void FailToParse(const std::string& file, const std::string& text, const nlohmann::json::parse_error& error) {
-  const size_t at = std::min(error.byte, text.size());
+// A refusal of the reader as the line a person looks for.
+[[noreturn]] void FailToParse(const std::string& file, const std::string& text, const JsonError& error) {
+  const size_t at = std::min(error.byte(), text.size());
   const long line = 1 + std::count(text.begin(), text.begin() + long(at), '\n');
-  throw ContentError(file + ": line " + std::to_string(line) + ": not valid JSON (" + error.what() + ")");
+  const bool invalid = std::string_view(error.what()).find("[json.exception") != std::string_view::npos;
+  throw ContentError(file + ": line " + std::to_string(line) + ": " +
+                     (invalid ? "not valid JSON (" + std::string(error.what()) + ")" : error.what()));
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -113,28 +114,25 @@ Listing List() {
 std::string ReadText(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // Read one byte past the cap at most: a file that large is refused without being held whole.
+  std::string text(kMaxFileBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(size_t(in.gcount()));
+  if (text.size() > kMaxFileBytes)
+    throw ContentError(file + ": larger than the " + std::to_string(kMaxFileBytes) + " bytes a content file may have");
+  return text;
 }
 
 JsonDocument ReadDocument(const std::string& file) {
   const std::string text = ReadText(file);
   try {
     return JsonDocument::Parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const JsonError& error) {
     FailToParse(file, text, error);
   }
 }
 
-Json ParseFile(const std::string& file) {
-  const std::string text = ReadText(file);
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    FailToParse(file, text, error);
-  }
-}
+Json ParseFile(const std::string& file) { return ReadDocument(file).root().ToJson(); }
 
 void WriteFile(const std::string& file, const std::string& text) {
   const fs::path target(file);

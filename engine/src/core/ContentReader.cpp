@@ -69,6 +69,7 @@ GameObject& ContentReader::ReadObject(const JsonIn& json, ObjectStore& store, Tr
 GameObject& ContentReader::MakeObject(const JsonIn& json, ObjectStore& store, Transform* parent) {
   const JsonIn* name = json.find("name");
   if (!name || !name->is_string()) Fail("an object needs a \"name\" (a string)");
+  CheckRoomFor(store, 1, 1);
   GameObject& object = store.CreateObject(std::string(name->string()), parent);
   objectPath_.push_back(object.name);
   if (json.contains("set")) Fail("\"set\" changes a placed template; this object places none");
@@ -98,6 +99,7 @@ GameObject& ContentReader::PlaceTemplate(const JsonIn& json, ObjectStore& store,
   } catch (const ContentError& error) {
     Fail(std::string("placing \"") + path + "\": " + error.what());
   }
+  CheckRoomFor(store, source->store().objects().size(), Height(*source));
   GameObject& object = CopyHierarchy(*source, store, parent);
   object.templatePath = path;
   object.fileId.clear();
@@ -109,6 +111,21 @@ GameObject& ContentReader::PlaceTemplate(const JsonIn& json, ObjectStore& store,
   ReadCommon(json, object);
   if (const JsonIn* set = json.find("set")) ReadOverrides(*set, object);
   return object;
+}
+
+// A file (with the templates it places) may make only so many objects, nested only so deep, so that
+// no file can stall a load or take the stack of whatever walks the hierarchy later.
+void ContentReader::CheckRoomFor(const ObjectStore& store, size_t objects, size_t height) {
+  if (store.objects().size() + objects > kMaxObjects)
+    Fail("more than " + std::to_string(kMaxObjects) + " objects in one file, with the templates it places");
+  if (objectPath_.size() + height > kMaxObjectDepth)
+    Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels, with the templates it places");
+}
+
+size_t ContentReader::Height(const GameObject& root) {
+  size_t below = 0;
+  for (const Transform* child : root.transform().children()) below = std::max(below, Height(child->gameObject()));
+  return below + 1;
 }
 
 void ContentReader::ReadCommon(const JsonIn& json, GameObject& object) {
@@ -137,7 +154,7 @@ void ContentReader::ReadCommon(const JsonIn& json, GameObject& object) {
 void ContentReader::ReadTransform(const JsonIn& json, Transform& t) {
   glm::vec3 value;
   if (const JsonIn* it = json.find("position")) t.SetLocalPosition(ReadVector("position", *it, value));
-  if (const JsonIn* it = json.find("rotation")) t.SetLocalRotation(EulerToQuat(ReadVector("rotation", *it, value)));
+  if (const JsonIn* it = json.find("rotation")) t.SetLocalEulerAngles(ReadVector("rotation", *it, value));
   if (const JsonIn* it = json.find("scale")) t.SetLocalScale(ReadVector("scale", *it, value));
 }
 

@@ -37,8 +37,10 @@ class FieldsReader final : public Fields {
 /// the object path, the component and the field it was found at.
 class ContentReader final : public FieldReader {
  public:
-  /// `label` starts every message: the file's path, or what is being tuned.
-  explicit ContentReader(std::string label) : label_(std::move(label)) {}
+  /// `label` starts every message: the file's path, or the object being tuned, whose `component`
+  /// is the one read.
+  explicit ContentReader(std::string label, std::string component = {})
+      : label_(std::move(label)), component_(std::move(component)) {}
 
   [[noreturn]] void Fail(const std::string& message) override { throw ContentError(Where() + message); }
   void ResolveLater(const std::string& reference, const char* wanted, std::function<bool(GameObject&)> assign) override;
@@ -64,6 +66,9 @@ class ContentReader final : public FieldReader {
   GameObject& ReadObject(const JsonIn& json, ObjectStore& store, Transform* parent);
   GameObject& MakeObject(const JsonIn& json, ObjectStore& store, Transform* parent);
   GameObject& PlaceTemplate(const JsonIn& json, ObjectStore& store, Transform* parent);
+  void CheckRoomFor(const ObjectStore& store, size_t objects, size_t height);
+  /// Levels of objects from `root` down, itself included.
+  static size_t Height(const GameObject& root);
   void ReadCommon(const JsonIn& json, GameObject& object);
   void ReadTransform(const JsonIn& json, Transform& transform);
   glm::vec3& ReadVector(const char* name, const JsonIn& json, glm::vec3& value);

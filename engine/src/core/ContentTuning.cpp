@@ -35,15 +35,20 @@ Component& FirstComponent(GameObject& object, const std::string& type, const std
   throw ContentError(where + "the object has no " + type);
 }
 
-// {"field": VALUE}: the value as JSON, or as a string when it is a bare word.
-JsonDocument Assignment(const std::string& field, const std::string& value) {
-  Json json;
+// {"field": VALUE}: the value as JSON (read as content is, a number too large for a double
+// included, for the field to refuse by name), or as a string when it is a bare word.
+JsonDocument Assignment(const std::string& field, const std::string& value, const std::string& where) {
+  std::string text = value;
   try {
-    json = Json::object({{field, Json::parse(value)}});
-  } catch (const Json::parse_error&) {
-    json = Json::object({{field, value}});
+    JsonDocument::Parse(value);  // one whole value, so it cannot reach past its place below
+  } catch (const JsonError&) {
+    text = Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
   }
-  return JsonDocument::From(json);
+  try {
+    return JsonDocument::Parse("{" + Json(field).dump(-1, ' ', false, Json::error_handler_t::replace) + ": " + text + "}");
+  } catch (const JsonError& error) {
+    throw ContentError(where + error.what());
+  }
 }
 
 }  // namespace
@@ -55,8 +60,8 @@ void Tune(const std::string& resourcePath, const std::string& objectPath, const 
   const std::string where = resourcePath + ":" + objectPath + ":" + type + "." + field + ": ";
   GameObject& at = ObjectAt(engine->templates().LoadOrThrow(resourcePath), objectPath, where);
   Component& target = FirstComponent(at, type, where);
-  const JsonDocument document = Assignment(field, value);
-  ContentReader reader(where);
+  const JsonDocument document = Assignment(field, value, where);
+  ContentReader reader(resourcePath + ":" + objectPath, type);
   FieldsReader visitor(document.root(), reader);
   target.Describe(visitor);
   visitor.CheckAllUsed();

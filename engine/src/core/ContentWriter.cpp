@@ -1,8 +1,9 @@
 // Dumping objects to the content format: only what differs from the defaults (a component type's
 // default instance, a placed template's own values), in a fixed order.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <typeindex>
 
@@ -15,13 +16,33 @@
 
 namespace engine {
 
-Json RoundedNumber(double value) {
-  if (value == 0) return 0;  // also -0
-  char text[40];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  const double rounded = std::strtod(text, nullptr);
-  if (std::fabs(rounded) < 1e15 && rounded == std::floor(rounded)) return static_cast<long long>(rounded);
-  return rounded;
+namespace {
+
+// Whole numbers are written without a fraction ("3", not "3.0"); past 1e15 the decimal form is
+// shorter.
+bool WrittenWhole(double value) { return std::fabs(value) < 1e15 && value == std::floor(value); }
+
+}  // namespace
+
+Json FloatJson(float value) {
+  if (!std::isfinite(value)) throw ContentError("a float field holds " + std::to_string(value) + ", which no file can hold");
+  if (value == 0) return std::signbit(value) ? Json(-0.0) : Json(0);
+  if (WrittenWhole(value)) return static_cast<long long>(value);
+  // The shortest decimal for the float. The reader takes it to a double first and then to a float;
+  // in the rare case where that second rounding lands on a neighbour, the float's exact value (as a
+  // double, written in full) is what goes to the file.
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+  *end = '\0';
+  const double shortest = std::strtod(text, nullptr);
+  return static_cast<float>(shortest) == value ? shortest : double(value);
+}
+
+Json DoubleJson(double value) {
+  if (!std::isfinite(value)) throw ContentError("a double field holds " + std::to_string(value) + ", which no file can hold");
+  if (value == 0 && !std::signbit(value)) return 0;
+  if (value != 0 && WrittenWhole(value)) return static_cast<long long>(value);
+  return value;  // nlohmann writes a double in its shortest round-tripping form
 }
 
 namespace content {
@@ -156,34 +177,18 @@ Json ComponentFields(const Component& component, FieldWriter& writer, const Json
   return visitor.out;
 }
 
-Json RoundedVector(const glm::vec3& v) {
-  return Json::array({RoundedNumber(v.x), RoundedNumber(v.y), RoundedNumber(v.z)});
-}
+Json VectorJson(const glm::vec3& v) { return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
 
-// Euler angles to a ten-thousandth of a degree, with 360 folded to 0, so angles dump the same
-// after a load and a dump.
-Json RoundedEuler(const glm::quat& rotation) {
-  glm::vec3 euler = QuatToEuler(rotation);
-  Json out = Json::array();
-  for (int i = 0; i < 3; ++i) {
-    double angle = std::round(double(euler[i]) * 10000.0) / 10000.0;
-    if (angle >= 360.0 || angle <= -360.0) angle = std::fmod(angle, 360.0);
-    if (angle < 0) angle += 360.0;
-    if (angle >= 360.0) angle = 0;
-    out.push_back(RoundedNumber(angle));
-  }
-  return out;
-}
+Json EulerJson(const Transform& t) { return VectorJson(t.authoredEulerAngles()); }
 
 const Json kZero = Json::array({0, 0, 0});
 const Json kOne = Json::array({1, 1, 1});
 
 void WriteTransform(const Transform& t, Json& out, const Transform* relativeTo) {
-  const Json position = RoundedVector(t.localPosition()), rotation = RoundedEuler(t.localRotation()),
-             scale = RoundedVector(t.localScale());
-  const Json basePosition = relativeTo ? RoundedVector(relativeTo->localPosition()) : kZero;
-  const Json baseRotation = relativeTo ? RoundedEuler(relativeTo->localRotation()) : kZero;
-  const Json baseScale = relativeTo ? RoundedVector(relativeTo->localScale()) : kOne;
+  const Json position = VectorJson(t.localPosition()), rotation = EulerJson(t), scale = VectorJson(t.localScale());
+  const Json basePosition = relativeTo ? VectorJson(relativeTo->localPosition()) : kZero;
+  const Json baseRotation = relativeTo ? EulerJson(*relativeTo) : kZero;
+  const Json baseScale = relativeTo ? VectorJson(relativeTo->localScale()) : kOne;
   if (!SameContent(position, basePosition)) out["position"] = position;
   if (!SameContent(rotation, baseRotation)) out["rotation"] = rotation;
   if (!SameContent(scale, baseScale)) out["scale"] = scale;
@@ -260,10 +265,10 @@ Json DumpObject(const GameObject& object, ContentWriter& writer, const std::vect
     const ComponentRegistry::Entry& entry = EntryOf(*component);
     components.push_back(Json::object({{entry.name, ComponentFields(*component, writer, &DefaultsOf(entry))}}));
   }
-  if (!components.empty()) out["components"] = components;
+  if (!components.empty()) out["components"] = std::move(components);
   Json children = Json::array();
   for (const Transform* child : object.transform().children()) children.push_back(DumpObject(child->gameObject(), writer, roots));
-  if (!children.empty()) out["children"] = children;
+  if (!children.empty()) out["children"] = std::move(children);
   return out;
 }
 
@@ -284,7 +289,9 @@ Json Dump(const std::vector<const GameObject*>& roots) {
   ContentWriter writer(roots);
   Json objects = Json::array();
   for (const GameObject* root : roots) objects.push_back(DumpObject(*root, writer, roots));
-  return Json::object({{"objects", objects}});
+  Json file = Json::object();
+  file["objects"] = std::move(objects);
+  return file;
 }
 
 Json Dump(const ObjectStore& store) { return Dump(RootsOf(store)); }

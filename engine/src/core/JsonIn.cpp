@@ -1,7 +1,10 @@
 #include "engine/core/JsonIn.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace engine {
@@ -23,6 +26,7 @@ class JsonBuilder {
   void Integer(long long value) { Add(JsonIn::Kind::Integer).value_.integer = value; }
   void Unsigned(unsigned long long value) { Add(JsonIn::Kind::Unsigned).value_.whole = value; }
   void Float(double value) { Add(JsonIn::Kind::Float).value_.real = value; }
+  void OutOfRange(Span text) { Add(JsonIn::Kind::OutOfRange).value_.text = text; }
   void String(Span text) { Add(JsonIn::Kind::String).value_.text = text; }
   void Key(Span text) { key_ = text; }
   void Open(JsonIn::Kind kind) {
@@ -45,10 +49,7 @@ class JsonBuilder {
   /// The document's text, where the reader decodes strings and keys in place.
   std::string& text() { return document_.text_; }
 
-  void Finish() {
-    if (stack_.size() != 1) throw std::runtime_error("json: no value");
-    document_.values_.push_back(stack_.back());
-  }
+  void Finish() { document_.values_.push_back(stack_.back()); }
 
  private:
   struct Frame {
@@ -74,90 +75,67 @@ class JsonBuilder {
 
 namespace {
 
-// nlohmann's event interface over the builder, for the text the quick reader leaves to it.
-class SaxToBuilder {
+// The full parser's events, all ignored but the error: run over text the reader declined, for the
+// message and offset a person reads.
+class ErrorFinder {
  public:
   using Json = nlohmann::ordered_json;
-  explicit SaxToBuilder(JsonBuilder& builder) : builder_(builder) {}
-
-  bool null() {
-    builder_.Null();
-    return true;
-  }
-  bool boolean(bool value) {
-    builder_.Boolean(value);
-    return true;
-  }
-  bool number_integer(Json::number_integer_t value) {
-    builder_.Integer(value);
-    return true;
-  }
-  bool number_unsigned(Json::number_unsigned_t value) {
-    builder_.Unsigned(value);
-    return true;
-  }
-  bool number_float(Json::number_float_t value, const Json::string_t&) {
-    builder_.Float(value);
-    return true;
-  }
-  bool string(Json::string_t& value) {
-    builder_.String(Store(value));
-    return true;
-  }
-  bool binary(Json::binary_t&) { return false; }
-  bool key(Json::string_t& value) {
-    builder_.Key(Store(value));
-    return true;
-  }
-  bool start_object(size_t) {
-    builder_.Open(JsonIn::Kind::Object);
-    return true;
-  }
-  bool end_object() {
-    builder_.Close();
-    return true;
-  }
-  bool start_array(size_t) {
-    builder_.Open(JsonIn::Kind::Array);
-    return true;
-  }
-  bool end_array() {
-    builder_.Close();
-    return true;
-  }
-  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error) {
-    if (const auto* parse = dynamic_cast<const Json::parse_error*>(&error)) throw *parse;
-    throw std::runtime_error(error.what());
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(Json::number_integer_t) { return true; }
+  bool number_unsigned(Json::number_unsigned_t) { return true; }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return true; }
+  bool string(Json::string_t&) { return true; }
+  bool binary(Json::binary_t&) { return true; }
+  bool key(Json::string_t&) { return true; }
+  bool start_object(size_t) { return true; }
+  bool end_object() { return true; }
+  bool start_array(size_t) { return true; }
+  bool end_array() { return true; }
+  bool parse_error(size_t byte, const std::string&, const nlohmann::detail::exception& error) {
+    // A number too large for a double stops the full parser but not the reader: the reader's own
+    // place is the one to report then.
+    if (dynamic_cast<const Json::parse_error*>(&error)) {
+      found = true;
+      message = error.what();
+      at = byte;
+    }
+    return false;
   }
 
- private:
-  JsonBuilder::Span Store(const std::string& value) {
-    std::string& text = builder_.text();
-    const auto offset = uint32_t(text.size());
-    text += value;
-    return {offset, uint32_t(value.size())};
-  }
-  JsonBuilder& builder_;
+  bool found = false;
+  std::string message;
+  size_t at = 0;
 };
 
-// The quick path: one pass over the bytes, numbers by from_chars, strings decoded straight into
-// the document's text. It accepts exactly the JSON it is sure of and declines the rest (a byte
-// order mark, numbers out of range, nesting deeper than kMaxDepth, and every invalid text); the
-// full parser then reads what is valid and reports what is not, with its messages and offsets.
-class QuickReader {
- public:
-  QuickReader(std::string_view text, JsonBuilder& builder)
-      : at_(text.data()), end_(text.data() + text.size()), builder_(builder) {}
+[[noreturn]] void ThrowInvalid(std::string_view text, size_t declinedAt) {
+  ErrorFinder finder;
+  nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &finder);
+  if (finder.found) throw JsonError(finder.message, finder.at);
+  throw JsonError("not valid JSON at byte " + std::to_string(declinedAt), declinedAt);
+}
 
+// One pass over the bytes, numbers by from_chars, strings decoded straight into the document's
+// text. It reads exactly the JSON the full parser reads (and numbers too large for a double, which
+// the fields refuse by name) and declines every invalid text, which the full parser then explains;
+// text past the document's limits it refuses itself, at the place it passes them.
+class Reader {
+ public:
+  Reader(std::string_view text, JsonBuilder& builder)
+      : begin_(text.data()), at_(text.data()), end_(text.data() + text.size()), builder_(builder) {}
+
+  /// False where the text stops being valid JSON (then at() is where).
   bool Read() {
+    SkipByteOrderMark();
     SkipSpace();
     if (!Value(0)) return false;
     SkipSpace();
     return at_ == end_;
   }
+  size_t at() const { return size_t(at_ - begin_); }
 
  private:
-  static constexpr int kMaxDepth = 512;
+  [[noreturn]] void Refuse(const std::string& what) const { throw JsonError(what, at()); }
 
   bool Value(int depth) {
     if (at_ == end_) return false;
@@ -187,7 +165,8 @@ class QuickReader {
   }
 
   bool Container(int depth, JsonIn::Kind kind, char close) {
-    if (depth >= kMaxDepth) return false;
+    if (depth >= JsonDocument::kMaxDepth)
+      Refuse("lists and objects nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels");
     ++at_;
     builder_.Open(kind);
     SkipSpace();
@@ -195,7 +174,10 @@ class QuickReader {
       builder_.Close();
       return true;
     }
-    for (;;) {
+    for (size_t items = 1;; ++items) {
+      if (items > JsonDocument::kMaxItems)
+        Refuse(std::string(kind == JsonIn::Kind::Object ? "an object of more than " : "a list of more than ") +
+               std::to_string(JsonDocument::kMaxItems) + (kind == JsonIn::Kind::Object ? " members" : " items"));
       if (kind == JsonIn::Kind::Object && !Key()) return false;
       if (!Value(depth + 1)) return false;
       SkipSpace();
@@ -227,6 +209,8 @@ class QuickReader {
       const char* run = at_;
       while (at_ != end_ && Plain(*at_)) ++at_;
       out.append(run, at_);
+      if (out.size() - start > JsonDocument::kMaxStringBytes)
+        Refuse("a string of more than " + std::to_string(JsonDocument::kMaxStringBytes) + " bytes");
       if (at_ == end_) return false;
       const auto c = static_cast<unsigned char>(*at_);
       if (c == '"') break;
@@ -340,19 +324,41 @@ class QuickReader {
       if (!Digits()) return false;
       fraction = true;
     }
-    if (fraction) return Parsed<double>(start, [this](double v) { builder_.Float(v); });
-    if (*start == '-') return Parsed<long long>(start, [this](long long v) { builder_.Integer(v); });
-    return Parsed<unsigned long long>(start, [this](unsigned long long v) { builder_.Unsigned(v); });
+    if (!fraction && *start == '-' && Whole<long long>(start, [this](long long v) { builder_.Integer(v); })) return true;
+    if (!fraction && *start != '-' &&
+        Whole<unsigned long long>(start, [this](unsigned long long v) { builder_.Unsigned(v); }))
+      return true;
+    Real(start);  // a fraction, an exponent, or a whole number past 64 bits (a float, as in the full parser)
+    return true;
   }
 
-  // Out of range (a whole number past 64 bits, a float past double) is left to the full parser.
+  // False when the whole number does not fit in T.
   template <typename T, typename Emit>
-  bool Parsed(const char* start, Emit emit) {
+  bool Whole(const char* start, Emit emit) {
     T value{};
-    const auto [last, error] = std::from_chars(start, at_, value);
-    if (error != std::errc() || last != at_) return false;
+    if (std::from_chars(start, at_, value).ec != std::errc()) return false;
     emit(value);
     return true;
+  }
+
+  void Real(const char* start) {
+    double value = 0;
+    if (std::from_chars(start, at_, value).ec == std::errc()) {
+      builder_.Float(value);
+      return;
+    }
+    // Out of range: too small reads as the nearest double (0 or a subnormal), as strtod gives it;
+    // too large stays as written, for the field that gets it to refuse by name.
+    const std::string literal(start, at_);
+    value = std::strtod(literal.c_str(), nullptr);
+    if (std::isfinite(value)) {
+      builder_.Float(value);
+      return;
+    }
+    std::string& text = builder_.text();
+    const auto offset = uint32_t(text.size());
+    text += literal;
+    builder_.OutOfRange({offset, uint32_t(literal.size())});
   }
 
   bool Digits() {
@@ -373,10 +379,15 @@ class QuickReader {
     return true;
   }
 
+  void SkipByteOrderMark() {
+    if (end_ - at_ >= 3 && std::string_view(at_, 3) == "\xEF\xBB\xBF") at_ += 3;
+  }
+
   void SkipSpace() {
     while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
   }
 
+  const char* begin_;
   const char* at_;
   const char* end_;
   JsonBuilder& builder_;
@@ -400,23 +411,12 @@ void JsonDocument::Rebind() {
   for (JsonIn& value : values_) value.document_ = this;
 }
 
-bool JsonDocument::ParseQuick(std::string_view text, JsonDocument& document) {
-  document = JsonDocument();
-  document.values_.reserve(text.size() / 8);  // about one value per eight bytes of content
-  JsonBuilder builder(document);
-  if (!QuickReader(text, builder).Read()) return false;
-  builder.Finish();
-  document.Rebind();
-  return true;
-}
-
 JsonDocument JsonDocument::Parse(std::string_view text) {
   JsonDocument document;
-  if (ParseQuick(text, document)) return document;
-  document = JsonDocument();
+  document.values_.reserve(text.size() / 8);  // about one value per eight bytes of content
   JsonBuilder builder(document);
-  SaxToBuilder events(builder);
-  nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &events);
+  Reader reader(text, builder);
+  if (!reader.Read()) ThrowInvalid(text, reader.at());
   builder.Finish();
   document.Rebind();
   return document;
@@ -429,17 +429,30 @@ double JsonIn::number() const {
     case Kind::Integer: return double(value_.integer);
     case Kind::Unsigned: return double(value_.whole);
     case Kind::Float: return value_.real;
+    case Kind::OutOfRange: return OutOfRangeText().front() == '-' ? -HUGE_VAL : HUGE_VAL;
     default: return 0;
   }
 }
 
 long long JsonIn::integer() const {
+  constexpr double kLimit = 9223372036854775807.0;  // 2^63: casts beyond it are undefined
   switch (kind_) {
     case Kind::Integer: return value_.integer;
     case Kind::Unsigned: return static_cast<long long>(value_.whole);
-    case Kind::Float: return static_cast<long long>(value_.real);
+    case Kind::Float:
+    case Kind::OutOfRange: {
+      const double value = number();
+      if (std::isnan(value)) return 0;
+      if (value >= kLimit) return std::numeric_limits<long long>::max();
+      if (value <= -kLimit) return std::numeric_limits<long long>::min();
+      return static_cast<long long>(value);
+    }
     default: return 0;
   }
+}
+
+std::string_view JsonIn::OutOfRangeText() const {
+  return std::string_view(document_->text_).substr(value_.text.offset, value_.text.length);
 }
 
 std::string_view JsonIn::string() const {
@@ -472,6 +485,7 @@ nlohmann::ordered_json JsonIn::ToJson() const {
     case Kind::Integer: return value_.integer;
     case Kind::Unsigned: return value_.whole;
     case Kind::Float: return value_.real;
+    case Kind::OutOfRange: return number();
     case Kind::String: return std::string(string());
     case Kind::Array: {
       nlohmann::ordered_json out = nlohmann::ordered_json::array();
@@ -487,6 +501,55 @@ nlohmann::ordered_json JsonIn::ToJson() const {
   return nullptr;
 }
 
-std::string JsonIn::dump() const { return ToJson().dump(); }
+namespace {
+
+void AppendQuoted(std::string_view text, std::string& out) {
+  out += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+// Writes until `out` holds more than `maxBytes`; the caller cuts it there.
+void JsonIn::DumpTo(std::string& out, size_t maxBytes) const {
+  if (out.size() > maxBytes) return;
+  switch (kind_) {
+    case Kind::Null: out += "null"; return;
+    case Kind::Boolean: out += value_.boolean ? "true" : "false"; return;
+    case Kind::Integer: out += std::to_string(value_.integer); return;
+    case Kind::Unsigned: out += std::to_string(value_.whole); return;
+    case Kind::Float: out += nlohmann::ordered_json(value_.real).dump(); return;
+    case Kind::OutOfRange: out += OutOfRangeText(); return;
+    case Kind::String: AppendQuoted(string().substr(0, maxBytes + 1), out); return;
+    case Kind::Array:
+      out += '[';
+      for (size_t i = 0; i < count_ && out.size() <= maxBytes; ++i) {
+        if (i) out += ',';
+        (*this)[i].DumpTo(out, maxBytes);
+      }
+      out += ']';
+      return;
+    case Kind::Object:
+      out += '{';
+      for (size_t i = 0; i < count_ && out.size() <= maxBytes; ++i) {
+        if (i) out += ',';
+        AppendQuoted(key(i).substr(0, maxBytes + 1), out);
+        out += ':';
+        (*this)[i].DumpTo(out, maxBytes);
+      }
+      out += '}';
+      return;
+  }
+}
+
+std::string JsonIn::dump(size_t maxBytes) const {
+  std::string out;
+  DumpTo(out, maxBytes);
+  if (out.size() > maxBytes) {
+    while (maxBytes > 0 && (static_cast<unsigned char>(out[maxBytes]) & 0xC0) == 0x80) --maxBytes;  // whole characters
+    out.resize(maxBytes);
+    out += "...";
+  }
+  return out;
+}
 
 }  // namespace engine

@@ -14,7 +14,10 @@ Transform::Transform(const Transform& other)
     : Component(other),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
+      localScale_(other.localScale_),
+      hasAuthoredEuler_(other.hasAuthoredEuler_),
+      authoredEuler_(other.authoredEuler_),
+      authoredRotation_(other.authoredRotation_) {}
 
 Transform::~Transform() {
   // Children are destroyed with their parent; a transform leaving alone unhooks itself.
@@ -44,7 +47,17 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
   ++changeCount_;
   InvalidateWorld();
 }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  SetLocalRotation(EulerToQuat(degrees));
+  hasAuthoredEuler_ = true;
+  authoredEuler_ = degrees;
+  authoredRotation_ = localRotation_;
+}
+
+glm::vec3 Transform::authoredEulerAngles() const {
+  if (hasAuthoredEuler_ && localRotation_ == authoredRotation_) return authoredEuler_;
+  return localEulerAngles() + glm::vec3(0.0f);  // a computed -0 means 0 and writes as 0
+}
 
 void Transform::InvalidateWorld() {
   if (worldStale_) return;  // its subtree is stale already
@@ -142,7 +155,9 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 void Transform::Detach() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  // From the back: a store is emptied newest first, so a wide parent loses its children in O(1) each.
+  const auto found = std::find(siblings.rbegin(), siblings.rend(), this);
+  if (found != siblings.rend()) siblings.erase(std::next(found).base());
   parent_ = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "ContactPairs.h"
 #include "PhysicsInternal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -85,11 +86,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-};
-
-struct PhysicsWorld::Event {
-  enum Kind { TriggerExit, TriggerEnter, CollisionEnter } kind;
-  Pair pair;
+  ContactPairs contacts;
 };
 
 PhysicsWorld* PhysicsWorld::Of(GameObject& object) {
@@ -445,7 +442,7 @@ void PhysicsWorld::Step(float seconds) {
   SyncFromTransforms();
   impl_->world.stepSimulation(seconds, 0, seconds);
   SyncToTransforms();
-  std::vector<Event> events;
+  std::vector<ContactEvent> events;
   CollectContacts(events);
   Deliver(events);
   stepping_ = false;
@@ -531,9 +528,8 @@ btVector3 VelocityOf(const ObjectTag& tag) {
 
 }  // namespace
 
-void PhysicsWorld::CollectContacts(std::vector<Event>& events) {
+void PhysicsWorld::CollectContacts(std::vector<ContactEvent>& events) {
   btCollisionDispatcher& dispatcher = impl_->dispatcher;
-  current_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -548,54 +544,16 @@ void PhysicsWorld::CollectContacts(std::vector<Event>& events) {
     Collider* a = ColliderOf(tagA, point.m_index0);
     Collider* b = ColliderOf(tagB, point.m_index1);
     if (!a || !b || a == b || (!tagA->body && !tagB->body)) continue;
-    Pair pair{a->Id(),
-              b->Id(),
-              a->serial_,
-              b->serial_,
-              a->isTrigger_ || b->isTrigger_,
-              ToGlm(point.getPositionWorldOnB()),
-              ToGlm(point.m_normalWorldOnB),
-              ToGlm(VelocityOf(*tagA) - VelocityOf(*tagB))};
-    if (pair.serialB < pair.serialA) {
-      std::swap(pair.a, pair.b);
-      std::swap(pair.serialA, pair.serialB);
-      pair.normal = -pair.normal;
-      pair.relativeVelocity = -pair.relativeVelocity;
-    }
-    current_.push_back(pair);
+    impl_->contacts.Add({a->Id(), b->Id(), a->serial_, b->serial_, a->isTrigger_ || b->isTrigger_,
+                         ToGlm(point.getPositionWorldOnB()), ToGlm(point.m_normalWorldOnB),
+                         ToGlm(VelocityOf(*tagA) - VelocityOf(*tagB))});
   }
-  // Creation serials, never ids: an id's slot is whatever a destroy freed before, so ordering by it
-  // would make the order of delivery depend on what happened earlier in the process.
-  const auto byIds = [](const Pair& x, const Pair& y) {
-    return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
-  };
-  const auto sameIds = [](const Pair& x, const Pair& y) {
-    return x.serialA == y.serialA && x.serialB == y.serialB;
-  };
-  std::sort(current_.begin(), current_.end(), byIds);
-  current_.erase(std::unique(current_.begin(), current_.end(), sameIds), current_.end());
-
-  // Exits first, so a body passing from one trigger straight into the next reads naturally.
-  std::vector<Event> enters;
-  size_t p = 0, c = 0;
-  while (p < touching_.size() || c < current_.size()) {
-    if (c == current_.size() || (p < touching_.size() && byIds(touching_[p], current_[c]))) {
-      if (touching_[p].trigger) events.push_back({Event::TriggerExit, touching_[p]});
-      ++p;
-    } else if (p == touching_.size() || byIds(current_[c], touching_[p])) {
-      enters.push_back({current_[c].trigger ? Event::TriggerEnter : Event::CollisionEnter, current_[c]});
-      ++c;
-    } else {
-      ++p, ++c;
-    }
-  }
-  events.insert(events.end(), enters.begin(), enters.end());
-  touching_.swap(current_);
+  impl_->contacts.EndStep(events);
 }
 
-void PhysicsWorld::DropPairsOf(ObjectId collider) {
-  std::erase_if(touching_, [collider](const Pair& pair) { return pair.a == collider || pair.b == collider; });
-}
+void PhysicsWorld::DropPairsOf(ObjectId collider) { impl_->contacts.Drop(collider); }
+
+size_t PhysicsWorld::contactCount() const { return impl_->contacts.touching(); }
 
 namespace {
 
@@ -615,14 +573,14 @@ std::vector<ObjectId> ReceiversOf(const Collider& collider) {
 
 }  // namespace
 
-void PhysicsWorld::Deliver(const std::vector<Event>& events) {
+void PhysicsWorld::Deliver(const std::vector<ContactEvent>& events) {
   // Gone means disabled, destroyed, or about to be: Destroy waits for the end of the frame, but a
   // pickup destroyed by its first callback must not be picked up again later in the same step.
   const auto live = [this](ObjectId id) -> Collider* {
     Collider* collider = LiveIn<Collider>(id, this, &Collider::world_);
     return collider && !scene_.IsDestroyQueued(*collider) ? collider : nullptr;
   };
-  for (const Event& event : events) {
+  for (const ContactEvent& event : events) {
     for (int side = 0; side < 2; ++side) {
       const ObjectId selfId = side == 0 ? event.pair.a : event.pair.b;
       const ObjectId otherId = side == 0 ? event.pair.b : event.pair.a;
@@ -634,9 +592,9 @@ void PhysicsWorld::Deliver(const std::vector<Event>& events) {
         auto* receiver = dynamic_cast<Component*>(Object::Find(receiverId));
         if (!live(selfId) || !other || !receiver || scene_.IsDestroyQueued(*receiver)) continue;
         switch (event.kind) {
-          case Event::TriggerEnter: receiver->OnTriggerEnter(*other); break;
-          case Event::TriggerExit: receiver->OnTriggerExit(*other); break;
-          case Event::CollisionEnter: {
+          case ContactEvent::TriggerEnter: receiver->OnTriggerEnter(*other); break;
+          case ContactEvent::TriggerExit: receiver->OnTriggerExit(*other); break;
+          case ContactEvent::CollisionEnter: {
             const float sign = side == 0 ? 1.0f : -1.0f;
             Collision collision{other, &other->gameObject(), other->attachedRigidbody(),
                                 sign * event.pair.relativeVelocity, event.pair.point, sign * event.pair.normal};

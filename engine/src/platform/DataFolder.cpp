@@ -34,6 +34,7 @@ struct FolderState {
   std::string overridePath;  // SetPath
   std::string path;          // resolved, with a trailing '/'
   bool created = false;
+  bool failed = false;  // said once; the folder stays unusable until SetPath
 };
 
 FolderState& State() {
@@ -138,11 +139,13 @@ bool WriteAll(int fd, const std::string& contents) {
 
 const std::string& DataFolder::Path() {
   FolderState& state = State();
+  if (state.failed) return state.path;
   if (state.path.empty()) {
     state.path = WithSlash(Detect());
     if (state.path.empty()) {
       LogError("data folder: no home folder (HOME is not set and the user has none in the password database); "
                "pass --data-dir DIR");
+      state.failed = true;
       return state.path;
     }
   }
@@ -150,6 +153,9 @@ const std::string& DataFolder::Path() {
     std::string error;
     if (!MakeFolders(state.path, error)) {
       LogError("data folder: cannot create \"", state.path, "\": ", error);
+      // Like having no folder at all: callers keep their files in memory, the game refuses to start.
+      state.path.clear();
+      state.failed = true;
     } else {
       state.created = true;
       RemoveStaleTemporaries(state.path);
@@ -163,6 +169,7 @@ void DataFolder::SetPath(const std::string& path) {
   state.overridePath = WithSlash(path);
   state.path.clear();
   state.created = false;
+  state.failed = false;
 }
 
 bool DataFolder::WriteAtomic(const std::string& path, const std::string& contents) {

@@ -68,9 +68,9 @@ struct RemoteConfig {
   /// Texts per message code for the language, built by BuildMessageIndex.
   std::map<std::string, std::vector<std::string>> messageIndex;
 
-  /// The document, or nothing when the text is not a JSON object or a known key has the wrong type
-  /// (numbers as strings, an object for a list); then `why` names the first such key. Unknown keys
-  /// are ignored, numbers may be floats (clamped into ints).
+  /// The document, or nothing when the text is not a JSON object, has none of the known keys, or a
+  /// known key has the wrong type (numbers as strings, an object for a list); then `why` says so,
+  /// naming the first such key. Unknown keys are ignored, numbers may be floats (clamped into ints).
   static std::optional<RemoteConfig> Parse(const std::string& text, std::string* why = nullptr);
   /// "zarvek_" + appKey + "_" + version: the cache file's and the embedded resource's name.
   static std::string CacheName(const std::string& appKey, const std::string& version);

@@ -43,6 +43,18 @@ class HttpClient {
 
 class FileStore {
  public:
+  /// A file of the data folder as a listing sees it.
+  struct Entry {
+    std::string path;
+    uint64_t bytes = 0;
+    long long modified = 0;  ///< seconds of the file system's clock; only the order matters
+  };
+  /// The start of a file too large to read whole, and its whole size.
+  struct Head {
+    std::string bytes;
+    uint64_t size = 0;
+  };
+
   virtual ~FileStore() = default;
   /// The per-user data folder, without a trailing '/'.
   virtual std::string DataPath() = 0;
@@ -58,6 +70,18 @@ class FileStore {
   virtual bool SetAside(const std::string& /*path*/, const std::string& /*aside*/) { return false; }
   /// A text resource shipped with the application ("config/<name>.json"), or nothing.
   virtual std::optional<std::string> ReadResource(const std::string& name) = 0;
+  /// The data folder's regular files whose names start with `prefix` (no folder part), oldest
+  /// first. Empty for stores that cannot list.
+  virtual std::vector<Entry> List(const std::string& /*prefix*/) { return {}; }
+  /// Removes a regular file of the data folder. False when nothing was removed.
+  virtual bool Remove(const std::string& /*path*/) { return false; }
+  /// The first `bytes` bytes of a regular file and its size, or nothing when it is missing or
+  /// unreadable; for files too large to read whole (creatives).
+  virtual std::optional<Head> ReadHead(const std::string& path, size_t bytes) {
+    std::optional<std::string> text = Read(path);
+    if (!text) return std::nullopt;
+    return Head{text->substr(0, bytes), text->size()};
+  }
 };
 
 /// The native events library.

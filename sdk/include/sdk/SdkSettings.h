@@ -5,6 +5,7 @@
 // command line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,12 @@ struct SdkSettings {
   std::string storeBase;
   /// The analytics collector; batches go to base + "events". Empty: records stay in the outbox.
   std::string collectorBase;
+
+  /// How many lines of the promotion list the rotation shows (the first ones); the creatives of
+  /// the others are neither downloaded nor kept.
+  size_t promoLines = 10;
+  /// All kept creatives together stay within this many bytes; the oldest go first.
+  uint64_t promoCacheBytes = 64u << 20;
 
   /// Where the SDK's clock starts, in whole seconds since 1970-01-01 UTC; it then moves with the
   /// engine's real-time clock. Nothing: the system clock at the first reading.

@@ -73,6 +73,7 @@ std::vector<CrashReports::Report> CrashReportFolder::Pending() {
   std::sort(names.begin(), names.end());
   std::vector<Report> reports;
   for (const std::string& name : names) {
+    if (RemovedOversized(name)) continue;
     std::optional<std::string> text = engine::DataFolder::Read(folder_ + name, kMaxReportFileBytes);
     if (!text) continue;
     if (text->size() > kMaxReportBytes) text->resize(kMaxReportBytes);
@@ -81,8 +82,26 @@ std::vector<CrashReports::Report> CrashReportFolder::Pending() {
   return reports;
 }
 
+// The handler writes a few kilobytes; anything this large is not its report, and left in place it
+// would be skipped again on every start.
+bool CrashReportFolder::RemovedOversized(const std::string& name) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(folder_ + name, error);
+  if (error || size <= kMaxReportFileBytes) return false;
+  std::filesystem::remove(folder_ + name, error);
+  engine::LogWarning("crash reports: ", name, " has ", size, " bytes, more than a report may have; ",
+                     error ? "it could not be removed: " + error.message() : std::string("removed unread"));
+  return true;
+}
+
+// An id is a file name inside the folder: nothing that could name a file elsewhere.
+bool CrashReportFolder::IsSafeId(const std::string& id) {
+  return IsReportName(id) && id.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
+         id.find("..") == std::string::npos;
+}
+
 bool CrashReportFolder::Remove(const std::string& id) {
-  if (!IsReportName(id) || id.find('/') != std::string::npos) return false;
+  if (!IsSafeId(id)) return false;
   std::error_code error;
   std::filesystem::remove(folder_ + id, error);
   if (!error) return true;

@@ -17,12 +17,17 @@ class CrashReportFolder final : public CrashReports {
 
   /// Complete reports, oldest first; the id is the file name. Only regular files are read: an entry
   /// with a report's name that is a link or anything else is never read or sent; it is removed (a
-  /// folder is left) with one log line. Reports half-written when the process died twice are never
-  /// listed, and those of dead processes are removed.
+  /// folder is left) with one log line, as is a report over kMaxReportFileBytes. Reports
+  /// half-written when the process died twice are never listed, and those of dead processes are
+  /// removed.
   std::vector<Report> Pending() override;
+  /// Refuses (false) an id that is not a report's file name: one with a separator or "..".
   bool Remove(const std::string& id) override;
 
  private:
+  static bool IsSafeId(const std::string& id);
+  bool RemovedOversized(const std::string& name);
+
   std::string folder_;
 };
 

@@ -16,6 +16,10 @@ class DataFolderFiles final : public FileStore {
   /// Nothing: the shipped configuration is compiled into the executable (the game's glue answers
   /// resources before asking here), so no install layout can lose it.
   std::optional<std::string> ReadResource(const std::string& name) override;
+  /// Regular files only: links and anything else are neither listed nor removed.
+  std::vector<Entry> List(const std::string& prefix) override;
+  bool Remove(const std::string& path) override;
+  std::optional<Head> ReadHead(const std::string& path, size_t bytes) override;
 };
 
 }  // namespace sdk::native

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -99,6 +101,55 @@ std::optional<std::string> ReadTail(const std::string& path, size_t maxBytes, si
   return text;
 }
 
+// What a dropped note counted, so a note that is itself dropped hands its counts on.
+struct NoteCounts {
+  long long records = 0;
+  long long bytes = 0;
+};
+
+// Adds a line that is gone to `lost`: one record, or what it counted when it was a note.
+void CountLostLine(const std::string& line, NoteCounts& lost) {
+  if (line.empty() || line.front() != '{') return;  // not a record: nothing the collector missed
+  if (line.find(kDroppedEvent) != std::string::npos) {
+    const nlohmann::json note = nlohmann::json::parse(line, nullptr, false);
+    if (note.is_object() && note.value("event", "") == kDroppedEvent) {
+      lost.records += note.value("param1", 0LL);
+      lost.bytes += note.value("param2", 0LL);
+      return;
+    }
+  }
+  ++lost.records;
+}
+
+// The records in the first `bytes` of the outbox, which a tail read left unread: streamed line by
+// line, never held whole. `rest` is the end of the line the unread part stops in.
+NoteCounts CountUnread(const std::string& path, size_t bytes, const std::string& rest) {
+  NoteCounts lost;
+  std::string error;
+  const int fd = OpenOutbox(path, O_RDONLY, error);
+  if (fd < 0) return lost;
+  constexpr size_t kLongestLine = 1u << 16;  // longer is no record of ours; only its start counts
+  std::string line;
+  std::vector<char> chunk(1u << 16);
+  for (size_t at = 0; at < bytes;) {
+    const ssize_t got = pread(fd, chunk.data(), std::min(chunk.size(), bytes - at), off_t(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    for (ssize_t i = 0; i < got; ++i) {
+      if (chunk[size_t(i)] == '\n') {
+        CountLostLine(line, lost);
+        line.clear();
+      } else if (line.size() < kLongestLine) {
+        line += chunk[size_t(i)];
+      }
+    }
+    at += size_t(got);
+  }
+  close(fd);
+  CountLostLine(line + rest, lost);
+  return lost;
+}
+
 }  // namespace
 
 EventsLibrary::EventsLibrary(Settings settings)
@@ -109,7 +160,25 @@ EventsLibrary::EventsLibrary(Settings settings)
 
 EventsLibrary::~EventsLibrary() {
   if (engine_ && engine::Engine::Current() == engine_) engine_->RemoveHook(hookId_);
-  if (request_) engine::Http::Cancel(request_);
+  if (request_) AwaitBatchAtExit();
+}
+
+// A batch cancelled now goes again at the next start, though the collector may have taken it: a
+// moment's wait for its answer spares most of those doubles. A collector that does not answer in
+// time gets the batch again (delivery is at least once).
+void EventsLibrary::AwaitBatchAtExit() {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kExitWaitSeconds);
+  std::optional<engine::HttpResponse> response;
+  while (!(response = engine::Http::Poll(request_)) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!response) {
+    engine::Http::Cancel(request_);
+    request_ = 0;
+    engine::LogInfo("events: no answer to the batch in flight at exit; it is sent again at the next start");
+    return;
+  }
+  request_ = 0;
+  if (response->IsSuccess()) RemoveSentLines();
 }
 
 void EventsLibrary::Init() {
@@ -137,7 +206,13 @@ std::optional<EventsLibrary::OutboxContents> EventsLibrary::ReadOutbox() const {
   if (!text) return std::nullopt;
   std::vector<std::string> lines = SplitLines(*text);
   // Reading from the middle of a line: that line is one of the unread ones.
-  if (outbox.skipped > 0 && !lines.empty()) lines.erase(lines.begin());
+  if (outbox.skipped > 0) {
+    const NoteCounts unread =
+        CountUnread(settings_.outboxPath, outbox.skipped, lines.empty() ? std::string() : lines.front());
+    outbox.unreadRecords = unread.records;
+    outbox.unreadBytes = (long long)outbox.skipped + unread.bytes;
+    if (!lines.empty()) lines.erase(lines.begin());
+  }
   for (std::string& line : lines) {
     if (IsRecord(line)) {
       outbox.bytes += line.size() + 1;
@@ -182,23 +257,19 @@ size_t EventsLibrary::DropOldest(OutboxContents& outbox, double keepFraction, st
   const size_t keepRecords = size_t(double(settings_.maxOutboxRecords) * keepFraction);
   const size_t keepBytes = size_t(double(settings_.maxOutboxBytes) * keepFraction);
   std::vector<std::string>& records = outbox.records;
+  NoteCounts lost{outbox.unreadRecords, outbox.unreadBytes};
   size_t dropped = 0;
-  long long droppedBefore = 0, unreadBefore = 0;  // what the notes among the dropped ones counted
   // The note is one of the records kept.
   while (dropped < records.size() &&
          (records.size() - dropped + 1 > keepRecords || outbox.bytes + noteBytes > keepBytes)) {
     outbox.bytes -= records[dropped].size() + 1;
     // An earlier note that goes hands its counts on instead of being counted as a record.
-    const nlohmann::json old = nlohmann::json::parse(records[dropped], nullptr, false);
-    if (old.value("event", "") == kDroppedEvent) {
-      droppedBefore += old.value("param1", 0LL) - 1;
-      unreadBefore += old.value("param2", 0LL);
-    }
+    CountLostLine(records[dropped], lost);
     ++dropped;
   }
   records.erase(records.begin(), records.begin() + long(dropped));
-  note.param1 = int(std::clamp<long long>((long long)dropped + droppedBefore, 0, 2147483647));
-  note.param2 = int(std::clamp<long long>((long long)outbox.skipped + unreadBefore, 0, 2147483647));
+  note.param1 = int(std::clamp<long long>(lost.records, 0, 2147483647));
+  note.param2 = int(std::clamp<long long>(lost.bytes, 0, 2147483647));
   noteLine = note.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   return dropped;
 }
@@ -236,14 +307,16 @@ void EventsLibrary::TrackFull(const AnalyticsRecord& record) {
   const nlohmann::ordered_json json = record.ToJson();
   engine::trace::Write("analytics", json);
   unsaved_.push_back(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-  std::string text;
+  // Records the memory queue had to let go are counted where they would have stood.
+  std::string text = lostRecords_ ? LostNote(json) : std::string();
+  const size_t lines = unsaved_.size() + (lostRecords_ ? 1 : 0);
   for (const std::string& line : unsaved_) text += line;
   // Trimming while a batch is in flight would move the lines it covers; it waits for the answer.
   if (!request_ && (outboxRecords_ + unsaved_.size() > settings_.maxOutboxRecords ||
                     outboxBytes_ + text.size() > settings_.maxOutboxBytes))
     Tidy(/*atStart=*/false, 0.75);
   std::string error;
-  if (Append(text, unsaved_.size(), error)) {
+  if (Append(text, lines, error)) {
     if (failing_)
       engine::LogInfo("events: the outbox takes records again; ", unsaved_.size(), " record(s) kept in memory were saved",
                       lostRecords_ ? ", " + std::to_string(lostRecords_) + " were lost" : std::string());
@@ -262,6 +335,13 @@ void EventsLibrary::TrackFull(const AnalyticsRecord& record) {
     unsaved_.erase(unsaved_.begin(), unsaved_.begin() + long(excess));
     lostRecords_ += excess;
   }
+}
+
+std::string EventsLibrary::LostNote(const nlohmann::ordered_json& newest) const {
+  AnalyticsRecord note = DroppedNote({newest.dump()});
+  note.extra = "outbox unwritable";
+  note.param1 = int(std::min<size_t>(lostRecords_, 2147483647));
+  return note.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 // One write of whole lines: a crash in between leaves at most the last of them torn, never an
@@ -284,14 +364,24 @@ bool EventsLibrary::Append(const std::string& text, size_t lines, std::string& e
     }
     checkedTail_ = true;
   }
-  const bool ok = WriteAll(fd, out) && fdatasync(fd) == 0;
-  if (!ok) error = std::strerror(errno);
-  const bool closed = close(fd) == 0;
-  if (ok && closed) {
-    outboxRecords_ += lines;
-    outboxBytes_ += out.size();
+  struct stat before{};
+  const bool sized = fstat(fd, &before) == 0;
+  bool ok = WriteAll(fd, out) && fdatasync(fd) == 0;
+  if (!ok) {
+    error = std::strerror(errno);
+    // A full disk takes part of the text: cut it off, so no torn record is left for the next
+    // append to run into. The records stay queued and go whole once there is room.
+    if (!sized || ftruncate(fd, before.st_size) != 0) checkedTail_ = false;
   }
-  return ok && closed;
+  ok = close(fd) == 0 && ok;
+  if (!ok) {
+    // Whatever the write left, the next one looks at the tail first.
+    checkedTail_ = false;
+    return false;
+  }
+  outboxRecords_ += lines;
+  outboxBytes_ += out.size();
+  return true;
 }
 
 std::vector<std::string> EventsLibrary::OutboxLines() const {
@@ -364,10 +454,15 @@ void EventsLibrary::FinishBatch() {
   failedBatches_ = 0;
   retryInterval_ = settings_.sendInterval;
   nextSend_ = now + retryInterval_;
-  // Only this object writes the outbox, on this thread: the lines after the batch are the ones
-  // added while it was in flight, and they stay.
+  // More waiting: send the next batch at once.
+  if (RemoveSentLines() > 0) nextSend_ = 0;
+}
+
+// Only this object writes the outbox, on this thread: the lines after the batch are the ones added
+// while it was in flight, and they stay.
+size_t EventsLibrary::RemoveSentLines() {
   const auto text = engine::DataFolder::Read(settings_.outboxPath, 2 * settings_.maxOutboxBytes + (1u << 16));
-  if (!text) return;
+  if (!text) return 0;
   const std::vector<std::string> lines = SplitLines(*text);
   // Every kept line ends in a newline, so a torn one can never swallow the next record.
   std::string rest;
@@ -382,12 +477,11 @@ void EventsLibrary::FinishBatch() {
   invalidInFlight_ = 0;
   if (!engine::DataFolder::WriteAtomic(settings_.outboxPath, rest)) {
     engine::LogWarning("events: sent records could not be removed from the outbox");
-    return;
+    return 0;
   }
   outboxRecords_ = kept;
   outboxBytes_ = rest.size();
-  // More waiting: send the next batch at once.
-  if (kept > 0) nextSend_ = 0;
+  return kept;
 }
 
 }  // namespace sdk::native

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "sdk/SdkPorts.h"
 
 namespace engine {
@@ -26,19 +28,26 @@ class EventsLibrary final : public EventSink {
     double sendInterval = 10;  ///< seconds of application time between two batches
     size_t batchSize = 50;     ///< records per post at most
     /// The outbox's cap: past either figure the oldest records are dropped, down to three quarters
-    /// of it, and one "events_dropped" record (param1: how many) takes their place.
+    /// of it, and one "events_dropped" record takes their place: param1 counts the records lost
+    /// (those earlier notes counted included), param2 the bytes of an oversized outbox left by an
+    /// earlier run that were never parsed (their records are in param1 all the same).
     size_t maxOutboxBytes = 1u << 20;
     size_t maxOutboxRecords = 5000;
     /// After a failed batch the wait doubles from sendInterval up to this many seconds.
     double maxRetryInterval = 300;
   };
-  /// Records that could not be written wait in memory for the outbox to take them, this many at most.
+  /// Records that could not be written wait in memory for the outbox to take them, this many at
+  /// most; past it the oldest go, and one "events_dropped" record counts them.
   static constexpr size_t kMaxUnsavedRecords = 500;
+  /// Wall seconds the destructor waits for the answer to a batch in flight.
+  static constexpr double kExitWaitSeconds = 1;
 
   /// Sends from the current engine's frame loop, which must outlive the library. Tidies the outbox
   /// left by earlier runs first: a special file or link in its place is moved aside to ".bad",
   /// lines that do not parse are dropped and the cap is applied, each with one log line.
   explicit EventsLibrary(Settings settings);
+  /// Waits up to kExitWaitSeconds for the answer to a batch in flight; a batch without one stays in
+  /// the outbox and goes again at the next start.
   ~EventsLibrary() override;
   EventsLibrary(const EventsLibrary&) = delete;
   EventsLibrary& operator=(const EventsLibrary&) = delete;
@@ -57,6 +66,11 @@ class EventsLibrary final : public EventSink {
   void Pump();
   void StartBatch();
   void FinishBatch();
+  /// Drops the lines of the batch the collector took from the outbox; returns the records left.
+  size_t RemoveSentLines();
+  void AwaitBatchAtExit();
+  /// The "events_dropped" record for the records the memory queue lost.
+  std::string LostNote(const nlohmann::ordered_json& newest) const;
   bool Append(const std::string& text, size_t lines, std::string& error);
   /// What the outbox holds, as far as it is read.
   struct OutboxContents {
@@ -64,6 +78,8 @@ class EventsLibrary final : public EventSink {
     size_t bytes = 0;                  ///< theirs, newlines included
     size_t invalid = 0;                ///< lines that are not records
     size_t skipped = 0;                ///< bytes before the tail that was read
+    long long unreadRecords = 0;       ///< records in them, as far as they are records
+    long long unreadBytes = 0;         ///< them, and the unread bytes the notes among them counted
     bool tornTail = false;             ///< the last line has no newline
   };
 

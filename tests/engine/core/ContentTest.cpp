@@ -124,6 +124,41 @@ TEST_F(ContentTest, EveryKindOfFieldReadsAndDumpsBackIdentically) {
   EXPECT_TRUE(content::SameContent(content::Dump(engine.templates().LoadOrThrow("Levels/Again").store()), dumped));
 }
 
+// Numbers as the dumper writes them: the shortest text that reads back to the same float, so a dump
+// loses nothing, reads back to the same values and dumps again to the same text.
+TEST_F(ContentTest, DumpLoadDumpKeepsEveryFloatAndTheText) {
+  const struct {
+    const char* name;
+    const char* object;  // the keys of one object
+    const char* dumped;  // how the dump writes them
+  } cases[] = {
+      {"Rotation", R"("rotation": [88, 0, 45])", R"("rotation":[88,0,45])"},
+      {"RotationAnyAngle", R"("rotation": [-90, 359.99, 1e30])", R"("rotation":[-90,359.99,1e+30])"},
+      {"Position", R"("position": [0.1, 1e-7, 123456.789])", R"("position":[0.1,1e-07,123456.79])"},
+      {"Tiny", R"("position": [1e-45, -3.4028235e38, 16777217])", R"("position":[1e-45,-3.4028235e+38,16777216])"},
+      {"NegativeZero", R"("position": [-0.0, 0, 2.5])", R"("position":[-0.0,0,2.5])"},
+      {"Field", R"("components": [{"Probe": {"speed": 0.3, "color": [0.2, 0.7, 1e-5, 1]}}])",
+       R"("components":[{"Probe":{"speed":0.3,"color":[0.2,0.7,1e-05,1]}}])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("Levels/First.json", std::string(R"({"objects": [{"name": "T", )") + c.object + "}]}");
+    const GameObject& first = engine.templates().LoadOrThrow("Levels/First");
+    const Json dumped = content::Dump(first.store());
+    EXPECT_EQ(dumped.dump(), std::string(R"({"objects":[{"name":"T",)") + c.dumped + "}]}");
+    Write("Levels/Second.json", content::Format(dumped));
+    const GameObject& second = engine.templates().LoadOrThrow("Levels/Second");
+    EXPECT_EQ(content::Dump(second.store()).dump(), dumped.dump());
+    // The same floats, bit for bit: a dump never moves a value.
+    EXPECT_EQ(second.transform().localPosition(), first.transform().localPosition());
+    EXPECT_EQ(second.transform().localRotation(), first.transform().localRotation());
+    if (const Probe* probe = first.GetComponent<Probe>()) {
+      EXPECT_EQ(second.GetComponent<Probe>()->speed, probe->speed);
+      EXPECT_EQ(second.GetComponent<Probe>()->color, probe->color);
+    }
+  }
+}
+
 TEST_F(ContentTest, InstantiatedCopiesPointIntoThemselves) {
   Write("Props/Pair.json", R"({"objects": [{"name": "A", "components": [{"Probe": {"target": "A/B"}}], "children": [{"name": "B"}]}]})");
   engine.scenes().Register("Empty", [](Scene&) {});
@@ -135,9 +170,28 @@ TEST_F(ContentTest, InstantiatedCopiesPointIntoThemselves) {
 
 struct BrokenCase {
   const char* name;
-  const char* file;  // the content of "Levels/Broken.json"
+  std::string file;  // the content of "Levels/Broken.json"
   std::vector<const char*> mentions;  // the message names all of these
 };
+
+// `levels` objects, each the only child of the one before, around `inner` (more of an object).
+std::string Nested(int levels, const std::string& inner = "") {
+  std::string text;
+  for (int i = 1; i < levels; ++i) text += R"({"name": "L", "children": [)";
+  text += R"({"name": "L")" + inner + "}";
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text;
+}
+
+std::string Objects(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }
+
+// A root with `count` children, written out: more items than one list may have, or a template
+// whose copies soon pass the objects a file may make.
+std::string Wide(size_t count, const std::string& child) {
+  std::string children;
+  for (size_t i = 0; i < count; ++i) children += (i ? "," : "") + child;
+  return Objects(R"({"name": "W", "children": [)" + children + "]}");
+}
 
 void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
 
@@ -146,6 +200,8 @@ class BrokenContent : public ContentTest, public ::testing::WithParamInterface<B
 TEST_P(BrokenContent, OneLineNamesFileObjectComponentAndField) {
   Write("Props/Pad.json", kPad);
   Write("Levels/Loop.json", R"({"objects": [{"template": "Levels/Loop"}]})");
+  Write("Props/Thousand.json", Wide(999, R"({"name": "C"})"));
+  Write("Props/Tall.json", Objects(Nested(200)));
   Write("Levels/Broken.json", GetParam().file);
   const std::string error = LoadError("Levels/Broken");
   ASSERT_FALSE(error.empty());
@@ -182,7 +238,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {"T/U", "used twice"}},
         BrokenCase{"NotJson", "{\"objects\": [\n{\"name\": \"T\",,}]}", {"line 2", "not valid JSON"}},
         BrokenCase{"TwoRoots", R"({"objects": [{"name": "T"}, {"name": "U"}]})", {"exactly one root"}},
-        BrokenCase{"UnknownObjectKey", R"({"objects": [{"name": "T", "colour": 1}]})", {"T", "unknown key \"colour\""}}),
+        BrokenCase{"UnknownObjectKey", R"({"objects": [{"name": "T", "colour": 1}]})", {"T", "unknown key \"colour\""}},
+        // Numbers the dumper could not write back, and the limits no file passes.
+        BrokenCase{"NumberPastADouble", R"({"objects": [{"name": "T", "components": [{"Probe": {"speed": 1e400}}]}]})",
+                   {"T: Probe.speed", "1e400 is out of range"}},
+        BrokenCase{"PositionPastADouble", R"({"objects": [{"name": "T", "position": [0, -1E+400, 0]}]})",
+                   {"T: position", "-1E+400 is out of range"}},
+        BrokenCase{"RotationPastAFloat", R"({"objects": [{"name": "T", "rotation": [1e39, 0, 0]}]})",
+                   {"T: rotation", "1e+39 is out of range"}},
+        BrokenCase{"WholeNumberPastItsField", R"({"objects": [{"name": "T", "components": [{"Probe": {"count": 4294967296}}]}]})",
+                   {"T: Probe.count", "from -2147483648 to 2147483647, found 4294967296"}},
+        BrokenCase{"WholeFieldGetsAHugeNumber", R"({"objects": [{"name": "T", "components": [{"Probe": {"count": 1e400}}]}]})",
+                   {"T: Probe.count", "expected a whole number, found 1e400"}},
+        BrokenCase{"NestedPastTheReadersDepth", Objects(Nested(100000)), {"line 1", "nested deeper than 512 levels"}},
+        BrokenCase{"LongName", Objects(R"({"name": ")" + std::string(70000, 'n') + R"("})"),
+                   {"line 1", "a string of more than 65536 bytes"}},
+        BrokenCase{"LongList", Wide(100001, "{}"), {"line 1", "a list of more than 100000 items"}},
+        BrokenCase{"TooManyObjectsThroughTemplates", Wide(101, R"({"template": "Props/Thousand"})"),
+                   {"W", "more than 100000 objects"}},
+        BrokenCase{"TooDeepThroughTemplates", Objects(Nested(60, R"(, "children": [{"template": "Props/Tall"}])")),
+                   {"L/L/L", "deeper than 256 levels"}},
+        BrokenCase{"LargeFile", std::string(content::kMaxFileBytes, ' ') + R"({"objects": []})",
+                   {"larger than the 8388608 bytes"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ContentTest, ASceneWithAProblemNeverReplacesTheRunningOne) {
@@ -202,11 +279,11 @@ TEST_F(ContentTest, ASceneWithAProblemNeverReplacesTheRunningOne) {
 TEST_F(ContentTest, DumpWritesOnlyWhatDiffersFromTheDefaults) {
   Template made("Thing");
   GameObject& child = made.CreateObject("Child", &made.root().transform());
-  child.transform().SetLocalEulerAngles({0, -90, 0});
+  child.transform().SetLocalEulerAngles({0, -90, 0});  // written as set, not folded into [0, 360)
   made.root().AddComponent<Probe>([](Probe& p) { p.count = 2; });
   const Json dumped = content::Dump(made);
   EXPECT_EQ(dumped.dump(), R"({"objects":[{"name":"Thing","components":[{"Probe":{"count":2}}],)"
-                           R"("children":[{"name":"Child","rotation":[0,270,0]}]}]})");
+                           R"("children":[{"name":"Child","rotation":[0,-90,0]}]}]})");
 }
 
 TEST_F(ContentTest, TuningChangesTheTemplateForLaterCopies) {
@@ -219,6 +296,16 @@ TEST_F(ContentTest, TuningChangesTheTemplateForLaterCopies) {
   EXPECT_THROW(content::Tune("Props/Pad:Pad:Probe.nothing=1"), ContentError);
   EXPECT_THROW(content::Tune("Props/Pad:Pad/Missing:Probe.speed=1"), ContentError);
   EXPECT_THROW(content::Tune("Props/Pad:Pad:Probe.speed=\"fast\""), ContentError);
+  EXPECT_THROW(content::Tune("Props/Pad:Pad:Probe.speed=" + std::string(600, '[')), ContentError);
+  try {
+    content::Tune("Props/Pad:Pad:Probe.speed=1e400");
+    ADD_FAILURE() << "tuned";
+  } catch (const ContentError& error) {
+    EXPECT_STREQ(error.what(), "Props/Pad:Pad: Probe.speed: 1e400 is out of range: a float lies within ±3.4e38");
+  }
+  // A value is one value: it cannot set a second field beside its own.
+  EXPECT_THROW(content::Tune(R"(Props/Pad:Pad:Probe.speed=1, "count": 5)"), ContentError);
+  EXPECT_EQ(engine.templates().Load("Props/Pad")->GetComponent<Probe>()->count, 0);
 }
 
 TEST_F(ContentTest, CheckAllRunsTheGamesChecksAndWantsTheDumpersForm) {

@@ -20,6 +20,29 @@ TEST_F(Lifecycle, FirstFrameRunsInTheEngineOrder) {
   EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}));
 }
 
+// Routines are resumed after every Update of the frame and before any LateUpdate, so a routine sees
+// what this frame's updates did and a LateUpdate sees what the routine did.
+TEST_F(Lifecycle, RoutinesResumeBetweenUpdateAndLateUpdate) {
+  struct Looping : Behaviour<Looping> {
+    Log* log = nullptr;
+    void Start() override {
+      StartRoutine([this]() -> Routine {
+        for (;;) {
+          co_await NextFrame();
+          log->push_back("routine");
+        }
+      });
+    }
+    void Update() override { log->push_back("Update"); }
+    void LateUpdate() override { log->push_back("LateUpdate"); }
+  };
+  scene().CreateObject("a").AddComponent<Looping>([&](Looping& l) { l.log = &log; });
+  Frames(1);
+  log.clear();
+  Frames(2);
+  EXPECT_EQ(log, (Log{"Update", "routine", "LateUpdate", "Update", "routine", "LateUpdate"}));
+}
+
 TEST_F(Lifecycle, SceneBuiltObjectsWakeInCreationOrderAfterTheBuilder) {
   engine.scenes().Register("Built", [&](Scene& s) {
     s.CreateObject("one").AddComponent<Recorder>([&](Recorder& r) { r.log = &log, r.label = "one"; });

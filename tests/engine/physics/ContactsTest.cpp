@@ -45,6 +45,21 @@ TEST_F(ContactsTest, BodyPassingThroughTriggerEntersAndExitsOnceWithoutBeingStop
   EXPECT_GT(flyer.transform().position().x, 5.5f);
 }
 
+// Only triggers have exits: a box lifted off the floor it landed on hears nothing more.
+TEST_F(ContactsTest, TheEndOfASolidContactIsNoTriggerExit) {
+  CreateFloor();
+  GameObject& box = CreateBox("box", {0, 1, 0});
+  Step(60);
+  ASSERT_THAT(log, UnorderedElementsAre("box collide floor", "floor collide box"));
+  ASSERT_EQ(world().contactCount(), 1u);
+  log.clear();
+  BodyOf(box).SetUseGravity(false);
+  BodyOf(box).SetVelocity({0, 5, 0});
+  Step(30);
+  EXPECT_EQ(world().contactCount(), 0u);
+  EXPECT_THAT(log, IsEmpty());
+}
+
 TEST_F(ContactsTest, CollidersWithoutBodiesNeverReport) {
   CreateBox("wall", {0, 0, 0}, Body::None);
   CreateTrigger("zone", {0.2f, 0, 0});

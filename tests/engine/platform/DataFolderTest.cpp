@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,20 @@ TEST_F(DataFolderTest, OptionAndDetectedFoldersAreCreatedOnFirstUse) {
   EXPECT_NE(detected.find("thrustercup"), std::string::npos) << detected;
   EXPECT_EQ(detected.back(), '/');
   EXPECT_TRUE(fs::is_directory(detected));
+}
+
+// A regular file where the folder should be: one line, then no folder at all (never the current
+// one), however often it is asked for, until another path is set.
+TEST_F(DataFolderTest, AFileInTheFoldersPlaceIsSaidOnceAndGivesNoFolder) {
+  std::ofstream(folder() + "plain") << "not a folder";
+  DataFolder::SetPath(folder() + "plain");
+  BeginLogCapture();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(DataFolder::Path(), "");
+  const std::string log = EndLogCapture();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("\"" + folder() + "plain\" is not a folder"), std::string::npos) << log;
+  DataFolder::SetPath(folder());
+  EXPECT_EQ(DataFolder::Path(), folder());
 }
 
 TEST_F(DataFolderTest, WriteAtomicReplacesTheFileAndLeavesNoTemporaryBehind) {

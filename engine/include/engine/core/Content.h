@@ -20,8 +20,10 @@
 // ("Racer/Body/Rider"); paths reach into placed templates too. Templates are named by resource
 // path, shared assets by name (Assets.h).
 //
-// Dumps write only what differs from the defaults, in a fixed order, with numbers rounded to 6
-// significant digits, so a file that was written by Dump reads and dumps back identically.
+// Dumps write only what differs from the defaults, in a fixed order, each number in the shortest
+// form that reads back to the same float (rotations as the angles they were read as), so dump, load
+// and dump again give the same text. The reader refuses what the dumper could not write back: a
+// number out of its field's range ("1e39" for a float), and files past the limits below.
 #pragma once
 
 #include <functional>
@@ -59,7 +61,16 @@ struct Listing {
 };
 Listing List();
 
-/// Parses a file; errors name the file and the line. Throws ContentError.
+/// Limits of what one content file may hold or make, far above anything the game ships (a track is
+/// about 200 KB and makes about 550 objects, 10 deep); JsonIn.h limits strings, lists and nesting.
+constexpr size_t kMaxFileBytes = 8 << 20;
+/// Objects a file makes, the copies of the templates it places included.
+constexpr size_t kMaxObjects = 100000;
+/// Levels of objects, from a root down, placed templates included.
+constexpr size_t kMaxObjectDepth = 256;
+
+/// Parses a file with the reader's limits (JsonIn.h); errors name the file and the line. Throws
+/// ContentError.
 Json ParseFile(const std::string& file);
 /// Writes a content file whole: a temporary beside it, flushed to the disk and renamed over it, so
 /// an interrupted write leaves the old file or the new one, never a torn one. Throws ContentError.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -52,8 +53,28 @@ class FieldWriter {
   virtual Json WriteRecord(const std::function<void(Fields&)>& describe) = 0;
 };
 
-/// Rounds to 6 significant digits so that floats dump the same after a load and a dump.
-Json RoundedNumber(double value);
+/// A float as the files write it: the shortest decimal that reads back to the same float, a whole
+/// number without a fraction. So dump, load and dump again give the same text, and no digit that
+/// matters is lost. Throws ContentError for infinity and NaN, which no file can hold.
+Json FloatJson(float value);
+/// A double the same way: the shortest decimal that reads back to the same double.
+Json DoubleJson(double value);
+
+/// The number `j` holds, as a T (float or double); fails, naming the value, when `j` is no number
+/// or lies outside what a T holds (a file's "1e39" never becomes an infinite float).
+template <typename T>
+T ReadReal(const JsonIn& j, FieldReader& r) {
+  static_assert(std::is_floating_point_v<T>);
+  if (!j.is_number()) r.Fail("expected a number, found " + j.dump());
+  const double value = j.number();
+  // For a float: the doubles that round to a finite float, FLT_MAX's own shortest text
+  // ("3.4028235e+38", a little above it) included.
+  constexpr double kLimit = std::is_same_v<T, float> ? 3.4028235677973366e38 : std::numeric_limits<double>::infinity();
+  if (!(std::fabs(value) < kLimit))
+    r.Fail(j.dump() + " is out of range: " + (std::is_same_v<T, float> ? "a float" : "a double") +
+           " lies within " + (std::is_same_v<T, float> ? "±3.4e38" : "±1.8e308"));
+  return static_cast<T>(value);
+}
 
 template <>
 struct FieldCodec<bool> {
@@ -67,28 +88,26 @@ struct FieldCodec<bool> {
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static Json Write(T v, FieldWriter&) { return v; }
+  // Only what T holds: a value it would wrap or cut could not be written back.
   static void Read(const JsonIn& j, T& v, FieldReader& r) {
     if (!j.is_number_integer()) r.Fail("expected a whole number, found " + j.dump());
-    if constexpr (std::is_unsigned_v<T>) {
-      if (j.is_number_unsigned() || j.integer() >= 0) {
-        v = j.get<T>();
-        return;
-      }
-      r.Fail("expected a number of 0 or more, found " + j.dump());
-    } else {
-      v = j.get<T>();
-    }
+    const bool negative = !j.is_number_unsigned() && j.integer() < 0;
+    const bool fits = negative ? std::is_signed_v<T> && j.integer() >= static_cast<long long>(std::numeric_limits<T>::min())
+                               : j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max());
+    if (!fits)
+      r.Fail("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+             std::to_string(std::numeric_limits<T>::max()) + ", found " + j.dump());
+    v = negative ? static_cast<T>(j.integer()) : static_cast<T>(j.get<unsigned long long>());
   }
 };
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static Json Write(T v, FieldWriter&) { return RoundedNumber(double(v)); }
-  static void Read(const JsonIn& j, T& v, FieldReader& r) {
-    if (!j.is_number()) r.Fail("expected a number, found " + j.dump());
-    v = j.get<T>();
-    if (!std::isfinite(double(v))) r.Fail("expected a finite number");
+  static Json Write(T v, FieldWriter&) {
+    if constexpr (std::is_same_v<T, float>) return FloatJson(v);
+    else return DoubleJson(double(v));
   }
+  static void Read(const JsonIn& j, T& v, FieldReader& r) { v = ReadReal<T>(j, r); }
 };
 
 template <>
@@ -105,14 +124,14 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static Json Write(const V& v, FieldWriter&) {
     Json out = Json::array();
-    for (int i = 0; i < N; ++i) out.push_back(RoundedNumber(double(v[i])));
+    for (int i = 0; i < N; ++i) out.push_back(FloatJson(v[i]));
     return out;
   }
   static void Read(const JsonIn& j, V& v, FieldReader& r) {
     if (!j.is_array() || j.size() != size_t(N)) r.Fail("expected " + std::to_string(N) + " numbers, found " + j.dump());
     for (int i = 0; i < N; ++i) {
       if (!j[size_t(i)].is_number()) r.Fail("expected " + std::to_string(N) + " numbers, found " + j.dump());
-      v[i] = j[size_t(i)].get<float>();
+      v[i] = ReadReal<float>(j[size_t(i)], r);
     }
   }
 };

@@ -2,7 +2,9 @@
 // thousand objects parses without an allocation per value and goes in one free.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,12 +20,16 @@ class JsonDocument;
 /// order and look keys up by a scan (content objects have a handful of keys).
 class JsonIn {
  public:
-  enum class Kind : uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+  /// OutOfRange is a number too large for a double ("1e400"), kept as written so that the field
+  /// that gets it can say so; it reads as plus or minus infinity.
+  enum class Kind : uint8_t { Null, Boolean, Integer, Unsigned, Float, OutOfRange, String, Array, Object };
 
   Kind kind() const { return kind_; }
   bool is_null() const { return kind_ == Kind::Null; }
   bool is_boolean() const { return kind_ == Kind::Boolean; }
-  bool is_number() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned || kind_ == Kind::Float; }
+  bool is_number() const {
+    return kind_ == Kind::Integer || kind_ == Kind::Unsigned || kind_ == Kind::Float || kind_ == Kind::OutOfRange;
+  }
   bool is_number_integer() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned; }
   bool is_number_unsigned() const { return kind_ == Kind::Unsigned; }
   bool is_string() const { return kind_ == Kind::String; }
@@ -58,14 +64,18 @@ class JsonIn {
   const JsonIn* find(std::string_view key) const;
   bool contains(std::string_view key) const { return find(key) != nullptr; }
 
-  /// The value as compact JSON text (for messages).
-  std::string dump() const;
-  /// The value as a nlohmann document (tuning, tests).
+  /// The value as compact JSON text, for messages: cut after about `maxBytes` (with "..."), and a
+  /// number out of range as written.
+  std::string dump(size_t maxBytes = 200) const;
+  /// The value as a nlohmann document (tests); a number out of range becomes an infinite double.
   nlohmann::ordered_json ToJson() const;
 
  private:
   friend class JsonDocument;
   friend class JsonBuilder;
+  std::string_view OutOfRangeText() const;
+  void DumpTo(std::string& out, size_t maxBytes) const;
+
   const JsonDocument* document_ = nullptr;
   Kind kind_ = Kind::Null;
   uint32_t count_ = 0;       // items or members
@@ -83,20 +93,35 @@ class JsonIn {
   } value_{};
 };
 
+/// Text the reader refuses: invalid JSON (with the full parser's message) or past a limit below.
+class JsonError : public std::runtime_error {
+ public:
+  JsonError(const std::string& message, size_t byte) : std::runtime_error(message), byte_(byte) {}
+  /// Where in the text, from 0.
+  size_t byte() const { return byte_; }
+
+ private:
+  size_t byte_;
+};
+
 /// A whole parsed file. Movable; the values refer to it, so keep it while reading.
 class JsonDocument {
  public:
+  /// Limits far above what any content needs, so that no file can exhaust the stack or the memory
+  /// of whatever walks the document later: every later stage may recurse kMaxDepth deep.
+  static constexpr int kMaxDepth = 512;           ///< arrays and objects inside each other
+  static constexpr size_t kMaxStringBytes = 64 << 10;  ///< one string or key, in bytes
+  static constexpr size_t kMaxItems = 100000;     ///< items of one array or members of one object
+
   JsonDocument() = default;
   JsonDocument(JsonDocument&&) noexcept;
   JsonDocument& operator=(JsonDocument&&) noexcept;
   JsonDocument(const JsonDocument&) = delete;
   JsonDocument& operator=(const JsonDocument&) = delete;
 
-  /// Parses JSON text. On invalid text throws nlohmann's parse_error (with the byte offset).
+  /// Parses JSON text (RFC 8259, a leading byte order mark allowed). Throws JsonError on invalid
+  /// text, with the full parser's message and offset, and on text past the limits above.
   static JsonDocument Parse(std::string_view text);
-  /// The quick reader alone: false, and `document` unusable, for text it leaves to the full parser
-  /// (anything invalid, a byte order mark, numbers out of range, very deep nesting).
-  static bool ParseQuick(std::string_view text, JsonDocument& document);
   /// The same values as a nlohmann document.
   static JsonDocument From(const nlohmann::ordered_json& json);
 

@@ -30,6 +30,10 @@ class Transform final : public Component {
   void SetLocalRotation(const glm::quat& rotation);
   void SetLocalScale(const glm::vec3& scale);
   void SetLocalEulerAngles(const glm::vec3& degrees);
+  /// The Euler angles the local rotation was last set from with SetLocalEulerAngles (a content
+  /// file's "rotation"), exactly as given, while the rotation has not changed since; otherwise
+  /// localEulerAngles(). Dumps write these, so a file's angles read and write back unchanged.
+  glm::vec3 authoredEulerAngles() const;
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -83,6 +87,11 @@ class Transform final : public Component {
   glm::vec3 localPosition_{0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
+  // The angles behind localRotation_ when it came from SetLocalEulerAngles: a quaternion does not
+  // give back the angles it was made from (88 returns as 87.99999).
+  bool hasAuthoredEuler_ = false;
+  glm::vec3 authoredEuler_{0};
+  glm::quat authoredRotation_{1, 0, 0, 0};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t changeCount_ = 0;

@@ -19,6 +19,7 @@ class GameObject;
 class Collider;
 class Rigidbody;
 class CharacterJoint;
+struct ContactEvent;
 
 struct RaycastHit {
   Collider* collider = nullptr;  ///< valid until the next structural change of the world
@@ -93,7 +94,7 @@ class PhysicsWorld final : public SceneExtension {
   size_t bodyCount() const { return bodies_.size(); }
   size_t colliderCount() const { return colliders_.size(); }
   /// Pairs touching after the last step.
-  size_t contactCount() const { return touching_.size(); }
+  size_t contactCount() const;
 
   /// The world of the scene an object is in (made with the engine's physics stepping on first use),
   /// or nullptr for an object outside a running scene.
@@ -118,15 +119,6 @@ class PhysicsWorld final : public SceneExtension {
   struct Impl;
 
  private:
-  struct Pair {
-    ObjectId a, b;              // colliders, a made before b
-    uint64_t serialA, serialB;  // their creation serials, the order of delivery
-    bool trigger;
-    glm::vec3 point, normal;     // normal points from b towards a
-    glm::vec3 relativeVelocity;  // a's minus b's
-  };
-  struct Event;
-
   void ApplyPendingChanges();
   void Bind(Collider& collider);
   void Unbind(Collider& collider);
@@ -135,8 +127,8 @@ class PhysicsWorld final : public SceneExtension {
   void Unbind(CharacterJoint& joint);
   void SyncFromTransforms();
   void SyncToTransforms();
-  void CollectContacts(std::vector<Event>& events);
-  void Deliver(const std::vector<Event>& events);
+  void CollectContacts(std::vector<ContactEvent>& events);
+  void Deliver(const std::vector<ContactEvent>& events);
   void DropPairsOf(ObjectId collider);
   /// The collider whose layer and mask the body's shape takes: the first non-trigger one in the world
   /// on the body's object, in component order; nullptr when there is none.
@@ -151,8 +143,6 @@ class PhysicsWorld final : public SceneExtension {
   std::vector<ObjectId> dirtyColliders_;
   std::vector<ObjectId> dirtyShapes_;
   std::vector<ObjectId> unboundJoints_;
-  std::vector<Pair> touching_;  // sorted by (serialA, serialB)
-  std::vector<Pair> current_;   // scratch of CollectContacts
   bool stepping_ = false;
 };
 

@@ -16,8 +16,9 @@ class DataFolder {
   /// The folder, with a trailing '/': SetPath's folder, else the "data-dir" option (--data-dir), else
   /// SDL_GetPrefPath("thrustercup", "thrustercup"), else $XDG_DATA_HOME/thrustercup, else
   /// ~/.local/share/thrustercup with the home from $HOME or, without it, the password database.
-  /// Empty (with an error line naming --data-dir) when there is no home at all: files never land in
-  /// whatever the current directory happens to be. Folders it creates are 0700 whatever the umask.
+  /// Empty (with an error line naming --data-dir) when there is no home at all, and empty (with one
+  /// error line) when the folder cannot be made, a regular file in its place for one: files never
+  /// land in whatever the current directory happens to be. Said once; SetPath tries again. Folders it creates are 0700 whatever the umask.
   /// On first use of a folder, temporaries that interrupted writes of dead processes left are removed.
   static const std::string& Path();
   /// Overrides the folder (tests, --data-dir). An empty path goes back to the detection above.
