@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "camera/CameraFollow.h"
+#include "core/GameSuspension.h"
 #include "core/MainController.h"
 #include "core/Var.h"
 #include "engine/core/Content.h"
@@ -22,12 +23,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelGenerator.h"
-#include "level/LevelPaths.h"
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
+#include "racer/LevelPaths.h"
 #include "racer/PlayerControls.h"
 #include "sdk/ZarvekUI.h"
-#include "ui/GameSuspension.h"
 #include "ui/RestartButton.h"
 #include "ui/UIController.h"
 

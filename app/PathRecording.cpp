@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Options.h"
 #include "level/LevelGenerator.h"
-#include "level/LevelPaths.h"
+#include "racer/LevelPaths.h"
 
 namespace app {
 

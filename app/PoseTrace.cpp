@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/MainController.h"
+#include "core/Player.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
-#include "level/Player.h"
 
 namespace app {
 

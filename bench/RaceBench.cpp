@@ -23,9 +23,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelGenerator.h"
-#include "level/LevelPaths.h"
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
+#include "racer/LevelPaths.h"
 #include "racer/PlayerControls.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/render/Offscreen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
-#include "level/LevelPaths.h"
+#include "racer/LevelPaths.h"
 #include "racer/PlayerControls.h"
 #include "ui/UIController.h"
 

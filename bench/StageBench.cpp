@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Options.h"
 #include "engine/platform/Platform.h"
-#include "level/LevelPaths.h"
+#include "racer/LevelPaths.h"
 
 namespace {
 

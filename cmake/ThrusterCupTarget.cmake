@@ -35,12 +35,43 @@ function(thrustercup_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# A game subsystem: game/<name> sources, included as "<name>/File.h" from game/.
+# A game subsystem: game/<name> sources, included as "<name>/File.h". USES names the game
+# subsystems it builds on; it sees their headers (and those below them) and nothing else of the game:
+# each subsystem's include root is a folder of the build holding only a link to its own folder, so
+# an include of a subsystem above or beside it does not compile. tests/game_layers holds every
+# include of game/ and tests/game/ to the same table.
 function(thrustercup_game_subsystem name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;USES;DEPS" ${ARGN})
   add_library(game_${name} STATIC ${ARG_SOURCES})
   add_library(game::${name} ALIAS game_${name})
-  target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR}/game)
+  set(root "${PROJECT_BINARY_DIR}/game-include/${name}")
+  file(MAKE_DIRECTORY "${root}")
+  file(CREATE_LINK "${PROJECT_SOURCE_DIR}/game/${name}" "${root}/${name}" SYMBOLIC)
+  target_include_directories(game_${name} PUBLIC "${root}")
+  set(allowed ${ARG_USES})
+  foreach(used ${ARG_USES})
+    if(NOT TARGET game_${used})
+      message(FATAL_ERROR "game subsystem ${name} uses ${used}, which is not defined before it")
+    endif()
+    target_link_libraries(game_${name} PUBLIC game::${used})
+    get_property(below GLOBAL PROPERTY THRUSTERCUP_GAME_USES_${used})
+    list(APPEND allowed ${below})
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL PROPERTY THRUSTERCUP_GAME_USES_${name} "${allowed}")
+  set_property(GLOBAL APPEND PROPERTY THRUSTERCUP_GAME_SUBSYSTEMS ${name})
   target_link_libraries(game_${name} PUBLIC ${ARG_DEPS})
   thrustercup_target_options(game_${name})
+endfunction()
+
+# The layer table the build check reads: one line per game subsystem, "name: what it may include".
+function(thrustercup_write_game_layers file)
+  get_property(subsystems GLOBAL PROPERTY THRUSTERCUP_GAME_SUBSYSTEMS)
+  set(text "")
+  foreach(name ${subsystems})
+    get_property(allowed GLOBAL PROPERTY THRUSTERCUP_GAME_USES_${name})
+    list(JOIN allowed " " joined)
+    string(APPEND text "${name}: ${joined}\n")
+  endforeach()
+  file(WRITE "${file}" "${text}")
 endfunction()

@@ -8,6 +8,8 @@
 
 #include "audio/Sound.h"
 #include "core/MainController.h"
+#include "core/Player.h"
+#include "core/TrackCatalogue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
@@ -16,18 +18,16 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "level/Level.h"
 #include "level/LevelGenerator.h"
-#include "level/LevelPaths.h"
-#include "level/Player.h"
-#include "level/TrackCatalogue.h"
 #include "racer/BodyMover.h"
+#include "racer/LevelPaths.h"
 #include "racer/PlayerControls.h"
 #include "racer/RotationBasedOnGround.h"
 #include "track/FinishConfetti.h"
 #include "track/FinishGates.h"
 #include "track/Grinder.h"
 #include "track/GrinderWall.h"
+#include "track/Level.h"
 
 namespace game {
 

@@ -3,13 +3,19 @@
 #include <memory>
 
 #include "audio/ClipSynth.h"
+#include "audio/Sound.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioContent.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 
 namespace game {
 
 void RegisterGameAudio() {
+  engine::RegisterAudioContent();
+  engine::ComponentRegistry::Register<Sound>("Sound");
   if (engine::Assets::Find<engine::AudioMixer>("Main")) return;
   auto mixer = std::make_shared<engine::AudioMixer>("Main");
   mixer->AddGroup("Player");

@@ -1,4 +1,5 @@
-// The game's sound assets: its mixer and the clips it synthesises, named for the content files.
+// The game's sound for the content files: its mixer, the clips it synthesises and the one-shot
+// sound component.
 #pragma once
 
 namespace game {
@@ -9,7 +10,7 @@ inline constexpr const char* kPlayerEngineGroup = "Engine";
 /// The mixer "Main" ("Master" with "Player" and "Enemy" under it, "Engine" under "Player" with
 /// "RocketPitch" exposed as its pitch) and every clip of ClipSynth by its name ("crash", "jump", "body_hit",
 /// "engine_loop", "boost", "pickup", "countdown_beep", "countdown_go", "click", "win", "lose",
-/// "confetti"). Idempotent.
+/// "confetti"), the engine's audio components and the Sound component. Idempotent.
 void RegisterGameAudio();
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "boot/BootSettings.h"
 #include "boot/EmbeddedResources.h"
 #include "boot/ZarvekApp.h"
+#include "core/GameSuspension.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
@@ -15,7 +16,6 @@
 #include "sdk/mediation/TestNetwork.h"
 #include "sdk/native/CrashHandler.h"
 #include "sdk/native/NativePlatform.h"
-#include "ui/GameSuspension.h"
 
 namespace boot {
 

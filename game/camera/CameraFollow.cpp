@@ -1,5 +1,6 @@
 #include "camera/CameraFollow.h"
 
+#include "core/RaceEvents.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "racer/BodyMover.h"
+#include "racer/RacerTrace.h"
+#include "track/FinishGates.h"
 
 namespace game {
 
@@ -35,6 +38,44 @@ void CameraFollow::Awake() {
   live_.defaultOffset = offset;
   live_.defaultRotation = transform().rotation();
   if (auto* camera = GetComponent<engine::Camera>()) live_.defaultFieldOfView = camera->fieldOfView;
+  ListenToTheRace();
+}
+
+bool CameraFollow::Watches(const engine::GameObject& racer) const {
+  return Main() == this && !RacerTrace::IsBot(racer);
+}
+
+void CameraFollow::ListenToTheRace() {
+  RaceEvents::Listen<StageStartingUp>(*this, [this](const StageStartingUp&) {
+    if (Main() == this) SetStartFieldOfView();
+  });
+  RaceEvents::Listen<RacerReleased>(*this, [this](const RacerReleased& released) {
+    if (Watches(released.racer)) SetStartingPos(released.racer.transform().position());
+  });
+  RaceEvents::Listen<RacerBoosted>(*this, [this](const RacerBoosted& boosted) {
+    if (Watches(boosted.racer)) BoostOffset();
+  });
+  RaceEvents::Listen<RacerJumped>(*this, [this](const RacerJumped& jumped) {
+    if (Watches(jumped.racer)) BoostOffset();
+  });
+  // The ragdoll is watched while it flies; the respawn glides back and gives the racer back.
+  RaceEvents::Listen<RacerCrashed>(*this, [this](const RacerCrashed& crash) {
+    if (crash.ragdoll && Watches(crash.racer)) player = crash.ragdoll;
+  });
+  RaceEvents::Listen<RespawnStarted>(*this, [this](const RespawnStarted& respawn) {
+    if (!Watches(respawn.racer)) return;
+    SetStartingPos(respawn.spot);
+    MoveToStartingPos();
+  });
+  RaceEvents::Listen<RacerRespawned>(*this, [this](const RacerRespawned& respawned) {
+    if (!Watches(respawned.racer)) return;
+    player = &respawned.racer;
+    follow = true;
+  });
+  RaceEvents::Listen<RacerFinished>(*this, [this](const RacerFinished& finished) {
+    if (finished.bot || !finished.finish || Main() != this) return;
+    if (const auto* gates = finished.finish->GetComponent<FinishGates>()) MoveTo(gates->cameraPoints);
+  });
 }
 
 void CameraFollow::FixedUpdate() {

@@ -41,7 +41,10 @@ class CameraFollow final : public engine::Behaviour<CameraFollow> {
   static CameraFollow* Main();
 
   void Describe(engine::Fields& f) override;
-  /// Takes the offset, the rotation and the field of view it starts with as its defaults.
+  /// Takes the offset, the rotation and the field of view it starts with as its defaults, and
+  /// listens to the race: the main camera's follow camera takes the wide view when a stage starts
+  /// up, the start view and the pull-backs of the player's racer, watches its ragdoll through a
+  /// crash, glides back with its respawn and flies through the finish it crosses.
   void Awake() override;
   /// While `follow`: the pull-back rules, then the chase (not during the finish flight, nor when
   /// the followed object is a ragdoll or a finished racer).
@@ -78,6 +81,9 @@ class CameraFollow final : public engine::Behaviour<CameraFollow> {
   glm::vec3 startingPosition() const { return live_.startingPosition; }
 
  private:
+  void ListenToTheRace();
+  /// The main camera's follow camera and the player's racer.
+  bool Watches(const engine::GameObject& racer) const;
   void PullBack();
   void Chase();
 

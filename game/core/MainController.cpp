@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera/CameraFollow.h"
 #include "core/GlobalParams.h"
+#include "core/Player.h"
+#include "core/RaceEvents.h"
+#include "core/TrackCatalogue.h"
 #include "core/Var.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -15,12 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
-#include "level/LevelGenerator.h"
-#include "level/Player.h"
-#include "racer/BodyMover.h"
-#include "racer/PlayerControls.h"
 #include "sdk/Zarvek.h"
-#include "ui/UIController.h"
 
 namespace game {
 
@@ -35,54 +32,36 @@ void MainController::Awake() { engine::Singleton<MainController>::Claim(*this); 
 void MainController::Start() { StartUp(); }
 
 void MainController::StartUp() {
-  if (startedUp_ || mainController() != this) return;
-  startedUp_ = true;
+  if (live_.startedUp || mainController() != this) return;
+  live_.startedUp = true;
   engine::Time::SetTargetFrameRate(60);
-  globalParams_ = GlobalParams::globalParams();
-  if (CameraFollow* camera = CameraFollow::Main()) camera->SetStartFieldOfView();
+  live_.globalParams = GlobalParams::globalParams();
+  RaceEvents::Announce(StageStartingUp{});
   currentLevel = Var::GetCurrentLevel();
 }
 
 void MainController::StartRace() {
-  if (UIController* ui = UIController::uiController()) {
-    ui->HideCountDownMenu();
-    ui->ShowPlayerTable();
-    ui->ShowGoText();
-    ui->HideHoldToRaceText();
-  }
-  const int stage = globalParams_ ? globalParams_->currentStage : 0;
+  RaceEvents::Announce(RaceStarting{});
+  const int stage = live_.globalParams ? live_.globalParams->currentStage : 0;
   if (stage == 0) sdk::Zarvek::trackLevelStarted(currentLevel + 1);
   sdk::Zarvek::trackStageStarted(stage + 1, currentLevel + 1);
-  for (const auto& ref : unfinishedList) {
-    engine::GameObject* racer = ref.Get();
-    if (!racer) continue;
-    if (auto* mover = racer->GetComponent<BodyMover>()) mover->moving = true;
-    auto* controls = racer->GetComponent<PlayerControls>();
-    if (controls) controls->SetEnabled(true);
-    if (controls && !controls->isBot)
-      if (CameraFollow* camera = CameraFollow::Main()) camera->SetStartingPos(racer->transform().position());
-  }
-  raceStartTime_ = engine::Time::State().time;
+  // A copy: the racers are released as the list stands at the start.
+  const auto racers = unfinishedList;
+  for (const auto& ref : racers)
+    if (engine::GameObject* racer = ref.Get()) RaceEvents::Announce(RacerReleased{*racer});
+  live_.raceStartTime = engine::Time::State().time;
   engine::trace::Write("race_started", {{"level", currentLevel}, {"stage", stage}});
 }
+
+engine::GameObject* MainController::stageTrack() const { return live_.stageTrack.Get(); }
+
+void MainController::SetStageTrack(engine::GameObject* track) { live_.stageTrack = track; }
 
 void MainController::AddToFinished(engine::GameObject& finishedObject) {
   finishedList.emplace_back(&finishedObject);
   auto it = std::find_if(unfinishedList.begin(), unfinishedList.end(),
                          [&](const engine::Ref<engine::GameObject>& ref) { return ref.Get() == &finishedObject; });
   if (it != unfinishedList.end()) unfinishedList.erase(it);
-  engine::trace::Fields fields = RacerFields(finishedObject);
-  fields["place"] = finishedList.size();
-  // Rounded like the trace's own clock, so two runs compare equal.
-  fields["t"] = std::round((engine::Time::State().time - raceStartTime_) * 1e4) / 1e4;
-  engine::trace::Write("racer_finished", fields);
-}
-
-engine::trace::Fields MainController::RacerFields(const engine::GameObject& racer) {
-  const Player* player = racer.GetComponent<Player>();
-  const PlayerControls* controls = racer.GetComponent<PlayerControls>();
-  const bool bot = controls && controls->isBot;
-  return {{"name", bot && player ? player->playerName : "Player"}, {"color", player ? player->color : ""}, {"bot", bot}};
 }
 
 std::vector<engine::GameObject*> MainController::GetPlayersByPosition() const {
@@ -111,10 +90,11 @@ engine::GameObject* MainController::GetLastPlayer() const {
 }
 
 void MainController::NextStage() {
-  LevelGenerator* generator = LevelGenerator::levelGenerator();
-  const int stages = generator ? int(generator->GetCurrentLevelTracks().size()) : 0;
-  if (globalParams_ && globalParams_->currentStage < stages - 1) {
-    globalParams_->currentStage += 1;
+  // Built afresh as the level generator builds it: a composed level draws its tracks again.
+  const int stages = int(TrackCatalogue::LevelTracks(currentLevel).size());
+  GlobalParams* roster = live_.globalParams.Get();
+  if (roster && roster->currentStage < stages - 1) {
+    roster->currentStage += 1;
     if (engine::GameObject* last = GetLastPlayer()) DestroyLastBot(*last);
   }
   ResetLists();
@@ -140,8 +120,8 @@ void MainController::DestroyLastBot(engine::GameObject& lastBot) {
 void MainController::NextLevel() {
   MainController* registered = mainController();
   (registered ? registered : this)->currentLevel += 1;
-  if (globalParams_) globalParams_->currentStage = 0;
-  if (LevelGenerator* generator = LevelGenerator::levelGenerator()) generator->ClearBotList();
+  if (GlobalParams* roster = live_.globalParams.Get()) roster->currentStage = 0;
+  if (GlobalParams* roster = GlobalParams::globalParams()) roster->botList.clear();
   ResetLists();
   Var::SetCurrentLevel(currentLevel);
   engine::trace::Write("level_saved", {{"level", currentLevel}});

@@ -11,7 +11,7 @@
 #include "core/GameStates.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Trace.h"
+#include "engine/core/Fresh.h"
 
 namespace engine {
 class AudioClip;
@@ -49,13 +49,15 @@ class MainController final : public engine::Behaviour<MainController> {
   void Awake() override;
   void Start() override;
 
-  /// The start-up step: frame rate, roster, the camera's wide view, the saved level. Runs once,
-  /// before the level generator builds the stage (the generator calls it first; Start calls it too).
+  /// The start-up step: frame rate, roster, StageStartingUp (the camera's wide view), the saved
+  /// level. Runs once, before the level generator builds the stage (the generator calls it first;
+  /// Start calls it too).
   void StartUp();
-  bool startedUp() const { return startedUp_; }
+  bool startedUp() const { return live_.startedUp; }
 
-  /// End of the countdown: hides the countdown, shows the live table and "go", reports the start,
-  /// and releases every racer.
+  /// End of the countdown: announces RaceStarting (the interface hides the countdown, shows the
+  /// live table and "go"), reports the start, and releases every racer still racing, in list
+  /// order, by announcing RacerReleased.
   void StartRace();
   /// Appends the racer to finishedList and takes it out of unfinishedList.
   void AddToFinished(engine::GameObject& finishedObject);
@@ -65,7 +67,7 @@ class MainController final : public engine::Behaviour<MainController> {
   engine::GameObject* GetLastPlayer() const;
 
   /// Next race of the tournament: the racer last now is eliminated, the stage counter goes up (not
-  /// past the last stage), the level is saved and "Main" reloads.
+  /// past the level's last stage in the track catalogue), the level is saved and "Main" reloads.
   void NextStage();
   /// Next tournament: level + 1, stage 0, an empty roster, saved, "Main" reloads.
   void NextLevel();
@@ -79,16 +81,23 @@ class MainController final : public engine::Behaviour<MainController> {
   void AddSound(const std::shared_ptr<engine::AudioClip>& audioToPlay, const glm::vec3& spawnPoint,
                 const std::string& audioGroup);
 
-  /// {"name", "color", "bot"} of a racer as the trace and the standings name it ("Player" for the
-  /// player's racer).
-  static engine::trace::Fields RacerFields(const engine::GameObject& racer);
   /// Game time when the race started.
-  double raceStartTime() const { return raceStartTime_; }
+  double raceStartTime() const { return live_.raceStartTime; }
+
+  /// The template of the stage's track, as the level generator placed it: the bots' recorded paths
+  /// are read from it.
+  engine::GameObject* stageTrack() const;
+  void SetStageTrack(engine::GameObject* track);
 
  private:
-  engine::Ref<GlobalParams> globalParams_;
-  bool startedUp_ = false;
-  double raceStartTime_ = 0;
+  // The run of one stage; a copy of the scene's controller starts without it.
+  struct Live {
+    engine::Ref<GlobalParams> globalParams;
+    bool startedUp = false;
+    double raceStartTime = 0;
+    engine::Ref<engine::GameObject> stageTrack;
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

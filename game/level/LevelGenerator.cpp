@@ -6,24 +6,25 @@
 #include "camera/CameraFollow.h"
 #include "core/GlobalParams.h"
 #include "core/MainController.h"
+#include "core/Player.h"
+#include "core/RaceEvents.h"
+#include "core/TrackCatalogue.h"
 #include "core/Var.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Options.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Options.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "level/Level.h"
-#include "level/Player.h"
-#include "level/TrackCatalogue.h"
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
 #include "racer/PlayerControls.h"
-#include "ui/UIController.h"
+#include "racer/RacerTrace.h"
+#include "track/Level.h"
 
 namespace game {
 
@@ -61,7 +62,12 @@ void LevelGenerator::Describe(engine::Fields& f) {
   f("addBots", addBots)("forcedLevel", forcedLevel)("joystick", joystick);
 }
 
-void LevelGenerator::Awake() { engine::Singleton<LevelGenerator>::Claim(*this); }
+void LevelGenerator::Awake() {
+  if (!engine::Singleton<LevelGenerator>::Claim(*this)) return;
+  RaceEvents::Listen<RacerFinished>(*this, [this](const RacerFinished& finished) {
+    if (!finished.bot) Finish(finished.menuDelay);
+  });
+}
 
 void LevelGenerator::Start() {
   if (levelGenerator() != this) return;
@@ -105,22 +111,19 @@ void LevelGenerator::StartLevel() {
     return;
   }
   currentLevel_ = engine::TemplateRef(*track);
+  MainController* controller = MainController::mainController();
+  if (controller) controller->SetStageTrack(track);
   engine::Instantiate(*track, glm::vec3(0), glm::quat(1, 0, 0, 0));
   ShowFinishLine(true);
   AddPlayers();
-  MainController* controller = MainController::mainController();
   if (controller) controller->currentGameState = GameStates::ReadyToPlay;
   if (CameraFollow* camera = CameraFollow::Main()) camera->SetStartFieldOfView();
-  if (UIController* ui = UIController::uiController()) {
-    ui->ShowMainMenu();
-    ui->ShowRaceProgressIndicationMenu();
-    ui->UpdateRaceProgressIndicationMenu();
-  }
+  RaceEvents::Announce(StageReady{});
   engine::trace::Fields racers = engine::trace::Fields::array();
   if (controller)
     for (const auto& ref : controller->unfinishedList)
       if (engine::GameObject* racer = ref.Get()) {
-        engine::trace::Fields entry = MainController::RacerFields(*racer);
+        engine::trace::Fields entry = RacerTrace::Fields(*racer);
         int slot = -1;
         if (const auto* mover = racer->GetComponent<BodyMover>(); mover && entry["bot"].get<bool>())
           if (const Level* level = track->GetComponent<Level>())
@@ -218,26 +221,19 @@ void LevelGenerator::EndOfStage() {
   MainController* controller = MainController::mainController();
   if (controller) {
     engine::trace::Fields standings = engine::trace::Fields::array();
-    for (engine::GameObject* racer : controller->GetPlayersByPosition()) standings.push_back(MainController::RacerFields(*racer));
+    for (engine::GameObject* racer : controller->GetPlayersByPosition()) standings.push_back(RacerTrace::Fields(*racer));
     engine::trace::Write("stage_end", {{"level", controller->currentLevel}, {"stage", stage}, {"standings", standings}});
   }
-  UIController* ui = UIController::uiController();
-  if (!ui) return;
-  ui->HidePlayerTable();
-  ui->HideRaceProgressIndicationMenu();
-  ui->ShowFinishedPlayerTable();
-  ui->ShowFinishMenu(stage >= stages - 1);
-  if (controller && stage == controller->rateUsAfterStage && controller->currentLevel == controller->rateUsAfterLevel)
-    ui->ShowRateUs();
+  const bool rateUs =
+      controller && stage == controller->rateUsAfterStage && controller->currentLevel == controller->rateUsAfterLevel;
+  RaceEvents::Announce(StageEnded{stage >= stages - 1, rateUs});
 }
 
 void LevelGenerator::RestartStage() { Var::ChangeScene("Main", Var::kFadeColor, Var::kFadeDamp); }
 
 void LevelGenerator::RestartLevel() {
-  if (GlobalParams* roster = GlobalParams::globalParams()) {
-    roster->currentStage = 0;
-    roster->botList.clear();
-  }
+  if (GlobalParams* roster = GlobalParams::globalParams()) roster->currentStage = 0;
+  ClearBotList();
   Var::ChangeScene("Main", Var::kFadeColor, Var::kFadeDamp);
 }
 

@@ -37,6 +37,7 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
   engine::Ref<engine::GameObject> playerObject;
 
   void Describe(engine::Fields& f) override;
+  /// Registers, and listens for the player's racer finishing (RacerFinished): that ends the stage.
   void Awake() override;
   void Start() override;
 
@@ -55,8 +56,8 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
   engine::GameObject* InstantiatePlayer(int number, bool isBot, const std::string& name, const std::string& color,
                                         bool existing);
   void ClearBotList();
-  /// Ends the stage for the player: the finish menu after `menuDelay` real seconds, the finish
-  /// line hidden after 1 s.
+  /// Ends the stage for the player: after `menuDelay` real seconds StageEnded brings up the finish
+  /// menu; the finish line is hidden after 1 s.
   void Finish(float menuDelay);
   /// Replays the stage with the same roster (after a watched rewarded advertisement).
   void RestartStage();
@@ -67,7 +68,6 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
   void EndOfStage();
   engine::TemplateRef currentLevel_;
   engine::Ref<GlobalParams> globalParams_;
-  bool finishing_ = false;
 };
 
 }  // namespace game

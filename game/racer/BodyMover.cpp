@@ -5,8 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "audio/GameAudio.h"
-#include "camera/CameraFollow.h"
 #include "core/MainController.h"
+#include "core/RaceEvents.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -24,8 +24,8 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
-#include "level/LevelGenerator.h"
 #include "racer/PlayerControls.h"
+#include "racer/RacerTrace.h"
 #include "racer/RiderColors.h"
 #include "track/Booster.h"
 #include "track/FinishGates.h"
@@ -86,9 +86,22 @@ void BodyMover::PlaySound(const std::shared_ptr<engine::AudioClip>& clip, const 
 
 void BodyMover::PlayPickupSound() { PlaySound(pickupSound, transform().position(), live_.audioGroup); }
 
-bool BodyMover::IsBot() const {
-  const auto* controls = GetComponent<PlayerControls>();
-  return controls && controls->isBot;
+bool BodyMover::IsBot() const { return RacerTrace::IsBot(gameObject()); }
+
+void BodyMover::Awake() {
+  RaceEvents::Listen<RacerReleased>(*this, [this](const RacerReleased& released) {
+    if (&released.racer != &gameObject()) return;
+    moving = true;
+    if (auto* controls = GetComponent<PlayerControls>()) controls->SetEnabled(true);
+  });
+  RaceEvents::Listen<PickupTouched>(*this, [this](const PickupTouched& touch) {
+    if (&touch.toucher != &gameObject()) return;
+    AddSpeed(touch.speedBonus);
+    PlayPickupSound();
+    // Once its destroy is queued the physics delivers it no further contacts, so a second racer
+    // touching it in the same step gets nothing.
+    engine::Destroy(touch.pickup);
+  });
 }
 
 void BodyMover::Start() {
@@ -162,7 +175,7 @@ void BodyMover::OnTriggerEnter(engine::Collider& other) {
     } else {
       live_.boosting = true;
       live_.permanentBoostStrength = booster->permanentBoostStrength;
-      engine::trace::Fields fields{{"name", MainController::RacerFields(gameObject())["name"]},
+      engine::trace::Fields fields{{"name", RacerTrace::Name(gameObject())},
                                    {"kind", "zone"}};
       engine::trace::Write("boost", fields);
     }
@@ -198,8 +211,7 @@ void BodyMover::AddSpeed(float speedToAdd) {
 }
 
 void BodyMover::BoostSpeedInstantly(const Booster& booster) {
-  if (!IsBot())
-    if (CameraFollow* camera = CameraFollow::Main()) camera->BoostOffset();
+  RaceEvents::Announce(RacerBoosted{gameObject()});
   // A new boost counts its duration from now.
   CancelTimer();
   live_.resetSpeed = false;
@@ -207,7 +219,7 @@ void BodyMover::BoostSpeedInstantly(const Booster& booster) {
   AddSpeed(booster.boostSpeed);
   PlayExtremeSpeedParticle();
   engine::trace::Write("boost",
-                       {{"name", MainController::RacerFields(gameObject())["name"]}, {"kind", "instant"}});
+                       {{"name", RacerTrace::Name(gameObject())}, {"kind", "instant"}});
 }
 
 engine::Routine BodyMover::WaitThenRestoreSpeed(float waitTime) {
@@ -232,8 +244,7 @@ void BodyMover::PlayExtremeSpeedParticle() {
 void BodyMover::Jump(const Jumper& jumper) {
   if (MainController* controller = MainController::mainController())
     controller->AddSound(jumpSound, transform().position(), live_.audioGroup);
-  if (!IsBot())
-    if (CameraFollow* camera = CameraFollow::Main()) camera->BoostOffset();
+  RaceEvents::Announce(RacerJumped{gameObject()});
   // The whole velocity: sideways drift is dropped, the forward push goes on.
   if (auto* body = GetComponent<engine::Rigidbody>())
     body->SetVelocity(glm::vec3(0, 1, 0) * jumper.jumpPower);
@@ -246,7 +257,7 @@ void BodyMover::Jump(const Jumper& jumper) {
         .SetTarget(*model);
   }
   PlayExtremeSpeedParticle();
-  engine::trace::Write("jump", {{"name", MainController::RacerFields(gameObject())["name"]}});
+  engine::trace::Write("jump", {{"name", RacerTrace::Name(gameObject())}});
 }
 
 void BodyMover::ResetParams() {
@@ -298,7 +309,7 @@ void BodyMover::HitWall() {
 
 void BodyMover::Die(float velocitySpeed) {
   const glm::vec3 position = transform().position();
-  engine::trace::Fields fields = MainController::RacerFields(gameObject());
+  engine::trace::Fields fields = RacerTrace::Fields(gameObject());
   fields["x"] = position.x;
   fields["z"] = position.z;
   engine::trace::Write("crash", fields);
@@ -307,8 +318,10 @@ void BodyMover::Die(float velocitySpeed) {
   const float launch = std::min(velocitySpeed, impactForce);
   engine::GameObject* rider = playerBody.Get();
   engine::GameObject* prototype = playerRagdoll.Get();
+  engine::GameObject* thrown = nullptr;
   if (rider && rider->activeSelf() && prototype) {
     engine::GameObject& ragdoll = engine::Instantiate(*prototype, position, rider->transform().rotation());
+    thrown = &ragdoll;
     const glm::vec3 tumble = transform().right() * (kCrashTumble * launch * impactForce);
     for (auto* part : ragdoll.GetComponentsInChildren<engine::Rigidbody>(true)) {
       part->SetVelocity(glm::vec3(0, 1, 0) * launch * impactForce);
@@ -317,9 +330,8 @@ void BodyMover::Die(float velocitySpeed) {
     live_.ragdollClone = &ragdoll;
     RiderColors::CopyColor(*rider, ragdoll);
     engine::Tweens::Jump(transform(), position + kCrashHop, kCrashHopHeight, 1, kCrashHopSeconds);
-    if (!IsBot())
-      if (CameraFollow* camera = CameraFollow::Main()) camera->player = &ragdoll;
   }
+  RaceEvents::Announce(RacerCrashed{gameObject(), thrown});
   live_.timerRoutine = RespawnTimer(respawnTime);
 }
 
@@ -340,11 +352,7 @@ glm::vec3 BodyMover::RespawnPosition() const {
 }
 
 void BodyMover::BeginRespawn(const char* reason) {
-  if (!IsBot())
-    if (CameraFollow* camera = CameraFollow::Main()) {
-      camera->SetStartingPos(RespawnPosition());
-      camera->MoveToStartingPos();
-    }
+  RaceEvents::Announce(RespawnStarted{gameObject(), RespawnPosition()});
   if (engine::GameObject* ragdoll = live_.ragdollClone.Get()) engine::Destroy(*ragdoll);
   live_.ragdollClone = nullptr;
   // Real time: the return does not wait for a slowed or frozen game.
@@ -363,13 +371,9 @@ void BodyMover::CompleteRespawn(const std::string& reason) {
   CancelDoMove();
   transform().SetPositionAndRotation(
       RespawnPosition(), spawnPoint ? spawnPoint->transform().rotation() : transform().rotation());
-  if (!IsBot())
-    if (CameraFollow* camera = CameraFollow::Main()) {
-      camera->player = &gameObject();
-      camera->follow = true;
-    }
+  RaceEvents::Announce(RacerRespawned{gameObject()});
   engine::trace::Write("respawn",
-                       {{"name", MainController::RacerFields(gameObject())["name"]}, {"reason", reason}});
+                       {{"name", RacerTrace::Name(gameObject())}, {"reason", reason}});
 }
 
 void BodyMover::DisablePlayerBody() {
@@ -378,7 +382,14 @@ void BodyMover::DisablePlayerBody() {
 
 void BodyMover::SetFinished(engine::GameObject* finish) {
   finished = true;
-  if (MainController* controller = MainController::mainController()) controller->AddToFinished(gameObject());
+  if (MainController* controller = MainController::mainController()) {
+    controller->AddToFinished(gameObject());
+    engine::trace::Fields fields = RacerTrace::Fields(gameObject());
+    fields["place"] = controller->finishedList.size();
+    // Rounded like the trace's own clock, so two runs compare equal.
+    fields["t"] = std::round((engine::Time::State().time - controller->raceStartTime()) * 1e4) / 1e4;
+    engine::trace::Write("racer_finished", fields);
+  }
   SetColliderEnabled(false);
   live_.boosting = false;
   moving = false;
@@ -410,15 +421,11 @@ void BodyMover::SetFinished(engine::GameObject* finish) {
     engine::Tweens::Rotate(transform(), {rotation.x, yaw, rotation.z}, kFinishSlideSeconds);
     engine::Tweens::Move(transform(), target, kFinishSlideSeconds);
     engine::trace::Write("finish_spot",
-                         {{"name", MainController::RacerFields(gameObject())["name"]}, {"spot", index}});
+                         {{"name", RacerTrace::Name(gameObject())}, {"spot", index}});
   }
-  if (IsBot()) return;
-  float menuDelay = 0;
-  if (gates) {
-    if (CameraFollow* camera = CameraFollow::Main()) camera->MoveTo(gates->cameraPoints);
-    menuDelay = 2;
-  }
-  if (LevelGenerator* generator = LevelGenerator::levelGenerator()) generator->Finish(menuDelay);
+  // Through the gates the camera flies through the finish before the menu; beaten, the menu comes
+  // at once.
+  RaceEvents::Announce(RacerFinished{gameObject(), finish, IsBot(), gates ? 2.0f : 0.0f});
 }
 
 bool BodyMover::ShowYouLost() const {

@@ -58,6 +58,8 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   static constexpr float kRespawnCompletionDelay = 0.6f;
 
   void Describe(engine::Fields& f) override;
+  /// Listens for its release at the race start and for the pickups it touches.
+  void Awake() override;
   void Start() override;
   /// The speed rules, the exhaust, the player's engine pitch and loss test, the X development key.
   void Update() override;

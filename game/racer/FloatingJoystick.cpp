@@ -1,12 +1,12 @@
 #include "racer/FloatingJoystick.h"
 
 #include "core/MainController.h"
+#include "core/RaceEvents.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/UIController.h"
 
 namespace game {
 
@@ -15,10 +15,6 @@ namespace {
 bool WaitingForPlay() {
   const MainController* controller = MainController::mainController();
   return controller && controller->currentGameState == GameStates::ReadyToPlay;
-}
-
-void StartPlay() {
-  if (UIController* ui = UIController::uiController()) ui->StartGame();
 }
 
 }  // namespace
@@ -59,7 +55,7 @@ void FloatingJoystick::Update() {
 }
 
 void FloatingJoystick::OnPointerDown(const engine::PointerEventData& event) {
-  if (WaitingForPlay()) StartPlay();
+  if (WaitingForPlay()) RaceEvents::Announce(PlayRequested{});
   ShowBackground(false);
   if (engine::RectTransform* rect = background.Get()) {
     // The background's anchored position that puts its pivot under the press.

@@ -33,7 +33,8 @@ class FloatingJoystick final : public engine::Behaviour<FloatingJoystick> {
   void Start() override;
   /// The arrow keys.
   void Update() override;
-  /// Starts play while the stage waits for it, then takes the press as the drag's reference.
+  /// Asks for play (PlayRequested) while the stage waits for it, then takes the press as the
+  /// drag's reference.
   void OnPointerDown(const engine::PointerEventData& event) override;
   void OnDrag(const engine::PointerEventData& event) override;
   void OnPointerUp(const engine::PointerEventData& event) override;

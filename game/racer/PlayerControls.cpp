@@ -14,10 +14,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Random.h"
-#include "level/LevelGenerator.h"
-#include "level/LevelPaths.h"
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
+#include "racer/LevelPaths.h"
 
 namespace game {
 
@@ -181,8 +180,8 @@ void PlayerControls::ResetParams() {
 void PlayerControls::OnRespawn() { ResetParams(); }
 
 std::vector<glm::vec3> PlayerControls::GetBotPath() const {
-  const LevelGenerator* generator = LevelGenerator::levelGenerator();
-  const auto* entries = PathsOf(generator ? generator->currentLevel() : nullptr);
+  const MainController* controller = MainController::mainController();
+  const auto* entries = PathsOf(controller ? controller->stageTrack() : nullptr);
   if (!entries || entries->empty()) entries = PathsOf(&gameObject());
   if (!entries || entries->empty()) return defaultPath;
   // Every entry counts, whatever its level.

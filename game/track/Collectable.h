@@ -11,8 +11,8 @@ class Collectable final : public engine::Behaviour<Collectable> {
   float speedBonus = 0;
 
   void Describe(engine::Fields& f) override;
-  /// Taken by a collider whose object carries a BodyMover, bot or player alike; anything else
-  /// (a ragdoll part) leaves it in place.
+  /// Announces the touch (PickupTouched): a racer, bot or player alike, takes it and uses it up;
+  /// anything else (a ragdoll part) leaves it in place.
   void OnTriggerEnter(engine::Collider& other) override;
 };
 

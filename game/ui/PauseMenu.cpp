@@ -1,5 +1,7 @@
 #include "ui/PauseMenu.h"
 
+#include "audio/SoundSettings.h"
+#include "core/GameSuspension.h"
 #include "core/MainController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
@@ -9,8 +11,8 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/PopIn.h"
 #include "engine/ui/Text.h"
+#include "sdk/ZarvekUI.h"
 #include "ui/GameSettings.h"
-#include "ui/GameSuspension.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIController.h"
 #include "ui/UiCalls.h"
@@ -45,7 +47,7 @@ void PauseMenu::Start() {
   OnClick(resumeButton.Get(), *this, [this] { Resume(); });
   OnClick(soundButton.Get(), *this, [this] { ToggleSound(); });
   OnClick(quitButton.Get(), *this, [] { engine::Engine::Get().RequestQuit(); });
-  GameSettings::ApplyAudio();
+  SoundSettings::ApplyAudio();
   RefreshSoundText();
 }
 
@@ -67,7 +69,8 @@ void PauseMenu::Update() {
 
   const MainController* controller = MainController::mainController();
   const bool inMenu = !controller || controller->currentGameState == GameStates::ReadyToPlay;
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+  // Over the consent popup ("Privacy choices") Escape is the popup's: it refuses and closes it.
+  if (engine::Input::GetKeyDown(engine::Key::Escape) && !sdk::ZarvekUI::OwnsEscape()) {
     if (settings && settings->IsOpen()) settings->Close();
     else if (paused()) Resume();
     else if (inMenu) engine::Engine::Get().RequestQuit();
@@ -99,12 +102,12 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::ToggleSound() {
-  GameSettings::SetSoundEnabled(!GameSettings::SoundEnabled());
+  SoundSettings::SetSoundEnabled(!SoundSettings::SoundEnabled());
   RefreshSoundText();
 }
 
 void PauseMenu::RefreshSoundText() {
-  if (soundText) soundText->text = GameSettings::SoundEnabled() ? "SOUND ON" : "SOUND OFF";
+  if (soundText) soundText->text = SoundSettings::SoundEnabled() ? "SOUND ON" : "SOUND OFF";
 }
 
 }  // namespace game

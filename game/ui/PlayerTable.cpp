@@ -3,13 +3,13 @@
 #include <string>
 
 #include "core/MainController.h"
+#include "core/Player.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "level/Player.h"
 #include "racer/PlayerControls.h"
 #include "ui/GameSettings.h"
 #include "ui/RowPrototype.h"

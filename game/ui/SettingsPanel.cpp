@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/SoundSettings.h"
 #include "audio/TapticEngine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -35,11 +36,11 @@ void SettingsPanel::Start() {
   OnClick(openButton.Get(), *this, [this] { Open(); });
   OnClick(closeButton.Get(), *this, [this] { Close(); });
   OnClick(volumeDownButton.Get(), *this, [this] {
-    GameSettings::SetSoundVolume(GameSettings::SoundVolume() - GameSettings::kVolumeStep);
+    SoundSettings::SetSoundVolume(SoundSettings::SoundVolume() - SoundSettings::kVolumeStep);
     Refresh();
   });
   OnClick(volumeUpButton.Get(), *this, [this] {
-    GameSettings::SetSoundVolume(GameSettings::SoundVolume() + GameSettings::kVolumeStep);
+    SoundSettings::SetSoundVolume(SoundSettings::SoundVolume() + SoundSettings::kVolumeStep);
     Refresh();
   });
   OnClick(hapticsButton.Get(), *this, [this] {
@@ -74,7 +75,7 @@ void SettingsPanel::Close() {
 bool SettingsPanel::IsOpen() const { return panel && panel->activeInHierarchy(); }
 
 void SettingsPanel::Refresh() {
-  const int volume = GameSettings::SoundVolume();
+  const int volume = SoundSettings::SoundVolume();
   if (volumeText) volumeText->text = std::to_string(volume) + "%";
   for (size_t i = 0; i < volumeSteps.size(); ++i)
     if (volumeSteps[i]) volumeSteps[i]->color = int(i) * 100 < volume * int(volumeSteps.size()) ? onColor : offColor;

@@ -21,7 +21,7 @@ class SettingsPanel final : public engine::Behaviour<SettingsPanel> {
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::GameObject> openButton;
   engine::Ref<engine::GameObject> closeButton;
-  /// Volume in steps of GameSettings::kVolumeStep, shown as a number and a row of segments (one
+  /// Volume in steps of SoundSettings::kVolumeStep, shown as a number and a row of segments (one
   /// per step, lit in onColor up to the volume, offColor beyond).
   engine::Ref<engine::GameObject> volumeDownButton;
   engine::Ref<engine::GameObject> volumeUpButton;

@@ -3,6 +3,7 @@
 #include "boot/ZarvekApp.h"
 #include "camera/CameraFollow.h"
 #include "core/MainController.h"
+#include "core/RaceEvents.h"
 #include "core/Var.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -79,7 +80,32 @@ void UIController::Describe(engine::Fields& f) {
   f("uiSound", uiSound)("clickSound", clickSound)("goSound", goSound)("winSound", winSound)("loseSound", loseSound);
 }
 
-void UIController::Awake() { engine::Singleton<UIController>::Claim(*this); }
+void UIController::Awake() {
+  if (!engine::Singleton<UIController>::Claim(*this)) return;
+  ListenToTheRace();
+}
+
+void UIController::ListenToTheRace() {
+  RaceEvents::Listen<StageReady>(*this, [this](const StageReady&) {
+    ShowMainMenu();
+    ShowRaceProgressIndicationMenu();
+    UpdateRaceProgressIndicationMenu();
+  });
+  RaceEvents::Listen<PlayRequested>(*this, [this](const PlayRequested&) { StartGame(); });
+  RaceEvents::Listen<RaceStarting>(*this, [this](const RaceStarting&) {
+    HideCountDownMenu();
+    ShowPlayerTable();
+    ShowGoText();
+    HideHoldToRaceText();
+  });
+  RaceEvents::Listen<StageEnded>(*this, [this](const StageEnded& ended) {
+    HidePlayerTable();
+    HideRaceProgressIndicationMenu();
+    ShowFinishedPlayerTable();
+    ShowFinishMenu(ended.lastStage);
+    if (ended.rateUsMoment) ShowRateUs();
+  });
+}
 
 void UIController::Start() {
   if (uiController() != this) return;

@@ -52,6 +52,9 @@ class UIController final : public engine::Behaviour<UIController> {
   std::shared_ptr<engine::AudioClip> loseSound;
 
   void Describe(engine::Fields& f) override;
+  /// Registers, and listens to the race: the main menu and the progress when the stage is ready,
+  /// play on a press of the joystick, the race screens at the race start, the finish menu (and the
+  /// rate-us popup at its moment) when the stage ends.
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -97,6 +100,7 @@ class UIController final : public engine::Behaviour<UIController> {
   void PlayInterfaceSound(const std::shared_ptr<engine::AudioClip>& clip);
 
  private:
+  void ListenToTheRace();
   engine::Routine HideGoText(float waitTime);
   void StartPlay();
   void PressJoystick();

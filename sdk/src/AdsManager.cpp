@@ -47,7 +47,8 @@ engine::Routine AdsManager::StartUp() {
   if (shouldShowGdprPopup() == true) {
     if (!Storage::instance().consetWasGranted) SdkHooks::ShowConsentPopup();
     else grantGdprConsent();
-    co_await engine::Until([this] { return shouldShowGdprPopup() != true; });
+    // A refusal answers it too: the network keeps serving, without personalising.
+    co_await engine::Until([this] { return shouldShowGdprPopup() != true || consentDeclined_; });
   }
 
   Mediation().PrepareBanner(bannerAdUnitId);
@@ -129,7 +130,12 @@ void AdsManager::SubscribeEvents() {
   events.interstitialFailed = [this](const std::string& error) { Failed(interstitial, error); };
   events.rewardedLoaded = [this] { ReportLoaded(rewarded); };
   events.rewardedFailed = [this](const std::string& error) { Failed(rewarded, error); };
-  events.rewardedFailedToPlay = events.rewardedFailed;
+  // The caller waits for its answer (a retry button stays dead meanwhile): a show that failed
+  // answers "no reward", once.
+  events.rewardedFailedToPlay = [this](const std::string& error) {
+    Failed(rewarded, error);
+    Close(rewarded, false);
+  };
   events.rewardedExpired = [this] { fetchRewarded(); };
   events.rewardedShown = [this] { SetOnScreen(rewarded, true); };
   events.rewardedReceivedReward = [this] {
@@ -337,6 +343,14 @@ void AdsManager::grantGdprConsent() {
   storage.consetWasGranted = true;
   storage.save();
   Mediation().GrantConsent();
+}
+
+void AdsManager::declineGdprConsent() {
+  consentDeclined_ = true;
+  Storage& storage = Storage::instance();
+  storage.consetWasGranted = false;
+  storage.save();
+  Mediation().RevokeConsent();
 }
 
 void AdsManager::revokeGdprConsent() {

@@ -61,14 +61,17 @@ class AdsManager final : public engine::EngineService {
   bool showInterstitial(const std::string& place, std::function<void()> onCloseCallback,
                         const engine::Object* owner = nullptr);
   bool isRewardedAvailable(const std::string& place);
-  /// The callback is called once, with true when the reward was earned; never when skipped or
-  /// when the video failed to play. `owner` as for showInterstitial.
+  /// The callback is called once, with true when the reward was earned, false when the video was
+  /// closed early or failed to play; never when skipped. `owner` as for showInterstitial.
   void showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback,
                     const engine::Object* owner = nullptr);
   std::optional<bool> isGdprApplicable() const;
   std::optional<bool> shouldShowGdprPopup() const;
   void grantGdprConsent();
   void revokeGdprConsent();
+  /// Stores no consent and tells the mediation SDK (as a revocation does, without the popup);
+  /// the start-up's wait for an answer ends with it.
+  void declineGdprConsent();
 
   // Pacing.
   bool shouldSkipPlace(const std::string& place);
@@ -126,6 +129,7 @@ class AdsManager final : public engine::EngineService {
   /// when one covers the game (time stands still, sound is muted), and lets it go once both are gone.
   void SetOnScreen(AdSlot& slot, bool now);
   bool bannerWaiting_ = false;
+  bool consentDeclined_ = false;  // the player refused this run: consent is answered, not needed
 };
 
 }  // namespace sdk

@@ -243,6 +243,11 @@ void Zarvek::grantGdprConsent() {
   AdsManager::Get().grantGdprConsent();
 }
 
+void Zarvek::declineGdprConsent() {
+  AnalyticsEvent::Report("gdpr_decline_consent");
+  AdsManager::Get().declineGdprConsent();
+}
+
 void Zarvek::revokeGdprConsent() {
   AnalyticsEvent::Report("gdpr_revoke_consent");
   AdsManager::Get().revokeGdprConsent();

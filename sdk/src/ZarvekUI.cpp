@@ -1,5 +1,7 @@
 #include "sdk/ZarvekUI.h"
 
+#include <utility>
+
 #include "AnalyticsEvent.h"
 #include "Utils.h"
 #include "engine/core/Engine.h"
@@ -9,7 +11,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -30,6 +35,7 @@ constexpr float kPopInSeconds = 0.35f;
 struct PopupState final : engine::EngineService {
   explicit PopupState(engine::Engine&) {}
   engine::Ref<ZarvekUI> instance;
+  int64_t closedByEscapeAt = -1;  // the frame Escape closed the popup
 };
 
 // The `index`-th child of a widget, when it carries a T.
@@ -50,7 +56,7 @@ void SetText(engine::Text* text, const std::string& code) {
 void ZarvekUI::Describe(engine::Fields& f) {
   f("checkedOn", checkedOn)("checkedOff", checkedOff);
   f("textTitle", textTitle)("textTop", textTop)("textBottom", textBottom);
-  f("buttonAccept", buttonAccept)("buttonOk", buttonOk);
+  f("buttonAccept", buttonAccept)("buttonOk", buttonOk)("buttonDecline", buttonDecline);
   f("wasAccepted", wasAccepted);
   f("window", window);
 }
@@ -87,6 +93,8 @@ void ZarvekUI::AddListeners() {
   if (engine::Button* accept = buttonAccept.Get())
     accept->onClick.AddListener(*this, [this] { ClickAccept(); });
   if (engine::Button* ok = buttonOk.Get()) ok->onClick.AddListener(*this, [this] { ClickOk(); });
+  if (engine::Button* decline = buttonDecline.Get())
+    decline->onClick.AddListener(*this, [this] { ClickDecline(); });
   if (engine::Text* bottom = textBottom.Get())
     if (auto* link = bottom->GetComponent<engine::Button>())
       link->onClick.AddListener(*this, [this] { ClickTerms(); });
@@ -100,6 +108,16 @@ void ZarvekUI::ShowPopup() {
   SetText(textBottom.Get(), gdpr_popup_text_bottom);
   SetText(ChildComponent<engine::Text>(buttonOk.Get(), 0), gdpr_popup_button_ok);
   SetText(ChildComponent<engine::Text>(buttonAccept.Get(), 0), gdpr_popup_button_accept);
+  if (auto* label = ChildComponent<engine::Text>(buttonDecline.Get(), 0))
+    label->text = Zarvek::hasLocalizedMessage(gdpr_popup_button_decline)
+                      ? Zarvek::getLocalizedString(gdpr_popup_button_decline)
+                      : std::string(kDeclineLabel);
+  // Escape belongs to the popup while it is open: it refuses, it never closes the window.
+  if (!live_.heldEscape) {
+    live_.heldEscape = true;
+    live_.escapeQuitsBefore = engine::Application::escapeQuits();
+    engine::Application::SetEscapeQuits(false);
+  }
   Refresh();
   // Real time: the popup may open over a game whose time stands still.
   if (engine::GameObject* card = window.Get())
@@ -126,7 +144,30 @@ void ZarvekUI::ClickOk() {
     return;
   }
   Zarvek::grantGdprConsent();
+  Close();
+}
+
+void ZarvekUI::ClickDecline() {
+  Zarvek::declineGdprConsent();
+  Close();
+}
+
+void ZarvekUI::Update() {
+  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  engine::Engine::Get().Service<PopupState>().closedByEscapeAt = engine::Time::frameCount();
+  ClickDecline();
+}
+
+bool ZarvekUI::OwnsEscape() {
+  PopupState& state = engine::Engine::Get().Service<PopupState>();
+  if (state.closedByEscapeAt == engine::Time::frameCount()) return true;
+  const ZarvekUI* popup = state.instance.Get();
+  return popup && popup->gameObject().activeInHierarchy();
+}
+
+void ZarvekUI::Close() {
   gameObject().SetActive(false);
+  if (std::exchange(live_.heldEscape, false)) engine::Application::SetEscapeQuits(live_.escapeQuitsBefore);
   engine::trace::Write("consent_popup", {{"shown", false}});
 }
 

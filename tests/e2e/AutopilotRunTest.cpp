@@ -171,8 +171,9 @@ TEST_F(AutopilotRun, ALostStagesRetryOfferIsWatchedOrDeclinedAsTold) {
     int nextStage;  // watched: the same stage again; declined: the level from its start
   } cases[] = {{"watch", "--autopilot-retry watch --frames 2700", "RetryButton", 1},
                {"decline", "--autopilot-retry decline --frames 2700", "NoThanks", 0},
-               // A show that fails leaves nothing to watch: the offer is given up, not waited on for ever.
-               {"failed show", "--autopilot-retry watch --ads-show-fail 1 --frames 3400", "NoThanks", 0}};
+               // A show that fails answers at once, so the retry button works again: the next press
+               // asks again and, with no new video loaded yet, the level restarts without one.
+               {"failed show", "--autopilot-retry watch --ads-show-fail 1 --frames 3400", "RetryButton", 0}};
   for (const auto& c : cases) {
     const PlayedRun run = Launch(std::string("--autopilot --forced-track Levels/Test/StraightLate ") + c.options +
                                      " --dev --input-script " + (dir_ / "win.jsonl").string() + " --seed 2",

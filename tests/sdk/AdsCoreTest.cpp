@@ -292,18 +292,23 @@ TEST_F(AdsCoreTest, ExpiredAdsAreFetchedAgain) {
   EXPECT_TRUE(world.Named("interstitial_error").empty());
 }
 
-TEST_F(AdsCoreTest, ARewardedVideoThatFailsToPlayReportsTheErrorAndNeverCallsBack) {
+// A caller waiting for the video (the retry button) would wait for ever: a failed show answers
+// "no reward" once, and the next request is a request of its own.
+TEST_F(AdsCoreTest, ARewardedVideoThatFailsToPlayReportsTheErrorAndCallsBackWithoutAReward) {
   sdk::TestNetwork::Settings ads = Quick();
   ads.showFails = true;
   Start(ads);
   ASSERT_TRUE(Ready());
-  ASSERT_TRUE(RunUntil([] { return Zarvek::isRewardedAvailable("p"); }, 3));
-  int calls = 0;
-  Zarvek::showRewarded("p", [&](bool) { ++calls; });
-  RunSeconds(3);
-  EXPECT_EQ(calls, 0);
-  ASSERT_EQ(world.Named("rewarded_error").size(), 1u);
+  std::vector<bool> answers;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ASSERT_TRUE(RunUntil([] { return Zarvek::isRewardedAvailable("p"); }, 3)) << attempt;
+    Zarvek::showRewarded("p", [&](bool rewarded) { answers.push_back(rewarded); });
+    RunSeconds(3);
+    EXPECT_EQ(answers, std::vector<bool>(size_t(attempt) + 1, false)) << attempt;
+  }
+  ASSERT_EQ(world.Named("rewarded_error").size(), 2u);
   EXPECT_EQ(world.Named("rewarded_error")[0]->extra, "Show failed");
+  EXPECT_EQ(network().rewardedRequests(), 3);  // each failed show wants a new video
 }
 
 TEST_F(AdsCoreTest, FailedLoadsAreAskedForAgainAtMostOnceASecond) {

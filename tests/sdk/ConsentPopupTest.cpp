@@ -9,6 +9,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "AdsManager.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
@@ -77,6 +79,7 @@ class ConsentPopupTest : public SdkTest {
     accept = &engine::ButtonWidget(root, "Accept", {.position = {0, 100}, .size = {800, 160}}, "-");
     engine::ImageWidget(accept->gameObject(), "Check", {.size = {80, 80}}, "panel_outline");
     ok = &engine::ButtonWidget(root, "Ok", {.position = {0, -500}, .size = {600, 150}}, "-");
+    decline = &engine::ButtonWidget(root, "Decline", {.position = {0, -700}, .size = {600, 110}}, "-");
     popup = &root.AddComponent<ZarvekUI>([&](ZarvekUI& p) {
       p.checkedOn = engine::Sprites::Get("check");
       p.checkedOff = engine::Sprites::Get("panel_outline");
@@ -85,6 +88,7 @@ class ConsentPopupTest : public SdkTest {
       p.textBottom = &bottom;
       p.buttonAccept = accept;
       p.buttonOk = ok;
+      p.buttonDecline = decline;
     });
     root.SetActive(false);
   }
@@ -106,7 +110,51 @@ class ConsentPopupTest : public SdkTest {
   ZarvekUI* popup = nullptr;
   engine::Button* accept = nullptr;
   engine::Button* ok = nullptr;
+  engine::Button* decline = nullptr;
 };
+
+// Refusing is as easy as agreeing: one tap. The refusal is the stored "no consent", the network is
+// told (its ads are no longer personalised), and the advertising core goes on starting.
+TEST_F(ConsentPopupTest, NoThanksStoresTheRefusalTellsTheNetworkAndTheAdsGoOn) {
+  sdk::TestNetwork::Settings ads = Quick();
+  ads.consentApplies = sdk::ConsentApplicability::Yes;
+  Start(ads);
+  ZarvekUI::Install();
+  BuildPopup();
+  ASSERT_TRUE(RunUntil([&] { return popup->gameObject().activeSelf(); }, 5));
+  EXPECT_EQ(LabelOf(*decline).text, "No, thanks");  // no message for it in this configuration
+  Tap(*decline);
+  EXPECT_FALSE(popup->gameObject().activeSelf());
+  EXPECT_EQ(world.Named("gdpr_decline_consent").size(), 1u);
+  EXPECT_TRUE(world.Named("gdpr_grant_consent").empty());
+  EXPECT_FALSE(sdk::Storage::instance().consetWasGranted);
+  EXPECT_NE(world.files["/data/zarvek.json"].find(R"("consetWasGranted":false)"), std::string::npos);
+  EXPECT_EQ(network().CurrentConsentStatus(), sdk::ConsentStatus::Denied);
+  EXPECT_EQ(engine::trace::CapturedEvents("ad_consent").back()["personalised"], false);
+  ASSERT_TRUE(RunUntil([] { return sdk::AdsManager::Get().initialized; }, 5));
+  EXPECT_TRUE(RunUntil([] { return sdk::AdsManager::Get().hasInterstitial(); }, 5));
+}
+
+// Escape over the popup refuses and closes it; it never quits the game, neither through the window
+// nor through whatever else answers Escape in that frame.
+TEST_F(ConsentPopupTest, EscapeOverThePopupRefusesAndClosesItAndNeverQuits) {
+  Begin();
+  engine::Application::SetEscapeQuits(true);
+  sdk::SdkHooks::ShowConsentPopup();
+  EXPECT_TRUE(ZarvekUI::OwnsEscape());
+  EXPECT_FALSE(engine::Application::escapeQuits());
+  engine::Input::PushKeyDown(engine::Key::Escape);
+  engine_->Tick(1.0 / 60);
+  EXPECT_FALSE(popup->gameObject().activeSelf());
+  EXPECT_TRUE(ZarvekUI::OwnsEscape()) << "the frame in which Escape closed the popup";
+  EXPECT_FALSE(engine_->quitRequested());
+  EXPECT_EQ(world.Named("gdpr_decline_consent").size(), 1u);
+  engine::Input::PushKeyUp(engine::Key::Escape);
+  engine_->Tick(1.0 / 60);
+  EXPECT_FALSE(ZarvekUI::OwnsEscape());
+  EXPECT_TRUE(engine::Application::escapeQuits());  // the window's Escape as it was
+  engine::Application::Reset();
+}
 
 TEST_F(ConsentPopupTest, ConfirmIsDisabledUntilTickedAndAgainOnceUnticked) {
   Begin();

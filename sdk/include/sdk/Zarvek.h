@@ -52,6 +52,8 @@ class Zarvek {
   static bool showInterstitial(const std::string& place, const engine::Component& owner,
                                std::function<void()> onCloseCallback);
   static bool isRewardedAvailable(const std::string& place);
+  /// The callback is called once, on the main thread: true when the reward was earned, false when
+  /// the video was closed early or could not be played. A skipped request calls nothing.
   static void showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback);
   /// As above, bound to `owner` like showInterstitial's.
   static void showRewarded(const std::string& place, const engine::Component& owner,
@@ -72,6 +74,9 @@ class Zarvek {
   static std::optional<bool> shouldShowGdprPopup();
   static void grantGdprConsent();
   static void revokeGdprConsent();
+  /// The player refused ("No, thanks" in the consent popup): reported as "gdpr_decline_consent",
+  /// stored as no consent, and the mediation SDK is told, so its ads are not personalised.
+  static void declineGdprConsent();
 
   /// True once per installation: the first call sets the stored flag.
   static bool showCustomRateAppPopup();

@@ -1,6 +1,6 @@
 // The SDK's consent popup: the player ticks a box to agree to the processing of personal data and
-// confirms; the texts are localized messages of the remote configuration. Placed in the loading
-// scene as content and found there at run time.
+// confirms, or refuses as easily ("No, thanks", or Escape); the texts are localized messages of the
+// remote configuration. Placed in the loading scene as content and found there at run time.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -39,6 +39,8 @@ class ZarvekUI final : public engine::Behaviour<ZarvekUI>, public ConsentPopupPo
   engine::Ref<engine::Text> textBottom;  ///< the privacy link; its object carries a Button
   engine::Ref<engine::Button> buttonAccept;
   engine::Ref<engine::Button> buttonOk;
+  /// Refuses ("No, thanks"); its label is its first child. May be left unset.
+  engine::Ref<engine::Button> buttonDecline;
   bool wasAccepted = false;
   /// The card that pops in when the popup opens (the dimmed backdrop around it does not).
   engine::Ref<engine::GameObject> window;
@@ -53,6 +55,9 @@ class ZarvekUI final : public engine::Behaviour<ZarvekUI>, public ConsentPopupPo
   static inline std::string gdpr_popup_button_accept = "gdpr_popup_button_accept";
   static inline std::string gdpr_popup_button_ok = "gdpr_popup_button_ok";
   static inline std::string gdpr_privacy_url = "gdpr_privacy_url";
+  static inline std::string gdpr_popup_button_decline = "gdpr_popup_button_decline";
+  /// The refusal's label when the configuration has no message for it.
+  static constexpr const char* kDeclineLabel = "No, thanks";
 
   void Describe(engine::Fields& f) override;
 
@@ -65,6 +70,15 @@ class ZarvekUI final : public engine::Behaviour<ZarvekUI>, public ConsentPopupPo
   void ClickOk();
   /// The privacy link: reported, then opened when it is a web address.
   void ClickTerms();
+  /// Refuses: the refusal is stored and the advertising core told (its ads go on, not
+  /// personalised), then the popup closes.
+  void ClickDecline();
+  /// Escape while the popup is open refuses, as "No, thanks" does.
+  void Update() override;
+
+  /// True while the popup is open, and through the frame in which Escape closed it: Escape is the
+  /// popup's then, and nothing else may answer it (pause, quit).
+  static bool OwnsEscape();
 
   /// Installs the finders of the popup and the banner panel into the SDK, and looks for both in
   /// every scene that loads from now on, so the ones placed in the loading scene are kept for later
@@ -75,9 +89,13 @@ class ZarvekUI final : public engine::Behaviour<ZarvekUI>, public ConsentPopupPo
   static ZarvekUI* Find();
   void AddListeners();
   void Refresh();
+  /// Hides the popup and gives Escape back to the window.
+  void Close();
 
   struct Live {
     bool listening = false;
+    bool heldEscape = false;        // the popup took Escape from the window while open
+    bool escapeQuitsBefore = true;  // and what the window did with it before
   };
   engine::Fresh<Live> live_;
 };

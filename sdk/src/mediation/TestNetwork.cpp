@@ -166,7 +166,12 @@ void TestNetwork::RequestRewarded() {
 }
 
 void TestNetwork::ShowRewarded() {
-  if (rewarded_.state != Unit::State::Ready) return;
+  if (rewarded_.state == Unit::State::Showing) return;  // one video at a time
+  // As a real network does, a show with nothing loaded fails (the caller waits for an answer).
+  if (rewarded_.state != Unit::State::Ready) {
+    After(0, [this] { if (events_.rewardedFailedToPlay) events_.rewardedFailedToPlay("Not loaded"); });
+    return;
+  }
   const int generation = ++rewarded_.generation;
   if (settings_.showFails) {
     rewarded_.state = Unit::State::Idle;
@@ -204,7 +209,15 @@ void TestNetwork::CloseRewarded(int generation) {
   if (events_.rewardedClosed) events_.rewardedClosed();
 }
 
-void TestNetwork::GrantConsent() { settings_.consentStatus = ConsentStatus::Consented; }
-void TestNetwork::RevokeConsent() { settings_.consentStatus = ConsentStatus::Denied; }
+// What it serves from now on follows the answer: personalised only with consent.
+void TestNetwork::GrantConsent() {
+  settings_.consentStatus = ConsentStatus::Consented;
+  engine::trace::Write("ad_consent", {{"personalised", true}});
+}
+
+void TestNetwork::RevokeConsent() {
+  settings_.consentStatus = ConsentStatus::Denied;
+  engine::trace::Write("ad_consent", {{"personalised", false}});
+}
 
 }  // namespace sdk

@@ -9,12 +9,12 @@
 #include "boot/EmbeddedResources.h"
 #include "boot/SdkBoot.h"
 #include "boot/ZarvekConfigAccess.h"
+#include "core/GameSuspension.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Options.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Zarvek.h"
-#include "ui/GameSuspension.h"
 
 namespace {
 

@@ -7,19 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "StageFixture.h"
+#include "camera/CameraContent.h"
+#include "camera/CameraFollow.h"
+#include "core/Heard.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "racer/BodyMover.h"
+#include "racer/RaceFixture.h"
 
 namespace game::testing {
 namespace {
 
 // A camera (race view 60 degrees, menu view 80, offset 4 up and 10 back) and a followed racer,
-// in the boot scene: nothing else moves them.
-class CameraFixture : public StageFixture {
+// in an empty scene: nothing else moves them.
+class CameraFixture : public GameFixture {
  protected:
-  CameraFixture() {
+  CameraFixture() : GameFixture(RegisterCameraContent) {
+    engine.scenes().Register("Test", [](engine::Scene&) {});
+    LoadNow("Test");
     engine::GameObject& object = engine::CreateObject("Main Camera");
     object.tag = "MainCamera";
     object.transform().SetPosition({0, 5, -20});
@@ -286,6 +292,80 @@ TEST_F(CameraFixture, DuringTheFinishFlightTheCameraTurnsTowardTheRacer) {
   ASSERT_TRUE(camera->lookAtPlayer());
   const glm::vec3 toRacer = glm::normalize(racer->transform().position() - camera->transform().position());
   EXPECT_GT(glm::dot(camera->transform().forward(), toRacer), 0.95f);
+}
+
+// --- The camera in a race: what the racers announce moves the main camera's follow camera.
+
+class CameraInRace : public RaceFixture {
+ protected:
+  CameraInRace() : RaceFixture(RegisterCameraContent) {
+    extend = [](engine::Scene& scene) {
+      engine::GameObject& object = scene.CreateObject("Main Camera");
+      object.tag = "MainCamera";
+      object.AddComponent<engine::Camera>();
+      object.AddComponent<CameraFollow>([](CameraFollow& c) {
+        c.offset = {0, 4, 10};
+        c.startFieldOfView = 80;
+      });
+    };
+  }
+  CameraFollow& Camera() { return *CameraFollow::Main(); }
+  /// The stage as the level generator leaves it: the camera on the player's racer.
+  void StartRacingWatched() {
+    LoadStage();
+    Camera().player = &PlayerRacer();
+    Camera().follow = true;
+    controller().currentGameState = GameStates::Playing;
+    controller().StartRace();
+    engine.RunFrames(1);
+  }
+};
+
+TEST_F(CameraInRace, TheStartUpGivesTheWideViewAndTheReleaseTheStartViewOfThePlayer) {
+  LoadStage();
+  EXPECT_EQ(Camera().GetComponent<engine::Camera>()->fieldOfView, 80);
+  const glm::vec3 at = PlayerRacer().transform().position();
+  controller().StartRace();
+  EXPECT_EQ(Camera().startingPosition(), at + glm::vec3(0, 4, -10));
+}
+
+TEST_F(CameraInRace, ThePlayersBoostsAndJumpsPullBackAndABotsDoNot) {
+  StartRacingWatched();
+  RaceEvents::Announce(RacerBoosted{*Bots()[0]});
+  RaceEvents::Announce(RacerJumped{*Bots()[1]});
+  EXPECT_FALSE(Camera().offsetStart());
+  RaceEvents::Announce(RacerJumped{PlayerRacer()});
+  EXPECT_TRUE(Camera().offsetStart());
+}
+
+TEST_F(CameraInRace, ThePlayersCrashStopsTheCameraUntilTheRespawnGivesItTheRacerBack) {
+  StartRacingWatched();
+  engine::GameObject& player = PlayerRacer();
+  Mover(*Bots()[0]).HitWall();
+  EXPECT_EQ(Camera().player.Get(), &player);  // a bot's crash is not watched
+  Mover(player).HitWall();
+  ASSERT_NE(Mover(player).ragdollClone(), nullptr);
+  EXPECT_EQ(Camera().player.Get(), Mover(player).ragdollClone());
+  const glm::vec3 still = Camera().transform().position();
+  RunSeconds(1);
+  EXPECT_EQ(Camera().transform().position(), still);
+  RunSeconds(Mover(player).respawnTime - 1 + 0.05f);  // the respawn began: the glide
+  EXPECT_FALSE(Camera().follow);
+  EXPECT_EQ(Camera().startingPosition(),
+            Mover(player).RespawnPosition() + glm::vec3(0, Camera().offset.y, -Camera().offset.z));
+  RunSeconds(0.6f);
+  EXPECT_EQ(Camera().player.Get(), &player);
+  EXPECT_TRUE(Camera().follow);
+}
+
+TEST_F(CameraInRace, ThePlayerThroughTheFinishFliesTheCameraAndABeatenPlayerDoesNot) {
+  StartRacingWatched();
+  Mover(*Bots()[0]).SetFinished(&Finish());
+  EXPECT_FALSE(Camera().lookAtPlayer());
+  Mover(PlayerRacer()).SetFinished(nullptr);  // beaten: no flight
+  EXPECT_FALSE(Camera().lookAtPlayer());
+  RaceEvents::Announce(RacerFinished{PlayerRacer(), &Finish(), false, 2});
+  EXPECT_TRUE(Camera().lookAtPlayer());
 }
 
 }  // namespace

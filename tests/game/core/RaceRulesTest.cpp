@@ -1,36 +1,23 @@
-// The referee's rules: standings with ties, elimination by colour, moving on to the next stage or
-// level, the roster across reloads, the scene fade and the saved level.
+// The referee's rules: standings with ties, elimination by colour, the race start's announcements,
+// moving on to the next stage or level, the roster across reloads, the scene fade and the saved
+// level.
 #include <fstream>
 #include <map>
 #include <set>
 
 #include <gtest/gtest.h>
 
-#include "StageFixture.h"
+#include "CoreFixture.h"
+#include "Heard.h"
 #include "core/BotNames.h"
 #include "core/Fader.h"
-#include "core/Var.h"
+#include "core/RaceEvents.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
-#include "level/Player.h"
-#include "racer/PlayerControls.h"
 
 namespace game::testing {
 namespace {
 
-class RaceRules : public StageFixture {
- protected:
-  std::vector<engine::GameObject*> Racers() {
-    std::vector<engine::GameObject*> racers;
-    for (const auto& ref : controller().unfinishedList) racers.push_back(ref.Get());
-    return racers;
-  }
-  static void PlaceAt(engine::GameObject& racer, float z) {
-    glm::vec3 p = racer.transform().position();
-    p.z = z;
-    racer.transform().SetPosition(p);
-  }
-};
+class RaceRules : public CoreFixture {};
 
 TEST_F(RaceRules, StandingsPutFinishersFirstThenTheFurthestWithTiesInListOrder) {
   LoadStage();
@@ -51,10 +38,24 @@ TEST_F(RaceRules, StandingsPutFinishersFirstThenTheFurthestWithTiesInListOrder) 
   for (engine::GameObject* racer : {racers[0], racers[1], racers[2], racers[4], racers[5]}) controller().AddToFinished(*racer);
   EXPECT_EQ(controller().GetLastPlayer(), racers[5]);  // all finished: the last to cross
   EXPECT_TRUE(controller().unfinishedList.empty());
-  const auto finished = engine::trace::CapturedEvents("racer_finished");
-  ASSERT_EQ(finished.size(), 6u);
-  EXPECT_EQ(finished.back()["place"], 6);
-  EXPECT_EQ(finished.back()["name"], "Player");
+  EXPECT_EQ(controller().finishedList.size(), 6u);
+}
+
+// The interface hears of the start before the racers go, and the racers go in the list's order
+// (bots in slot order, then the player); a racer that already finished stays where it is.
+TEST_F(RaceRules, TheRaceStartAnnouncesItselfThenReleasesTheRacersStillRacingInOrder) {
+  LoadStage();
+  controller().AddToFinished(*Racers()[2]);
+  Ear& ear = MakeEar();
+  ear.Hear<RaceStarting>("RaceStarting");
+  ear.Hear<RacerReleased>("RacerReleased", [](const RacerReleased& e) { return &e.racer; });
+  controller().StartRace();
+  const std::vector<std::string> expected = {"RaceStarting",         "RacerReleased Bot0", "RacerReleased Bot1",
+                                             "RacerReleased Bot3",   "RacerReleased Bot4", "RacerReleased Player"};
+  EXPECT_EQ(ear.heard, expected);
+  const auto started = engine::trace::CapturedEvents("race_started");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0]["stage"], 0);
 }
 
 TEST_F(RaceRules, NextStageEliminatesWhoeverIsLastAtThePress) {
@@ -69,8 +70,10 @@ TEST_F(RaceRules, NextStageEliminatesWhoeverIsLastAtThePress) {
   for (const auto& entry : roster().botList) EXPECT_EQ(entry.isTerminated, entry.botColor == color) << entry.botColor;
   EXPECT_EQ(engine::trace::CapturedEvents("eliminated").size(), 1u);
   EXPECT_EQ(engine::Settings::GetInt("level", -1), 0);
+  EXPECT_TRUE(controller().unfinishedList.empty());
   FadeToNextStage();
-  EXPECT_EQ(Racers().size(), 5u);
+  EXPECT_EQ(controller().currentLevel, 0);
+  EXPECT_EQ(roster().currentStage, 1);
 }
 
 TEST_F(RaceRules, NextStageOnTheLastStageEliminatesNobodyAndRacesItAgain) {
@@ -105,8 +108,6 @@ TEST_F(RaceRules, NextLevelSavesTheLevelAndStartsATournamentOfNewBots) {
   EXPECT_TRUE(roster().botList.empty());
   FadeToNextStage();
   EXPECT_EQ(controller().currentLevel, 1);
-  EXPECT_EQ(generator().currentLevelPath(), "Levels/World1/World1_Level7");
-  EXPECT_EQ(roster().botList.size(), 5u);
 }
 
 TEST_F(RaceRules, TheRosterOutlivesReloadsAndItsCopiesNeverTakePart) {

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "StageFixture.h"
+#include "core/TrackCatalogue.h"
+#include "core/Player.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "level/Level.h"
-#include "level/Player.h"
 #include "racer/BodyMover.h"
 #include "racer/PlayerControls.h"
+#include "track/Level.h"
 
 namespace game::testing {
 namespace {
@@ -115,6 +116,42 @@ TEST_F(StageBuild, FinishingAfterADelayWaitsRealTimeEvenWhenTheGameIsFrozen) {
   EXPECT_TRUE(engine::trace::CapturedEvents("stage_end").empty());
   engine.RunFrames(2);
   EXPECT_EQ(engine::trace::CapturedEvents("stage_end").size(), 1u);
+}
+
+// The player's racer ends the stage: through the gates 2 s later (the camera's flight), beaten at
+// once; a bot's finish ends nothing.
+TEST_F(StageBuild, ThePlayersFinishEndsTheStageAfterTheMenuDelay) {
+  const struct {
+    const char* name;
+    bool throughTheGates;
+    int framesBefore;  // frames without a stage end, then it comes within two more
+  } cases[] = {{"ThroughTheGates", true, 119}, {"Beaten", false, 0}};
+  for (const auto& c : cases) {
+    LoadStage();
+    const size_t ends = Count("stage_end");
+    engine::GameObject* finish = engine::FindWithTag("Finish");
+    Racers()[0]->GetComponent<BodyMover>()->SetFinished(finish);
+    Racers().back()->GetComponent<BodyMover>()->SetFinished(c.throughTheGates ? finish : nullptr);
+    engine.RunFrames(c.framesBefore);
+    EXPECT_EQ(Count("stage_end"), ends) << c.name;
+    engine.RunFrames(2);
+    EXPECT_EQ(Count("stage_end"), ends + 1) << c.name;
+  }
+}
+
+TEST_F(StageBuild, TheNextStageSeatsTheSurvivorsAndTheNextLevelANewFieldOnItsFirstTrack) {
+  LoadStage();
+  controller().AddToFinished(*Racers().back());  // the player first: the last is a bot
+  controller().NextStage();
+  FadeToNextStage();
+  EXPECT_EQ(Racers().size(), 5u);  // one bot eliminated
+  roster().currentStage = 3;
+  controller().NextLevel();
+  FadeToNextStage();
+  EXPECT_EQ(controller().currentLevel, 1);
+  EXPECT_EQ(generator().currentLevelPath(), TrackCatalogue::LevelTrackPaths(1).front());
+  EXPECT_EQ(roster().botList.size(), 5u);
+  for (const auto& entry : roster().botList) EXPECT_FALSE(entry.isTerminated);
 }
 
 TEST_F(StageBuild, RestartingTheStageKeepsTheRosterAndRestartingTheLevelDrawsANewField) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "StageFixture.h"
-#include "level/TrackCatalogue.h"
+#include "core/TrackCatalogue.h"
 
 namespace game::testing {
 namespace {

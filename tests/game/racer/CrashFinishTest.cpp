@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RaceFixture.h"
+#include "core/Heard.h"
+#include "core/Player.h"
 #include "engine/render/Renderer.h"
-#include "level/Player.h"
 #include "track/Booster.h"
 #include "track/FinishParticle.h"
 
@@ -60,7 +61,7 @@ TEST_F(CrashFinish, AWallThrowsUpARagdollInTheRacersColourAndTheRacerReturnsBehi
   const float launch = std::min(mover.defaultSpeed, mover.impactForce) * mover.impactForce;
   for (auto* part : parts) EXPECT_NEAR(part->velocity().y, launch, 1e-4f);
   EXPECT_EQ(FirstColor(*ragdoll), FirstColor(*mover.playerBody));
-  EXPECT_EQ(FirstColor(*ragdoll), generator().botColors[1]);
+  EXPECT_EQ(FirstColor(*ragdoll), kBotColors[1]);
 
   // A crashed racer holds its place instead of sinking through the road it no longer touches.
   RunSeconds(mover.respawnTime - 0.1f);
@@ -135,23 +136,26 @@ TEST_F(CrashFinish, ContactsOfARacerDestroyedInTheSameStepAreNotHandled) {
   EXPECT_TRUE(engine::trace::CapturedEvents("boost").empty());
 }
 
-TEST_F(CrashFinish, ThePlayersCrashStopsTheCameraUntilTheRespawnGivesItTheRacerBack) {
+// What the camera follows: a crash names the ragdoll it threw up, the respawn the spot it returns
+// to and then the racer back on the track.
+TEST_F(CrashFinish, ACrashAndItsRespawnAreAnnouncedInTheirOrder) {
   StartRacing();
   engine::GameObject& player = PlayerRacer();
-  CameraFollow& camera = *CameraFollow::Main();
+  Ear& ear = MakeEar();
+  engine::GameObject* thrown = nullptr;
+  glm::vec3 spot(0);
+  RaceEvents::Listen<RacerCrashed>(ear, [&](const RacerCrashed& e) { thrown = e.ragdoll; });
+  RaceEvents::Listen<RespawnStarted>(ear, [&](const RespawnStarted& e) { spot = e.spot; });
+  ear.Hear<RacerCrashed>("RacerCrashed", [](const RacerCrashed& e) { return &e.racer; });
+  ear.Hear<RespawnStarted>("RespawnStarted", [](const RespawnStarted& e) { return &e.racer; });
+  ear.Hear<RacerRespawned>("RacerRespawned", [](const RacerRespawned& e) { return &e.racer; });
   Mover(player).HitWall();
-  ASSERT_NE(Mover(player).ragdollClone(), nullptr);
-  EXPECT_EQ(camera.player.Get(), Mover(player).ragdollClone());
-  const glm::vec3 still = camera.transform().position();
-  RunSeconds(1);
-  EXPECT_EQ(camera.transform().position(), still);
-  RunSeconds(Mover(player).respawnTime - 1 + 0.05f);  // the respawn began: the glide
-  EXPECT_FALSE(camera.follow);
-  EXPECT_EQ(camera.startingPosition(),
-            Mover(player).RespawnPosition() + glm::vec3(0, camera.offset.y, -camera.offset.z));
-  RunSeconds(0.6f);
-  EXPECT_EQ(camera.player.Get(), &player);
-  EXPECT_TRUE(camera.follow);
+  ASSERT_NE(thrown, nullptr);
+  EXPECT_EQ(thrown, Mover(player).ragdollClone());
+  RunSeconds(Mover(player).respawnTime + 0.7f);
+  EXPECT_EQ(spot, Mover(player).RespawnPosition());
+  const std::vector<std::string> expected = {"RacerCrashed Racer", "RespawnStarted Racer", "RacerRespawned Racer"};
+  EXPECT_EQ(ear.heard, expected);
 }
 
 TEST_F(CrashFinish, FinishersTakeTheSpotsInOrderAndOneTooManyParksBesideTheLast) {
@@ -179,14 +183,20 @@ TEST_F(CrashFinish, FinishersTakeTheSpotsInOrderAndOneTooManyParksBesideTheLast)
   EXPECT_EQ(finished[5]["name"], "Player");
 }
 
-TEST_F(CrashFinish, ThePlayerThroughTheFinishFliesTheCameraAndEndsTheStageTwoSecondsLater) {
+// The player through the gates leaves the camera 2 s for its flight before the menu; a bot's
+// finish is announced as a bot's.
+TEST_F(CrashFinish, FinishersAreAnnouncedWithTheDelayOfTheFinishMenu) {
   StartRacing();
+  std::vector<RacerFinished> finished;
+  RaceEvents::Listen<RacerFinished>(MakeEar(), [&](const RacerFinished& e) { finished.push_back(e); });
+  FinishThroughTheLine(*Bots()[0]);
   FinishThroughTheLine(PlayerRacer());
-  EXPECT_TRUE(CameraFollow::Main()->lookAtPlayer());
-  engine.RunFrames(118);
-  EXPECT_TRUE(engine::trace::CapturedEvents("stage_end").empty());
-  engine.RunFrames(3);
-  EXPECT_EQ(engine::trace::CapturedEvents("stage_end").size(), 1u);
+  ASSERT_EQ(finished.size(), 2u);
+  EXPECT_TRUE(finished[0].bot);
+  EXPECT_EQ(&finished[1].racer, &PlayerRacer());
+  EXPECT_FALSE(finished[1].bot);
+  EXPECT_EQ(finished[1].finish, &Finish());
+  EXPECT_EQ(finished[1].menuDelay, 2);
 }
 
 class LossTest : public CrashFinish {
@@ -227,7 +237,7 @@ TEST_F(LossTest, TheLastUnfinishedRacerBeingABotIsNoLoss) {
   EXPECT_FALSE(Mover(PlayerRacer()).ShowYouLost());
 }
 
-TEST_F(LossTest, ABeatenPlayerIsEnteredLastAndTheStageEndsAtOnce) {
+TEST_F(LossTest, ABeatenPlayerIsEnteredLast) {
   Arrange(140);
   engine.RunFrames(1);
   EXPECT_TRUE(Mover(PlayerRacer()).finished);
@@ -235,9 +245,16 @@ TEST_F(LossTest, ABeatenPlayerIsEnteredLastAndTheStageEndsAtOnce) {
   ASSERT_EQ(beaten.size(), 1u);
   EXPECT_FLOAT_EQ(beaten[0]["finish_z"].get<float>(), 200);
   EXPECT_EQ(controller().GetLastPlayer(), &PlayerRacer());
+}
+
+TEST_F(LossTest, ABeatenPlayerFinishesThroughNoFinishAndTheMenuComesAtOnce) {
+  std::vector<RacerFinished> finished;
+  Arrange(140);
+  RaceEvents::Listen<RacerFinished>(MakeEar(), [&](const RacerFinished& e) { finished.push_back(e); });
   engine.RunFrames(1);
-  EXPECT_EQ(engine::trace::CapturedEvents("stage_end").size(), 1u);
-  EXPECT_FALSE(CameraFollow::Main()->lookAtPlayer());  // no finish flight
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished[0].finish, nullptr);
+  EXPECT_EQ(finished[0].menuDelay, 0);
 }
 
 TEST_F(LossTest, APlayerBeatenWhileCrashedStaysCrashed) {

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "RaceFixture.h"
+#include "core/Heard.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "racer/RacerTrace.h"
 #include "track/Booster.h"
 #include "track/Jumper.h"
 
@@ -185,15 +187,17 @@ TEST_F(SpeedModel, LeavingTheBoosterEndsTheBoostEarly) {
 
 TEST_F(SpeedModel, AnInstantBoostAtTheCeilingStillRestartsTimerEffectAndPullBack) {
   StartRacing();
-  engine::GameObject& player = *LevelGenerator::levelGenerator()->playerObject.Get();
+  engine::GameObject& player = PlayerRacer();
   BodyMover& mover = *player.GetComponent<BodyMover>();
   mover.speed = mover.maxSpeed;
   mover.extremeSpeedParticle->SetActive(false);
+  Ear& ear = MakeEar();
+  ear.Hear<RacerBoosted>("RacerBoosted", [](const RacerBoosted& e) { return &e.racer; });
   mover.OnTriggerEnter(InstantBooster(5, 1));
   EXPECT_FLOAT_EQ(mover.speed, mover.maxSpeed);
   EXPECT_TRUE(mover.timerRoutine().IsRunning());
   EXPECT_TRUE(mover.extremeSpeedParticle->activeSelf());
-  EXPECT_TRUE(CameraFollow::Main()->offsetStart());
+  EXPECT_EQ(ear.heard, std::vector<std::string>{"RacerBoosted Racer"});  // the camera's pull-back
   const auto boosts = engine::trace::CapturedEvents("boost");
   ASSERT_EQ(boosts.size(), 1u);
   EXPECT_EQ(boosts[0]["name"], "Player");
@@ -283,7 +287,7 @@ TEST_F(SpeedModel, FallingOutStartsOneRespawnAndNoneOnceFinished) {
   const auto respawns = engine::trace::CapturedEvents("respawn");
   ASSERT_EQ(respawns.size(), 1u);
   EXPECT_EQ(respawns[0]["reason"], "fall");
-  EXPECT_EQ(respawns[0]["name"], MainController::RacerFields(fallen)["name"]);
+  EXPECT_EQ(respawns[0]["name"], RacerTrace::Name(fallen));
   EXPECT_FALSE(fallen.GetComponent<BodyMover>()->respawning());
   EXPECT_GT(fallen.transform().position().y, 0);
 }
@@ -298,7 +302,7 @@ TEST_P(EnginePitch, ThePlayersSpeedSetsRocketPitchAndBotsLeaveItAlone) {
   LoadStage();          // cruise 20: (speed / 10) x (speed / 20)
   engine.RunFrames(1);  // the racers' first frame sets their speed to cruise
   for (engine::GameObject* bot : Bots()) bot->GetComponent<BodyMover>()->speed = 37;
-  LevelGenerator::levelGenerator()->playerObject->GetComponent<BodyMover>()->speed = GetParam().speed;
+  PlayerRacer().GetComponent<BodyMover>()->speed = GetParam().speed;
   engine.RunFrames(1);
   float pitch = -1;
   ASSERT_TRUE(MainController::mainController()->mainAudioMixer->GetFloat("RocketPitch", pitch));
@@ -341,7 +345,7 @@ TEST_F(SpeedModel, RocketPitchBendsOnlyThePlayersEngine) {
   const auto& mixer = MainController::mainController()->mainAudioMixer;
   ASSERT_TRUE(mixer->SetFloat("RocketPitch", 0));
   EXPECT_FLOAT_EQ(mixer->FindGroup("Player")->EffectivePitch(), 1);
-  const auto* hum = LevelGenerator::levelGenerator()->playerObject->GetComponent<engine::AudioSource>();
+  const auto* hum = PlayerRacer().GetComponent<engine::AudioSource>();
   ASSERT_TRUE(hum && hum->outputAudioMixerGroup);
   EXPECT_EQ(hum->outputAudioMixerGroup->path(), "Master/Player/Engine");
   EXPECT_FLOAT_EQ(hum->outputAudioMixerGroup->EffectivePitch(), 0);

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/fx/Animator.h"
 #include "engine/platform/Input.h"
-#include "level/LevelPaths.h"
+#include "racer/LevelPaths.h"
 
 namespace game::testing {
 namespace {
@@ -23,7 +23,7 @@ class Steering : public RaceFixture {
   }
   // The placed track's recorded paths, replaced by these.
   void SetTrackPaths(const std::vector<std::vector<glm::vec3>>& paths) {
-    auto& stored = generator().currentLevel()->GetComponent<LevelPaths>()->levelPaths;
+    auto& stored = controller().stageTrack()->GetComponent<LevelPaths>()->levelPaths;
     stored.clear();
     for (const auto& path : paths) stored.push_back({path, 0});
   }

@@ -1,10 +1,11 @@
-// The collectable's speed gain and its single taker, and the finish confetti's three pairs.
+// A collectable's touch, and the finish confetti's three pairs.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
 #include "TrackFixture.h"
+#include "core/Heard.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
 #include "track/Collectable.h"
@@ -13,82 +14,24 @@
 namespace game::testing {
 namespace {
 
-class CollectableTest : public TrackFixture {
- protected:
-  /// The shipped pickup on the road at z = 20 (speed bonus 4), racers standing away from it.
-  CollectableTest() : pickup(Place("Pickups/Collectable")) { pickup.transform().SetPosition({0, 0, 20}); }
-  /// Puts the racer onto the pickup; the contact begins at the next physics step.
-  void DriveOnto(engine::GameObject& racer, float x = 0) { racer.transform().SetPosition({x, 0, 20}); }
-
-  engine::GameObject& pickup;
-};
-
-struct GainCase {
-  const char* name;
-  float speed, maxSpeed, bonus;
-  float expected;
-};
-
-void PrintTo(const GainCase& c, std::ostream* out) { *out << c.name; }
-
-class CollectableGain : public CollectableTest, public ::testing::WithParamInterface<GainCase> {};
-
-TEST_P(CollectableGain, AppliesTheRacersGainRuleAndIsConsumed) {
-  const GainCase c = GetParam();
-  engine::GameObject& racer = MakeRacer("Racer", {0, 0, 0}, c.maxSpeed);
-  pickup.GetComponent<Collectable>()->speedBonus = c.bonus;
-  engine::Ref<engine::GameObject> taken(pickup);
-  Frames(1);
-  Mover(racer).speed = c.speed;
-  DriveOnto(racer);
-  Frames(2);
-  EXPECT_FLOAT_EQ(Mover(racer).speed, c.expected);
-  EXPECT_FALSE(taken) << "the pickup is used up even when it adds nothing";
-}
-
-INSTANTIATE_TEST_SUITE_P(Speeds, CollectableGain,
-                         ::testing::Values(GainCase{"BelowTheCeiling", 20, 30, 4, 24},
-                                           GainCase{"AtTheCeilingKeepsIt", 30, 30, 4, 30},
-                                           // A boost zone can carry a racer one step past its ceiling.
-                                           GainCase{"AboveTheCeilingIsSetDown", 30.5f, 30, 4, 30},
-                                           GainCase{"OneBelowWithFiveEndsAtTheCeiling", 29, 30, 5, 30}),
-                         [](const auto& param) { return std::string(param.param.name); });
-
-TEST_F(CollectableTest, OnlyTheFirstRacerToTouchItTakesIt) {
-  engine::GameObject& first = MakeRacer("First", {-3, 0, 0});
-  engine::GameObject& second = MakeRacer("Second", {3, 0, 0});
-  engine::Ref<engine::GameObject> taken(pickup);
-  Frames(1);
-  Mover(first).speed = Mover(second).speed = 10;
-  DriveOnto(first);
-  Frames(2);
-  EXPECT_FALSE(taken);
-  DriveOnto(second);
-  Frames(2);
-  EXPECT_FLOAT_EQ(Mover(first).speed, 14);
-  EXPECT_FLOAT_EQ(Mover(second).speed, 10);
-}
-
-TEST_F(CollectableTest, TwoRacersArrivingInTheSameStepShareNothing) {
-  engine::GameObject& left = MakeRacer("Left", {-3, 0, 0});
-  engine::GameObject& right = MakeRacer("Right", {3, 0, 0});
-  Frames(1);
-  Mover(left).speed = Mover(right).speed = 10;
-  DriveOnto(left, -0.4f);
-  DriveOnto(right, 0.4f);
-  Frames(2);
-  EXPECT_FLOAT_EQ(Mover(left).speed + Mover(right).speed, 24) << "one bonus of 4 between them";
-}
-
-TEST_F(CollectableTest, StaysForAColliderWithoutABodyMover) {
-  // A ragdoll part: a body with a box, and no BodyMover.
-  engine::GameObject& part = MakeObject("RagdollPart");
-  part.AddComponent<engine::BoxCollider>();
-  part.AddComponent<engine::Rigidbody>([](engine::Rigidbody& body) { body.SetUseGravity(false); });
+// A touch is announced with what touched the pickup and its bonus; the pickup waits for a racer
+// to take it (the racer's suite has the taking), so something that is no racer leaves it in place.
+TEST_F(TrackFixture, ACollectablesTouchIsAnnouncedAndLeavesItInPlace) {
+  engine::GameObject& pickup = Place("Pickups/Collectable");
+  pickup.transform().SetPosition({0, 0, 20});
+  engine::GameObject& part = MakeBody("RagdollPart", {0, 0, 0});
+  std::vector<std::pair<const engine::GameObject*, float>> touches;
+  RaceEvents::Listen<PickupTouched>(MakeEar(), [&](const PickupTouched& touch) {
+    EXPECT_EQ(&touch.pickup, &pickup);
+    touches.emplace_back(&touch.toucher, touch.speedBonus);
+  });
   engine::Ref<engine::GameObject> kept(pickup);
   Frames(1);
   part.transform().SetPosition({0, 0.5f, 20});
   Frames(3);
+  ASSERT_EQ(touches.size(), 1u);
+  EXPECT_EQ(touches[0].first, &part);
+  EXPECT_EQ(touches[0].second, pickup.GetComponent<Collectable>()->speedBonus);
   EXPECT_TRUE(kept);
 }
 

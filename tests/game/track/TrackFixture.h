@@ -1,25 +1,24 @@
-// An empty running scene with the game's content registered: track elements are placed from their
-// shipped templates (or built in code), next to stand-in racers that carry only what a touch reads.
+// An empty running scene with the track elements' content registered: elements are placed from
+// their shipped templates (or built in code), next to stand-in bodies that carry only a box.
 #pragma once
 
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
 
-#include "GameContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "racer/BodyMover.h"
 #include "support/EngineFixture.h"
+#include "track/TrackContent.h"
 
 namespace game::testing {
 
 class TrackFixture : public engine::testing::EngineFixture {
  protected:
-  TrackFixture() { RegisterGameContent(); }
+  TrackFixture() { RegisterTrackContent(); }
 
   /// A copy of a shipped template in the scene, where the template puts it. Its Start runs before
   /// the next frame, so fields may still be changed.
@@ -29,23 +28,17 @@ class TrackFixture : public engine::testing::EngineFixture {
     return engine::Instantiate(*prototype);
   }
 
-  /// A racer's root as a pickup or a hazard sees it: a BodyMover on a body without gravity, with
-  /// the racer's box. It stands still (not moving) at its cruise speed of 1.
-  engine::GameObject& MakeRacer(const std::string& name, const glm::vec3& position, float maxSpeed = 30) {
-    engine::GameObject& racer = MakeObject(name);
-    racer.transform().SetPosition(position);
-    racer.AddComponent<engine::BoxCollider>([](engine::BoxCollider& box) {
+  /// A body without gravity with a racer's box: what touches a track element.
+  engine::GameObject& MakeBody(const std::string& name, const glm::vec3& position) {
+    engine::GameObject& body = MakeObject(name);
+    body.transform().SetPosition(position);
+    body.AddComponent<engine::BoxCollider>([](engine::BoxCollider& box) {
       box.SetSize({1.1f, 1, 2.6f});
       box.SetCenter({0, 0.5f, 0});
     });
-    racer.AddComponent<engine::Rigidbody>([](engine::Rigidbody& body) { body.SetUseGravity(false); });
-    racer.AddComponent<BodyMover>([maxSpeed](BodyMover& mover) {
-      mover.defaultSpeed = 1;
-      mover.maxSpeed = maxSpeed;
-    });
-    return racer;
+    body.AddComponent<engine::Rigidbody>([](engine::Rigidbody& rigidbody) { rigidbody.SetUseGravity(false); });
+    return body;
   }
-  static BodyMover& Mover(engine::GameObject& racer) { return *racer.GetComponent<BodyMover>(); }
 
   /// Objects of the scene that carry a T.
   template <typename T>

@@ -12,18 +12,19 @@
 #include <vector>
 
 #include "GameSettingsConfig.h"
-#include "StageFixture.h"
+#include "level/StageFixture.h"
+#include "core/Player.h"
 #include "engine/core/Content.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "level/Player.h"
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
 #include "racer/PlayerControls.h"
 #include "sdk/SdkPorts.h"
 #include "sdk/Zarvek.h"
+#include "ui/InterfaceContent.h"
 #include "ui/UIController.h"
 #include "ui/UiCalls.h"
 
@@ -39,7 +40,7 @@ struct FakeAds {
 
 class MenuFixture : public StageFixture {
  protected:
-  MenuFixture() {
+  MenuFixture() : StageFixture(RegisterInterfaceContent) {
     engine::Screen::SetSize(540, 960);
     configure = [](LevelGenerator& g) { g.forcedLevel = engine::TemplateRef("Levels/Test/Straight"); };
     extend = [](engine::Scene& scene) {
@@ -108,7 +109,6 @@ class MenuFixture : public StageFixture {
     PlayerRacer().GetComponent<BodyMover>()->SetFinished(nullptr);
     engine.RunFrames(1);
   }
-  size_t Count(const char* event) { return engine::trace::CapturedEvents(event).size(); }
 
   FakeAds ads;
 };

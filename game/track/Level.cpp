@@ -1,4 +1,4 @@
-#include "level/Level.h"
+#include "track/Level.h"
 
 #include "engine/core/FieldCodecs.h"
 

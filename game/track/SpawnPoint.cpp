@@ -1,4 +1,4 @@
-#include "level/SpawnPoint.h"
+#include "track/SpawnPoint.h"
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "StageFixture.h"
+#include "RaceFixture.h"
 #include "audio/Sound.h"
-#include "audio/TapticEngine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -19,7 +18,7 @@
 namespace game::testing {
 namespace {
 
-class OneShots : public StageFixture {
+class OneShots : public RaceFixture {
  protected:
   engine::AudioSystem& audio() { return engine.Service<engine::AudioSystem>(); }
   std::shared_ptr<engine::AudioClip> Clip(const char* name) {
@@ -35,11 +34,6 @@ class OneShots : public StageFixture {
   engine::AudioSource& Play(const char* clip, const glm::vec3& at, const char* group) {
     controller().AddSound(Clip(clip), at, group);
     return *SoundObjects().back();
-  }
-  std::vector<engine::GameObject*> Racers() {
-    std::vector<engine::GameObject*> racers;
-    for (const auto& ref : controller().unfinishedList) racers.push_back(ref.Get());
-    return racers;
   }
 };
 
@@ -87,7 +81,7 @@ TEST_F(OneShots, ASoundWhoseObjectGoesStopsAtOnceAndNothingOfItRunsOn) {
     LoadStage();
     engine::AudioSource& crash = Play("crash", {0, 0, 0}, "Enemy");
     // The player's racer's own source too: its engine sound with a one-shot over it.
-    engine::GameObject* racer = generator().playerObject.Get();
+    engine::GameObject* racer = &PlayerRacer();
     auto* voice = racer->GetComponent<engine::AudioSource>();
     voice->PlayOneShot(Clip("jump"));
     engine.RunFrames(2);
@@ -107,18 +101,6 @@ TEST_F(OneShots, ASoundWhoseObjectGoesStopsAtOnceAndNothingOfItRunsOn) {
     engine.RunFrames(120);
     EXPECT_TRUE(SoundObjects().empty()) << c.name;
   }
-}
-
-TEST_F(OneShots, HapticsDefaultOnAndKeepTheirSetting) {
-  EXPECT_TRUE(TapticEngine::is_HapticEnabled());
-  TapticEngine::setHapticEnabled(false);
-  EXPECT_FALSE(TapticEngine::is_HapticEnabled());
-  engine::Settings::Reload();
-  EXPECT_FALSE(TapticEngine::is_HapticEnabled());
-  engine::Settings::SetInt("haptic_enabled", 2);
-  EXPECT_FALSE(TapticEngine::is_HapticEnabled());
-  TapticEngine::setHapticEnabled(true);
-  EXPECT_TRUE(TapticEngine::is_HapticEnabled());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "level/LevelPaths.h"
+#include "racer/LevelPaths.h"
 
 #include "core/GlobalParams.h"
 #include "engine/core/FieldCodecs.h"

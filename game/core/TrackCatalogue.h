@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class TrackCatalogue {
@@ -16,6 +20,8 @@ class TrackCatalogue {
   /// other number (3 and above, or negative) draws one track per stage pool from the shared random
   /// numbers, stage 0 first, afresh on every call.
   static std::vector<std::string> LevelTrackPaths(int level);
+  /// The templates at those paths, stage 0 first; an entry is null for a path that holds none.
+  static std::vector<engine::GameObject*> LevelTracks(int level);
   /// The pool of one stage of a composed level, in order.
   static const std::vector<int>& Pool(int stage);
 };

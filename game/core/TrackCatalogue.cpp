@@ -1,5 +1,6 @@
-#include "level/TrackCatalogue.h"
+#include "core/TrackCatalogue.h"
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Random.h"
 
 namespace game {
@@ -26,6 +27,12 @@ std::vector<std::string> TrackCatalogue::LevelTrackPaths(int level) {
   // One independent draw per stage pool, stage 0 first.
   for (const std::vector<int>& pool : kPools) paths.push_back(TrackPath(pool[size_t(engine::Random::Range(0, int(pool.size())))]));
   return paths;
+}
+
+std::vector<engine::GameObject*> TrackCatalogue::LevelTracks(int level) {
+  std::vector<engine::GameObject*> tracks;
+  for (const std::string& path : LevelTrackPaths(level)) tracks.push_back(engine::LoadTemplate(path));
+  return tracks;
 }
 
 }  // namespace game

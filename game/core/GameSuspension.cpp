@@ -1,7 +1,7 @@
-#include "ui/GameSuspension.h"
+#include "core/GameSuspension.h"
 
+#include "audio/SoundSettings.h"
 #include "engine/core/Time.h"
-#include "ui/GameSettings.h"
 
 namespace game {
 
@@ -10,10 +10,10 @@ unsigned held = 0;
 float savedTimeScale = 1;
 
 void ApplySound() {
-  GameSettings::SetGameSoundsHeld((held & unsigned(GameSuspension::Reason::Pause)) != 0);
+  SoundSettings::SetGameSoundsHeld((held & unsigned(GameSuspension::Reason::Pause)) != 0);
   const unsigned silent =
       unsigned(GameSuspension::Reason::Background) | unsigned(GameSuspension::Reason::Advertisement);
-  GameSettings::SetBackgroundMute((held & silent) != 0);
+  SoundSettings::SetBackgroundMute((held & silent) != 0);
 }
 }  // namespace
 

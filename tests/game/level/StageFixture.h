@@ -1,60 +1,38 @@
-// A running engine with the game registered and the shipped content: a boot scene that makes the
-// roster, and a stage scene ("Main") built in code around the real racer and track templates, so a
-// test can set the level generator's fields before the stage is built.
+// A running engine with a stage of the shipped content: a boot scene that makes the roster, and a
+// stage scene ("Main") built in code around the real racer and track templates, with a camera, a race
+// controller and a level generator, so a test can set the generator's fields before the stage is built.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "GameContent.h"
+#include "GameFixture.h"
 #include "camera/CameraFollow.h"
 #include "core/GlobalParams.h"
 #include "core/MainController.h"
 #include "core/Var.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioOptions.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Trace.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/Random.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
+#include "level/LevelContent.h"
 #include "level/LevelGenerator.h"
-#include "level/LevelPaths.h"
-#include "support/TempFolder.h"
+#include "racer/LevelPaths.h"
 
 namespace game::testing {
 
-class StageFixture : public ::testing::Test {
+class StageFixture : public GameFixture {
  protected:
-  StageFixture() {
-    engine::DataFolder::SetPath(folder_.withSlash());
-    engine::Settings::Reload();
-    engine::Random::InitState(7);
-    engine::Platform::UseRecordingServices();
-    engine::StartAudio({.headless = true, .wavPath = {}, .output = engine::AudioOutputChoice::Loopback}, engine);
-    RegisterGameContent();
-    engine::trace::StartCapture();
+  /// `registerContent` is the level's content unless a suite above it needs more (the interface).
+  explicit StageFixture(void (*registerContent)() = RegisterLevelContent) : GameFixture(registerContent) {
     engine.scenes().Register("Boot", [](engine::Scene& scene) {
       engine::GameObject& roster = scene.CreateObject("Roster");
       roster.AddComponent<GlobalParams>([](GlobalParams& p) { p.currentStage = 0; });
       roster.AddComponent<LevelPaths>();
     });
     engine.scenes().Register("Main", [this](engine::Scene& scene) { BuildStage(scene); });
-    engine.scenes().Load("Boot");
-    engine.scenes().ApplyPendingLoad();
-  }
-  ~StageFixture() override {
-    engine::trace::StopCapture();
-    engine::DataFolder::SetPath("");
-    engine::Settings::Reload();
+    LoadNow("Boot");
   }
 
   /// Loads "Main" now and runs its first frame (the stage is built in Start).
@@ -80,8 +58,6 @@ class StageFixture : public ::testing::Test {
   /// Adds objects to the stage scene, after the fixture's own, before the scene runs.
   std::function<void(engine::Scene&)> extend;
 
-  engine::Engine engine;
-
  private:
   void BuildStage(engine::Scene& scene) {
     engine::GameObject& camera = scene.CreateObject("Main Camera");
@@ -102,8 +78,6 @@ class StageFixture : public ::testing::Test {
     });
     if (extend) extend(scene);
   }
-
-  tests::TempFolder folder_{"stage"};
 };
 
 }  // namespace game::testing

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "racer/RaceFixture.h"
+#include "RaceFixture.h"
 #include "track/Collectable.h"
 #include "track/GrinderWall.h"
 #include "track/MovingSideways.h"
@@ -30,9 +30,7 @@ void PrintTo(const Hazard& h, std::ostream* out) { *out << h.name; }
 /// or pickup meets the racers, whatever the shipped tracks carry.
 class OnTheStraight : public RaceFixture {
  protected:
-  OnTheStraight() {
-    configure = [](LevelGenerator& g) { g.forcedLevel = engine::TemplateRef("Levels/Test/Straight"); };
-  }
+  OnTheStraight() { trackPath = "Levels/Test/Straight"; }
 };
 
 class HazardCrash : public OnTheStraight, public ::testing::WithParamInterface<Hazard> {};

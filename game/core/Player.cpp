@@ -1,4 +1,4 @@
-#include "level/Player.h"
+#include "core/Player.h"
 
 #include "engine/core/FieldCodecs.h"
 

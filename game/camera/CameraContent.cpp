@@ -1,0 +1,15 @@
+#include "camera/CameraContent.h"
+
+#include "camera/CameraFollow.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "racer/RacerContent.h"
+
+namespace game {
+
+void RegisterCameraContent() {
+  RegisterRacerContent();
+  engine::ComponentRegistry::Register<CameraFollow>("CameraFollow");
+}
+
+}  // namespace game
