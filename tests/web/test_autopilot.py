@@ -1,5 +1,7 @@
 """The autopilot in the browser: it plays a whole stage, and the same seed gives the same race
 twice, frame for frame, whatever the browser's timing (only rt and wall-clock fields differ)."""
+import difflib
+import json
 import unittest
 
 from browser import Phone, PageTest
@@ -20,7 +22,8 @@ def comparable(trace):
 
 
 class AutopilotTest(PageTest):
-    QUERY = "trace=1&seed=7&autopilot=1&autopilot-stages=1&state-hash-every=120"
+    # The SDK's clock starts where the headless runs start it, so its wall-clock start is no input.
+    QUERY = "trace=1&seed=7&epoch=1700000000&autopilot=1&autopilot-stages=1&state-hash-every=120"
 
     def play_stage(self, phone):
         phone.open(self.url(self.QUERY))
@@ -36,9 +39,11 @@ class AutopilotTest(PageTest):
         again = Phone()
         self.addCleanup(again.close)
         second = self.play_stage(again)
-        self.assertEqual(len(first), len(second))
-        for a, b in zip(comparable(first), comparable(second)):
-            self.assertEqual(a, b)
+        first, second = comparable(first), comparable(second)
+        if first != second:
+            lines = lambda trace: [json.dumps(event, sort_keys=True) for event in trace]
+            diff = difflib.unified_diff(lines(first), lines(second), "first", "second", lineterm="", n=1)
+            self.fail("the runs part:\n" + "\n".join(list(diff)[:40]))
 
 
 if __name__ == "__main__":
