@@ -19,6 +19,8 @@
 #include "engine/platform/Options.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "ghost/GhostSettings.h"
+#include "graphics/GraphicsSettings.h"
 
 namespace app {
 
@@ -66,7 +68,8 @@ bool ApplyCommonOptions() {
   // Never fails the start: without an output the game is silent and says so once.
   engine::StartAudio(engine::AudioOptions::FromCommandLine());
   // Both log what they could not understand; a mistyped option must not start a different game.
-  return engine::Input::InitFromOptions() && engine::Platform::InitFromOptions();
+  return engine::Input::InitFromOptions() && engine::Platform::InitFromOptions() &&
+         game::GraphicsSettings::CheckOption() && game::GhostSettings::CheckOption();
 }
 
 std::string RegisterContent(engine::Engine& engine) {

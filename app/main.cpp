@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Options.h"
+#include "level/LevelGenerator.h"
 
 int main(int argc, char** argv) {
   const auto unknown = app::ReadLaunchOptions(argc, argv);
@@ -54,5 +55,7 @@ int main(int argc, char** argv) {
   else
     code = app::RunWindow(engine);
   app::WriteRecordedPaths();
+  // A stage whose content the race cannot run was refused: the run ends as --check-content would.
+  if (code == 0 && game::LevelGenerator::StageRefused()) code = 1;
   return code;
 }

@@ -20,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Options.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GraphicsTier.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -110,8 +111,11 @@ double Percentile(std::vector<double> ms, double p) {
   return ms[std::min(ms.size() - 1, size_t(double(ms.size()) * p))];
 }
 
-// The 3D part alone: the interface's canvases are switched off.
+// The 3D part alone at a graphics tier (2 high, 1 medium, 0 low): the interface's canvases are
+// switched off.
 void BM_RenderRaceFrame(benchmark::State& state) {
+  const auto tier = engine::GraphicsTier(state.range(3));
+  engine::GraphicsTiers::Set(tier);
   RaceView view(state.range(0), int(state.range(1)), int(state.range(2)));
   if (!view.target) {
     state.SkipWithError(("no offscreen GL: " + view.error).c_str());
@@ -133,18 +137,32 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   state.counters["meshes_drawn"] = drawn.drawnRenderers;
   state.counters["meshes_culled"] = drawn.culledRenderers;
   state.counters["triangles"] = double(drawn.triangles);
+  state.counters["draw_calls"] = drawn.drawCalls;
   if (const char* shot = std::getenv("THRUSTERCUP_BENCH_SHOT"))
     view.target->WritePng(std::string(shot) + "-" + std::to_string(state.range(1)) + "x" + std::to_string(state.range(2)) +
-                          "-track" + std::to_string(state.range(0)) + ".png");
+                          "-track" + std::to_string(state.range(0)) + "-" + engine::TierName(tier) + ".png");
   state.SetLabel(view.track + ", " + view.target->rendererName());
+  engine::GraphicsTiers::Set(engine::GraphicsTier::High);
 }
 BENCHMARK(BM_RenderRaceFrame)
+<<<<<<< HEAD
     ->ArgNames({"track", "w", "h"})
     ->Args({0, 720, 1280})
     ->Args({0, 1080, 1920})
     ->Args({0, 780, 1688})  // the web build's canvas on a 390x844 phone at its pixel ratio cap of 2
     ->Args({1, 720, 1280})
     ->Args({1, 1080, 1920})
+=======
+    ->ArgNames({"track", "w", "h", "tier"})
+    ->Args({0, 720, 1280, 2})
+    ->Args({0, 720, 1280, 1})
+    ->Args({0, 720, 1280, 0})
+    ->Args({0, 1080, 1920, 2})
+    ->Args({0, 1080, 1920, 1})
+    ->Args({0, 1080, 1920, 0})
+    ->Args({1, 720, 1280, 2})
+    ->Args({1, 1080, 1920, 2})
+>>>>>>> main
     ->UseManualTime()
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Frame cost of the renderer on this machine's GL: 400 lit boxes under a camera and an interface of
-// 300 buttons with labels, drawn offscreen and timed to glFinish; and process start to first frame.
+// 300 buttons with labels, drawn offscreen and timed to glFinish; the empty frame (sky only) under
+// every 3D frame; and process start to first frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -114,6 +115,48 @@ void BM_RenderFrame400Boxes300UiQuads(benchmark::State& state) {
   state.SetLabel(target->rendererName() + ", " + ThreadsLabel());
 }
 BENCHMARK(BM_RenderFrame400Boxes300UiQuads)
+    ->Args({720, 1280})
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
+// The floor under every 3D frame: a camera over nothing, so only the clear, the sky and the
+// readback are timed. Race frames are judged as a multiple of it at the same size.
+void BM_RenderEmptyFrame(benchmark::State& state) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  engine::Engine engine;
+  engine.scenes().Register("Empty", [](engine::Scene& scene) {
+    engine::GameObject& camera = scene.CreateObject("Camera");
+    camera.tag = "MainCamera";
+    camera.transform().SetPosition({0, 2, -6});
+    camera.AddComponent<engine::Camera>();
+  });
+  engine.scenes().Load("Empty");
+  engine.scenes().ApplyPendingLoad();
+  std::string error;
+  auto target = engine::OffscreenTarget::Create(width, height, &error);
+  if (!target) {
+    state.SkipWithError(("no offscreen GL: " + error).c_str());
+    return;
+  }
+  engine.RunFrames(3);
+  target->Finish();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.Tick(1.0 / 60.0);
+    target->Finish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    ms.push_back(seconds * 1e3);
+  }
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) state.counters["median_ms"] = ms[ms.size() / 2];
+  state.SetLabel(target->rendererName() + ", " + ThreadsLabel());
+}
+BENCHMARK(BM_RenderEmptyFrame)
+    ->ArgNames({"w", "h"})
     ->Args({720, 1280})
     ->Args({1080, 1920})
     ->UseManualTime()

@@ -1,6 +1,6 @@
 #include "GameContent.h"
 
-#include "GameChecks.h"
+#include "level/StageChecks.h"
 #include "ui/InterfaceContent.h"
 
 namespace game {
@@ -8,7 +8,7 @@ namespace game {
 void RegisterGameContent() {
   // Each subsystem registers what it is made of and what lies below it.
   RegisterInterfaceContent();
-  AddGameChecks();
+  StageChecks::AddToContentChecks();
 }
 
 }  // namespace game

@@ -92,6 +92,7 @@ sdk::SdkSettings BootSettings::Sdk() {
   settings.seed = uint64_t(Options::GetInt("seed", 1));
   settings.language = Options::Get("lang");
   settings.paceNetworkToWallClock = headless;
+  settings.adsLog = Options::Get("ads-log", "on") != "off";
   settings.testNetwork = TestNetwork();
   return settings;
 }

@@ -28,7 +28,8 @@ class BootSettings {
   /// Everything the SDK is told about this run: the endpoints ("--config-base", "--promo-base",
   /// "--store-base", "--collector-base", else the build's), the clock's start ("--epoch N"; a
   /// headless run without it starts on a fixed date so its traces repeat; else the system clock),
-  /// "--seed", "--lang", network pacing in headless runs, and the test ad network ("--ads-…").
+  /// "--seed", "--lang", "--ads-log on|off", network pacing in headless runs, and the test ad
+  /// network ("--ads-…").
   static sdk::SdkSettings Sdk();
   /// The test ad network's part of Sdk(): its defaults with the "--ads-…" settings over them. Runs
   /// with nobody in front of the screen (headless, screenshots) close an advertisement by

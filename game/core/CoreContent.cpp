@@ -5,6 +5,7 @@
 #include "core/GlobalParams.h"
 #include "core/MainController.h"
 #include "core/Player.h"
+#include "core/TrackCatalogue.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 
@@ -17,6 +18,7 @@ void RegisterCoreContent() {
   ComponentRegistry::Register<GlobalParams>("GlobalParams");
   ComponentRegistry::Register<Fader>("Fader");
   ComponentRegistry::Register<Player>("Player");
+  ComponentRegistry::Register<TrackCatalogue>("TrackCatalogue");
 }
 
 }  // namespace game

@@ -118,13 +118,14 @@ void MainController::DestroyLastBot(engine::GameObject& lastBot) {
 }
 
 void MainController::NextLevel() {
-  MainController* registered = mainController();
-  (registered ? registered : this)->currentLevel += 1;
+  // The level of the stage's registered referee goes up, and that level is the one saved.
+  MainController& referee = mainController() ? *mainController() : *this;
+  referee.currentLevel += 1;
   if (GlobalParams* roster = live_.globalParams.Get()) roster->currentStage = 0;
   if (GlobalParams* roster = GlobalParams::globalParams()) roster->botList.clear();
   ResetLists();
-  Var::SetCurrentLevel(currentLevel);
-  engine::trace::Write("level_saved", {{"level", currentLevel}});
+  Var::SetCurrentLevel(referee.currentLevel);
+  engine::trace::Write("level_saved", {{"level", referee.currentLevel}});
   Var::ChangeScene("Main", Var::kFadeColor, Var::kFadeDamp);
 }
 

@@ -69,7 +69,8 @@ class MainController final : public engine::Behaviour<MainController> {
   /// Next race of the tournament: the racer last now is eliminated, the stage counter goes up (not
   /// past the level's last stage in the track catalogue), the level is saved and "Main" reloads.
   void NextStage();
-  /// Next tournament: level + 1, stage 0, an empty roster, saved, "Main" reloads.
+  /// Next tournament: the registered controller's level + 1 (saved), stage 0, an empty roster,
+  /// "Main" reloads.
   void NextLevel();
   /// Marks every roster entry whose colour is the racer's as eliminated.
   void DestroyLastBot(engine::GameObject& lastBot);

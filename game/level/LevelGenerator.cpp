@@ -1,7 +1,5 @@
 #include "level/LevelGenerator.h"
 
-#include <algorithm>
-#include <cctype>
 
 #include "camera/CameraFollow.h"
 #include "core/GlobalParams.h"
@@ -20,6 +18,7 @@
 #include "engine/platform/Options.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "level/StageChecks.h"
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
 #include "racer/PlayerControls.h"
@@ -41,11 +40,12 @@ void SetBodyColor(engine::GameObject& racer, const glm::vec4& color) {
     renderer->material().SetColor(engine::Material::kColor, color);
 }
 
+// "--forced-track 7", "World1_Level7" (tracks of the catalogue) or any resource path.
 std::string ForcedTrackPath(const std::string& name) {
-  if (!name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
-    return TrackCatalogue::TrackPath(std::stoi(name));
-  if (name.find('/') == std::string::npos) return "Levels/World1/" + name;
-  return name;
+  if (name.find('/') != std::string::npos) return name;
+  const std::string path = TrackCatalogue::FindTrack(name);
+  if (path.empty()) engine::LogError("--forced-track ", name, ": the track catalogue has no such track");
+  return path;
 }
 
 void ShowFinishLine(bool shown) {
@@ -72,8 +72,7 @@ void LevelGenerator::Awake() {
 void LevelGenerator::Start() {
   if (levelGenerator() != this) return;
   globalParams_ = GlobalParams::globalParams();
-  // "--forced-track 7", "World1_Level7" or a resource path: one track in every stage, for playing
-  // and recording a single track.
+  // One track in every stage, for playing and recording a single track.
   if (engine::Options::Has("forced-track")) forcedLevel = engine::TemplateRef(ForcedTrackPath(engine::Options::Get("forced-track")));
   // The track is chosen from the saved level: the race controller's start-up must have run first.
   if (MainController* controller = MainController::mainController()) controller->StartUp();
@@ -85,7 +84,7 @@ std::vector<engine::GameObject*> LevelGenerator::GetCurrentLevelTracks() const {
   std::vector<engine::GameObject*> tracks;
   for (const std::string& path : TrackCatalogue::LevelTrackPaths(controller ? controller->currentLevel : 0))
     tracks.push_back(engine::LoadTemplate(path));
-  if (!forcedLevel.empty()) tracks.assign(TrackCatalogue::kStages, forcedLevel.Get());
+  if (!forcedLevel.empty()) tracks.assign(size_t(TrackCatalogue::StageCount()), forcedLevel.Get());
   return tracks;
 }
 
@@ -110,6 +109,7 @@ void LevelGenerator::StartLevel() {
     engine::LogError("the stage has no track to place");
     return;
   }
+  if (!Accepts(*track)) return;
   currentLevel_ = engine::TemplateRef(*track);
   MainController* controller = MainController::mainController();
   if (controller) controller->SetStageTrack(track);
@@ -138,6 +138,22 @@ void LevelGenerator::StartLevel() {
                                        {"racers", racers}});
   engine::trace::Write("state", {{"state", "ReadyToPlay"}});
 }
+
+bool LevelGenerator::Accepts(const engine::GameObject& track) {
+  const StageChecks::Problems problems = StageChecks::StageToBuild(*this, track);
+  if (problems.empty()) return true;
+  // Content the race cannot run: said as --check-content says it, and the run ends with an error
+  // rather than going on without a race.
+  for (const std::string& problem : problems) engine::LogError("the stage is refused: ", problem);
+  engine::trace::Fields lines = engine::trace::Fields::array();
+  for (const std::string& problem : problems) lines.push_back(problem);
+  engine::trace::Write("stage_refused", {{"track", engine::Engine::Get().templates().PathOf(&track)}, {"problems", lines}});
+  stageRefused_ = true;
+  engine::Engine::Get().RequestQuit();
+  return false;
+}
+
+bool LevelGenerator::StageRefused() { return stageRefused_; }
 
 void LevelGenerator::AddPlayers() {
   const Level* level = currentLevel() ? currentLevel()->GetComponent<Level>() : nullptr;

@@ -41,7 +41,12 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
   void Awake() override;
   void Start() override;
 
+  /// Builds the stage, unless the content of its track or racer breaks the race's limits
+  /// (StageChecks): then the stage is refused, each problem logged and traced ("stage_refused"
+  /// {"track", "problems"}), and the run asked to end.
   void StartLevel();
+  /// A stage of this run was refused: the application ends with an error.
+  static bool StageRefused();
   /// The level's four track templates, stage 0 first (an entry is null for a path that holds no
   /// template); with forcedLevel set, that one four times.
   std::vector<engine::GameObject*> GetCurrentLevelTracks() const;
@@ -65,9 +70,11 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
   void RestartLevel();
 
  private:
+  bool Accepts(const engine::GameObject& track);
   void EndOfStage();
   engine::TemplateRef currentLevel_;
   engine::Ref<GlobalParams> globalParams_;
+  static inline bool stageRefused_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "boot/BootContent.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "ghost/GhostContent.h"
+#include "graphics/GraphicsContent.h"
 #include "level/LevelContent.h"
 #include "ui/ActivateByPlatform.h"
 #include "ui/AndroidRateButtonHelper.h"
@@ -34,6 +36,8 @@ void RegisterInterfaceContent() {
   using engine::ComponentRegistry;
   RegisterLevelContent();
   RegisterBootContent();
+  RegisterGraphicsContent();
+  RegisterGhostContent();
   ComponentRegistry::Register<UIController>("UIController");
   ComponentRegistry::Register<PlayerTable>("PlayerTable");
   ComponentRegistry::Register<RowPrototype>("RowPrototype");

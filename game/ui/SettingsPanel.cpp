@@ -1,5 +1,6 @@
 #include "ui/SettingsPanel.h"
 
+#include <cctype>
 #include <string>
 
 #include "audio/SoundSettings.h"
@@ -9,6 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PopIn.h"
 #include "engine/ui/Text.h"
+#include "ghost/GhostSettings.h"
+#include "graphics/GraphicsQuality.h"
+#include "graphics/GraphicsSettings.h"
 #include "ui/GameSettings.h"
 #include "ui/UiCalls.h"
 
@@ -29,7 +33,9 @@ void SettingsPanel::Describe(engine::Fields& f) {
   f("panel", panel)("openButton", openButton)("closeButton", closeButton)("volumeDownButton", volumeDownButton);
   f("volumeUpButton", volumeUpButton)("volumeText", volumeText)("volumeSteps", volumeSteps)("hapticsButton", hapticsButton);
   f("hapticsText", hapticsText)("reducedMotionButton", reducedMotionButton)("reducedMotionText", reducedMotionText);
-  f("colorBlindButton", colorBlindButton)("colorBlindText", colorBlindText)("onColor", onColor)("offColor", offColor);
+  f("colorBlindButton", colorBlindButton)("colorBlindText", colorBlindText)("ghostButton", ghostButton);
+  f("ghostText", ghostText)("graphicsButton", graphicsButton)("graphicsText", graphicsText)("onColor", onColor);
+  f("offColor", offColor);
 }
 
 void SettingsPanel::Start() {
@@ -53,6 +59,15 @@ void SettingsPanel::Start() {
   });
   OnClick(colorBlindButton.Get(), *this, [this] {
     GameSettings::SetColorBlindStandings(!GameSettings::ColorBlindStandings());
+    Refresh();
+  });
+  OnClick(ghostButton.Get(), *this, [this] {
+    GhostSettings::SetEnabled(!GhostSettings::Enabled());
+    Refresh();
+  });
+  OnClick(graphicsButton.Get(), *this, [this] {
+    GraphicsSettings::Store(GraphicsSettings::Next(GraphicsSettings::Current()));
+    GraphicsQuality::Apply();
     Refresh();
   });
   Refresh();
@@ -82,6 +97,12 @@ void SettingsPanel::Refresh() {
   ShowSwitch(hapticsButton.Get(), hapticsText, TapticEngine::is_HapticEnabled(), onColor, offColor);
   ShowSwitch(reducedMotionButton.Get(), reducedMotionText, GameSettings::ReducedMotion(), onColor, offColor);
   ShowSwitch(colorBlindButton.Get(), colorBlindText, GameSettings::ColorBlindStandings(), onColor, offColor);
+  ShowSwitch(ghostButton.Get(), ghostText, GhostSettings::Enabled(), onColor, offColor);
+  if (graphicsText) {
+    std::string name = GraphicsSettings::Name(GraphicsSettings::Current());
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    graphicsText->text = name;
+  }
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
-// The settings panel of the main menu: sound volume, haptics, reduced motion and colour names in
-// the standings, each stored in the settings store the moment it changes.
+// The settings panel of the main menu: sound volume, haptics, reduced motion, colour names in the
+// standings, the graphics tier and the ghost of the best run, each stored in the settings store the
+// moment it changes.
 #pragma once
 
 #include <vector>
@@ -34,6 +35,11 @@ class SettingsPanel final : public engine::Behaviour<SettingsPanel> {
   engine::Ref<engine::Text> reducedMotionText;
   engine::Ref<engine::GameObject> colorBlindButton;
   engine::Ref<engine::Text> colorBlindText;
+  engine::Ref<engine::GameObject> ghostButton;
+  engine::Ref<engine::Text> ghostText;
+  /// "Graphics": a button that steps through AUTO, HIGH, MEDIUM and LOW, applied at once.
+  engine::Ref<engine::GameObject> graphicsButton;
+  engine::Ref<engine::Text> graphicsText;
   glm::vec4 onColor{0.2f, 0.75f, 0.35f, 1};
   glm::vec4 offColor{0.45f, 0.47f, 0.55f, 1};
 

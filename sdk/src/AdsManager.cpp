@@ -1,6 +1,7 @@
 #include "AdsManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "AnalyticsEvent.h"
 #include "RemoteConfigManager.h"
@@ -45,10 +46,12 @@ engine::Routine AdsManager::StartUp() {
   co_await engine::Until([this] { return mediationInitialized && Mediation().IsInitialized(); });
   co_await engine::Until([this] { return shouldShowGdprPopup().has_value(); });
   if (shouldShowGdprPopup() == true) {
+    waitingForConsent_ = true;
     if (!Storage::instance().consetWasGranted) SdkHooks::ShowConsentPopup();
     else grantGdprConsent();
     // A refusal answers it too: the network keeps serving, without personalising.
     co_await engine::Until([this] { return shouldShowGdprPopup() != true || consentDeclined_; });
+    waitingForConsent_ = false;
   }
 
   Mediation().PrepareBanner(bannerAdUnitId);
@@ -73,12 +76,20 @@ engine::Routine AdsManager::AfterStart() {
 engine::Routine AdsManager::BannerAfterDelay() {
   bannerWaiting_ = true;
   co_await engine::Until([this] { return Utils::AppTime() >= bannerLoadDelay; });
+  if (!Storage::instance().rateAppPopupWasShowed) {
+    // The banner asked for still waits: said once, when this is what it waits for.
+    AdDecision decision = NotReady("banner", "banner");
+    decision.reason = "rate_us_not_seen";
+    decision.sinceStart = (long long)Utils::AppTime();
+    Record(decision, nullptr, false);
+  }
   co_await engine::Until([] { return Storage::instance().rateAppPopupWasShowed; });
   bannerWaiting_ = false;
   showBanner();
 }
 
 void AdsManager::SetOnScreen(AdSlot& slot, bool now) {
+  if (now) slot.presenting = false;
   const bool before = interstitial.onScreen || rewarded.onScreen;
   slot.onScreen = now;
   const bool after = interstitial.onScreen || rewarded.onScreen;
@@ -86,6 +97,7 @@ void AdsManager::SetOnScreen(AdSlot& slot, bool now) {
 }
 
 void AdsManager::Close(AdSlot& slot, bool result) {
+  slot.presenting = false;
   SetOnScreen(slot, false);  // the caller's callback finds the game running
   slot.shouldFetch = true;
   auto callback = std::exchange(slot.callback, nullptr);
@@ -99,11 +111,14 @@ void AdsManager::Close(AdSlot& slot, bool result) {
   callback(result);
 }
 
-void AdsManager::ReportLoaded(const AdSlot& slot) {
+void AdsManager::ReportLoaded(AdSlot& slot) {
+  slot.lastLoadFailed = false;
   AnalyticsEvent::Report(slot.Event("loaded"), int(Now() - slot.lastFetchAt));
 }
 
 void AdsManager::Failed(AdSlot& slot, const std::string& error) {
+  // A show that fails says nothing of the network's fill; a load that fails does.
+  slot.lastLoadFailed = !std::exchange(slot.presenting, false);
   SetOnScreen(slot, false);
   AnalyticsEvent::Report(slot.Event("error"), 0, 0, error);
   slot.shouldFetch = true;
@@ -188,28 +203,44 @@ void AdsManager::trackPlaceEvent(const std::string& place, const std::string& ev
 }
 
 bool AdsManager::shouldSkipPlace(const std::string& place) {
-  if (!RemoteConfigManager::Get().initialized) return false;
+  pacing_ = Pace(place);
+  if (!pacing_.report.empty()) trackPlaceEvent(pacing_.reportFor, pacing_.report);
+  return pacing_.skip;
+}
+
+// The rules in the order they are asked; the first that holds decides.
+AdsManager::Pacing AdsManager::Pace(const std::string& place) {
+  Pacing pacing;
+  AdDecision& d = pacing.decision;
+  d.placement = place;
+  auto hold = [&](const char* reason, const char* report, const std::string& names) {
+    pacing.skip = true;
+    d.reason = reason;
+    pacing.report = report;
+    pacing.reportFor = names;
+    if (std::string(reason) == "disabled") d.detail = report;
+    return pacing;
+  };
+  if (!RemoteConfigManager::Get().initialized) return pacing;
   const RemoteConfig& config = Zarvek::remoteConfig();
   const RemoteConfigAdsPlace* p = config.FindPlace(place);
-  if (!p) {
-    trackPlaceEvent(place, "ads_place_not_found");
-    return true;
+  if (!p) return hold("disabled", "ads_place_not_found", place);
+  if (p->status == ADS_PLACE_STATUS_OFF) return hold("disabled", "ads_off", place);
+  if (p->status == ADS_PLACE_STATUS_ALWAYS) return pacing;
+  if (p->status != ADS_PLACE_STATUS_SKIP) {
+    pacing.skip = true;
+    d.reason = "disabled";
+    d.detail = "status " + Utils::ClipForLog(p->status);
+    return pacing;
   }
-  if (p->status == ADS_PLACE_STATUS_OFF) {
-    trackPlaceEvent(place, "ads_off");
-    return true;
-  }
-  if (p->status == ADS_PLACE_STATUS_ALWAYS) return false;
-  if (p->status != ADS_PLACE_STATUS_SKIP) return true;
+  d.group = p->group;
   const RemoteConfigAdsGroup* g = config.FindGroup(p->group);
-  if (!g) {
-    trackPlaceEvent(p->group, "ads_group_not_found");
-    return true;
-  }
+  if (!g) return hold("disabled", "ads_group_not_found", p->group);
   const long long now = Now();
-  if (now - startedAt <= g->skip_after_start) {
-    trackPlaceEvent(place, "ads_skip_start");
-    return true;
+  d.sinceStart = now - startedAt;
+  if (d.sinceStart <= g->skip_after_start) {
+    d.limit = g->skip_after_start;
+    return hold("first_minute", "ads_skip_start", place);
   }
   if (g->force_impression_every > 0) {
     int count = placeRequests.count(g->group) ? placeRequests[g->group] : 0;
@@ -219,24 +250,51 @@ bool AdsManager::shouldSkipPlace(const std::string& place) {
       placeRequests[g->group] = count;
       placeLastRequest[g->group] = now;
     }
+    d.requests = count;
     if (count % g->force_impression_every == 0) {
-      trackPlaceEvent(place, "ads_force_impression");
-      return false;
+      d.reason = "forced_impression";
+      d.limit = g->force_impression_every;
+      pacing.report = "ads_force_impression";
+      pacing.reportFor = place;
+      return pacing;
     }
   }
-  if (now - interstitial.lastShowedAt <= g->skip_after_interstitial ||
-      now - rewarded.lastShowedAt <= g->skip_after_rewarded) {
-    trackPlaceEvent(place, "ads_skip");
-    return true;
+  d.sinceInterstitial = now - interstitial.lastShowedAt;
+  d.sinceReward = now - rewarded.lastShowedAt;
+  if (d.sinceInterstitial <= g->skip_after_interstitial) {
+    d.limit = g->skip_after_interstitial;
+    return hold("cooldown_after_interstitial", "ads_skip", place);
   }
-  if (g->skip_period_duration < 1) return false;
+  if (d.sinceReward <= g->skip_after_rewarded) {
+    d.limit = g->skip_after_rewarded;
+    return hold("cooldown_after_reward", "ads_skip", place);
+  }
+  if (g->skip_period_duration < 1) return pacing;
   Storage& storage = Storage::instance();
   const long long end = storage.adsGroupPeriodEnds.count(g->group) ? storage.adsGroupPeriodEnds[g->group] : 0;
   const int shown = storage.adsGroupPeriodImpressions.count(g->group) ? storage.adsGroupPeriodImpressions[g->group] : 0;
-  if (end < now) return false;
-  if (shown < g->skip_period_limit) return false;
-  trackPlaceEvent(place, "ads_skip_period");
-  return true;
+  if (end < now) return pacing;  // the period is over
+  d.periodCount = shown;
+  d.periodLimit = g->skip_period_limit;
+  if (shown < g->skip_period_limit) return pacing;
+  d.limit = g->skip_period_limit;
+  return hold("period_limit", "ads_skip_period", place);
+}
+
+void AdsManager::Record(AdDecision decision, const AdSlot* slot, bool shown) {
+  decision.shown = shown;
+  if (!shown && slot && decision.reason == "shown") decision.reason = slot->lastLoadFailed ? "no_fill" : "not_loaded";
+  lastDecision_ = decision;
+  log_.Write(decision);
+}
+
+// A request before the core is ready: it waits for the player's consent, or for its start.
+AdDecision AdsManager::NotReady(const std::string& place, const char* kind) const {
+  AdDecision decision;
+  decision.placement = place;
+  decision.kind = kind;
+  decision.reason = waitingForConsent_ ? "no_consent" : "not_loaded";
+  return decision;
 }
 
 void AdsManager::updateImpression(const std::string& place) {
@@ -266,40 +324,84 @@ void AdsManager::Present(AdSlot& slot, const std::string& place, std::function<v
   slot.callback = std::move(callback);
   slot.owner = owner ? std::optional(owner->Id()) : std::nullopt;
   slot.lastPlace = place;
+  slot.presenting = true;
   (Mediation().*slot.unit.show)();
 }
 
 bool AdsManager::showInterstitial(const std::string& place, std::function<void()> onCloseCallback,
                                   const engine::Object* owner) {
-  if (!initialized) return false;
-  if (shouldSkipPlace(place)) return false;
-  if (!hasInterstitial()) {
-    trackPlaceEvent(place, "interstitial_not_loaded");
+  if (!initialized) {
+    Record(NotReady(place, interstitial.kind), nullptr, false);
     return false;
   }
+  const bool skip = shouldSkipPlace(place);
+  pacing_.decision.kind = interstitial.kind;
+  if (skip) {
+    Record(pacing_.decision, nullptr, false);
+    return false;
+  }
+  if (!hasInterstitial()) {
+    trackPlaceEvent(place, "interstitial_not_loaded");
+    Record(pacing_.decision, &interstitial, false);
+    return false;
+  }
+  Record(pacing_.decision, &interstitial, true);
   std::function<void(bool)> callback;
   if (onCloseCallback) callback = [onClose = std::move(onCloseCallback)](bool) { onClose(); };
   Present(interstitial, place, std::move(callback), owner);
   return true;
 }
 
+// A "no" here is the request's answer and is logged; a "yes" is logged by the show that follows.
 bool AdsManager::isRewardedAvailable(const std::string& place) {
-  if (!initialized || shouldSkipPlace(place)) return false;
+  if (!initialized) {
+    Record(NotReady(place, rewarded.kind), nullptr, false);
+    return false;
+  }
+  const bool skip = shouldSkipPlace(place);
+  pacing_.decision.kind = rewarded.kind;
+  if (skip) {
+    Record(pacing_.decision, nullptr, false);
+    return false;
+  }
   const bool available = hasRewarded();
-  if (!available) trackPlaceEvent(place, "rewarded_not_loaded");
+  if (!available) {
+    trackPlaceEvent(place, "rewarded_not_loaded");
+    Record(pacing_.decision, &rewarded, false);
+  }
   return available;
 }
 
 void AdsManager::showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback,
                               const engine::Object* owner) {
-  if (!initialized || shouldSkipPlace(place)) return;
+  if (!initialized) {
+    Record(NotReady(place, rewarded.kind), nullptr, false);
+    return;
+  }
+  const bool skip = shouldSkipPlace(place);
+  pacing_.decision.kind = rewarded.kind;
+  Record(pacing_.decision, &rewarded, !skip);
+  if (skip) return;
   wasRewarded = false;
   Present(rewarded, place, std::move(onCloseCallback), owner);
 }
 
 void AdsManager::showBanner() {
+  AdDecision decision = NotReady("banner", "banner");
+  decision.sinceStart = (long long)Utils::AppTime();
+  if (Utils::AppTime() < bannerLoadDelay) {
+    decision.reason = "banner_delay";
+    decision.limit = (long long)bannerLoadDelay;
+  }
   if (initialized && Utils::AppTime() >= bannerLoadDelay) {
-    if (Settings().banner_disabled == 1) return;
+    if (Settings().banner_disabled == 1) {
+      decision.reason = "disabled";
+      decision.detail = "banner_disabled";
+      Record(decision, nullptr, false);
+      return;
+    }
+    decision.reason = "shown";
+    Record(decision, nullptr, true);
     if (!bannerWasCreated) {
       bannerWasCreated = true;
       Mediation().CreateBanner();
@@ -310,6 +412,7 @@ void AdsManager::showBanner() {
     }
     return;
   }
+  Record(decision, nullptr, false);
   shouldShowBannerAfterInit = true;
   if (initialized && !bannerWaiting_) StartOnSdkObject(BannerAfterDelay());
 }

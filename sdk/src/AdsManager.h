@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "AdDecision.h"
+#include "AdsLog.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/mediation/MediationSdk.h"
 
@@ -40,6 +42,8 @@ struct AdSlot {
   std::function<void(bool)> callback;
   std::optional<engine::ObjectId> owner;  ///< the callback is dropped once this object is gone
   bool onScreen = false;
+  bool lastLoadFailed = false;  ///< the network's last answer to a load was a failure (no fill)
+  bool presenting = false;      ///< shown, not yet on screen
 
   /// The report named kind + "_" + what ("interstitial_fetch").
   std::string Event(const char* what) const { return std::string(kind) + "_" + what; }
@@ -75,6 +79,10 @@ class AdsManager final : public engine::EngineService {
 
   // Pacing.
   bool shouldSkipPlace(const std::string& place);
+  /// The last placement request's decision (the ad log's last line).
+  const AdDecision& lastDecision() const { return lastDecision_; }
+  /// What the last shouldSkipPlace decided, and why.
+  const AdDecision& pacingDecision() const { return pacing_.decision; }
   void updateImpression(const std::string& place);
   void trackPlaceEvent(const std::string& place, const std::string& eventName);
   bool hasInterstitial() const { return IsLoaded(interstitial); }
@@ -116,7 +124,7 @@ class AdsManager final : public engine::EngineService {
   static void Watchdog(AdSlot& slot, int seconds, long long now);
   /// The fetch routine's load step: a wanted load goes out at least 1 s after the previous one.
   static void FetchIfWanted(AdSlot& slot, long long now);
-  static void ReportLoaded(const AdSlot& slot);
+  static void ReportLoaded(AdSlot& slot);
   /// A load or a show failed: reported, the game runs again, a new load is wanted.
   void Failed(AdSlot& slot, const std::string& error);
   /// Reports the show for the placement, keeps the caller's callback and shows the advertisement.
@@ -128,8 +136,25 @@ class AdsManager final : public engine::EngineService {
   /// Holds the application while either full-screen advertisement is on screen, as a phone does
   /// when one covers the game (time stands still, sound is muted), and lets it go once both are gone.
   void SetOnScreen(AdSlot& slot, bool now);
+  /// What shouldSkipPlace decided: the decision for the log, and the pacing report it makes.
+  struct Pacing {
+    bool skip = false;
+    AdDecision decision;
+    std::string report;     // "ads_skip_start", …; empty for none
+    std::string reportFor;  // the place or group the report names
+  };
+  Pacing Pace(const std::string& place);
+  /// Logs one request's decision; a request the pacing let through but `slot` could not show is
+  /// "no_fill" when the last load failed, else "not_loaded".
+  void Record(AdDecision decision, const AdSlot* slot, bool shown);
+  AdDecision NotReady(const std::string& place, const char* kind) const;
+
   bool bannerWaiting_ = false;
   bool consentDeclined_ = false;  // the player refused this run: consent is answered, not needed
+  bool waitingForConsent_ = false;  // the start-up waits for the player's answer
+  Pacing pacing_;
+  AdDecision lastDecision_;
+  AdsLog log_;
 };
 
 }  // namespace sdk

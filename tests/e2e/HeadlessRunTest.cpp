@@ -181,6 +181,41 @@ TEST_F(HeadlessRun, PosesNameEveryRacerOfTheStageEveryNFrames) {
   EXPECT_EQ(Launch("--frames 1 --trace-poses -2", "bad.jsonl").exitCode, 2);
 }
 
+// Levels and stages are counted from 0 in the game and from 1 wherever they are reported.
+TEST_F(HeadlessRun, TheFirstRaceOfLevelZeroReportsLevelOne) {
+  const RunResult run = Launch("--autopilot --frames 700 --seed 5");
+  const auto started = Events(run, "race_started");
+  ASSERT_EQ(started.size(), 1u) << run.rawTrace;
+  EXPECT_EQ(started[0]["level"], 0);
+  std::vector<nlohmann::json> reported;
+  for (const auto& record : Events(run, "analytics"))
+    if (record["event"] == "level_started" || record["event"] == "stage_started") reported.push_back(record);
+  ASSERT_EQ(reported.size(), 2u) << run.rawTrace;
+  EXPECT_EQ(reported[0]["event"], "level_started");
+  EXPECT_EQ(reported[0]["level"], 1);
+  EXPECT_EQ(reported[1]["event"], "stage_started");
+  EXPECT_EQ(reported[1]["param1"], 1);
+}
+
+// The content check's limits hold for the stage a run builds: a track without a finish is refused
+// with the check's line and the run ends with an error instead of going on without a race.
+TEST_F(HeadlessRun, AStageTheRaceCannotRunIsRefusedWithTheChecksLine) {
+  fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
+  const fs::path track = dir_ / "assets" / "Levels" / "World1" / "World1_Level1.json";
+  std::string text = tests::ReadFile(track);
+  ASSERT_NE(text.find("\"tag\": \"Finish\""), std::string::npos);
+  text.replace(text.find("\"tag\": \"Finish\""), 15, "\"tag\": \"Fenced\"");
+  std::ofstream(track) << text;
+  const RunResult run = Launch("--assets " + (dir_ / "assets").string() + " --autopilot --frames 900 --seed 5");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.log.find("the stage is refused: template Levels/World1/World1_Level1: no active object tagged "
+                         "\"Finish\""),
+            std::string::npos)
+      << run.log;
+  EXPECT_EQ(Events(run, "stage_refused").size(), 1u);
+  EXPECT_TRUE(Events(run, "race_started").empty());
+}
+
 TEST_F(HeadlessRun, ASavedLevelTwoStartsOnItsFirstTrackWithNewBots) {
   fs::create_directories(dir_ / "data");
   std::ofstream(dir_ / "data" / "settings.json") << R"({"level": 2})";

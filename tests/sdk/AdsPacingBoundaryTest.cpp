@@ -18,6 +18,8 @@ struct Boundary {
   long long triggerAt;   // 0 with Trigger::None: the rule counts from the start
   long long n;           // the rule's length in seconds
   const char* reported;  // what the skip at second n reports
+  const char* rule;      // and the rule the ad log names for it
+  long long limit;       // the figure that rule compares against (seconds, or impressions)
 };
 void PrintTo(const Boundary& c, std::ostream* os) { *os << c.name; }
 
@@ -45,8 +47,11 @@ TEST_P(PacingBoundaryTest, HoldsAtSecondNAndFreesAtNPlusOne) {
   const size_t before = world.records.size();
   RunToTimestamp(from + c.n);
   EXPECT_TRUE(ads.shouldSkipPlace("p")) << "at n";
+  EXPECT_EQ(ads.pacingDecision().reason, c.rule) << "at n";
+  EXPECT_EQ(ads.pacingDecision().limit, c.limit) << "the figure it compared";
   RunToTimestamp(from + c.n + 1);
   EXPECT_FALSE(ads.shouldSkipPlace("p")) << "at n + 1";
+  EXPECT_EQ(ads.pacingDecision().reason, "shown") << "at n + 1";
   // The skip at n is the one reported when n - 1 was a different reason; at least it is this rule's.
   std::vector<std::string> reasons;
   for (size_t i = 0; i < before; ++i)
@@ -58,21 +63,21 @@ TEST_P(PacingBoundaryTest, HoldsAtSecondNAndFreesAtNPlusOne) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, PacingBoundaryTest,
     ::testing::Values(Boundary{"AfterStart", R"({"group":"g","skip_after_start":30})", Trigger::None, 0, 30,
-                               "ads_skip_start"},
+                               "ads_skip_start", "first_minute", 30},
                       Boundary{"InterstitialCoolDownFromTheStart",
                                R"({"group":"g","skip_after_interstitial":30})", Trigger::None, 0, 30,
-                               "ads_skip"},
+                               "ads_skip", "cooldown_after_interstitial", 30},
                       Boundary{"RewardedCoolDownFromTheStart", R"({"group":"g","skip_after_rewarded":30})",
-                               Trigger::None, 0, 30, "ads_skip"},
+                               Trigger::None, 0, 30, "ads_skip", "cooldown_after_reward", 30},
                       Boundary{"InterstitialCoolDownAfterAnImpression",
                                R"({"group":"g","skip_after_start":5,"skip_after_interstitial":20})",
-                               Trigger::Interstitial, 40, 20, "ads_skip"},
+                               Trigger::Interstitial, 40, 20, "ads_skip", "cooldown_after_interstitial", 20},
                       Boundary{"RewardedCoolDownAfterAReward",
                                R"({"group":"g","skip_after_start":5,"skip_after_rewarded":20})",
-                               Trigger::Rewarded, 40, 20, "ads_skip"},
+                               Trigger::Rewarded, 40, 20, "ads_skip", "cooldown_after_reward", 20},
                       Boundary{"PeriodEnd",
                                R"({"group":"g","skip_period_duration":50,"skip_period_limit":1})",
-                               Trigger::Interstitial, 5, 50, "ads_skip_period"}),
+                               Trigger::Interstitial, 5, 50, "ads_skip_period", "period_limit", 1}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // Requests less than two seconds apart count as one towards a forced impression.

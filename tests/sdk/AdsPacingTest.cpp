@@ -16,6 +16,7 @@ struct Step {
   Act act;
   bool skip = false;          // for Ask: the expected answer of shouldSkipPlace
   const char* reported = "";  // the pacing record this step reports; "" for none
+  const char* rule = "";      // for Ask: the rule the ad log names for the decision
 };
 
 struct PacingCase {
@@ -59,9 +60,11 @@ TEST_P(PacingTest, Rules) {
     switch (step.act) {
       case Act::Ask:
         EXPECT_EQ(ads.shouldSkipPlace("p"), step.skip);
+        EXPECT_EQ(ads.pacingDecision().reason, step.rule);
         break;
       case Act::AskUnknownPlace:
         EXPECT_EQ(ads.shouldSkipPlace("nowhere"), step.skip);
+        EXPECT_EQ(ads.pacingDecision().reason, step.rule);
         break;
       // What the mediation SDK's "shown" and "reward" events do.
       case Act::Interstitial:
@@ -91,40 +94,55 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PacingTest,
     ::testing::Values(
         PacingCase{"StartSkipReportedOnce", "skip", R"({"group":"g","skip_after_start":10})",
-                   {{5, Act::Ask, true, "ads_skip_start:p"}, {8, Act::Ask, true}, {10, Act::Ask, true},
-                    {11, Act::Ask, false}}},
+                   {{5, Act::Ask, true, "ads_skip_start:p", "first_minute"},
+                    {8, Act::Ask, true, "", "first_minute"},
+                    {10, Act::Ask, true, "", "first_minute"},
+                    {11, Act::Ask, false, "", "shown"}}},
         PacingCase{"ForcedImpressionEveryThirdRequestTwoSecondsApart", "skip",
                    R"({"group":"g","skip_after_interstitial":1000,"force_impression_every":3})",
-                   {{2, Act::Ask, true, "ads_skip:p"},
-                    {3, Act::Ask, true},  // 1 s after the last: the same request
-                    {4, Act::Ask, true},
-                    {6, Act::Ask, false, "ads_force_impression:p"},
-                    {8, Act::Ask, true, "ads_skip:p"},
+                   {{2, Act::Ask, true, "ads_skip:p", "cooldown_after_interstitial"},
+                    {3, Act::Ask, true, "", "cooldown_after_interstitial"},  // 1 s after the last: the same request
+                    {4, Act::Ask, true, "", "cooldown_after_interstitial"},
+                    {6, Act::Ask, false, "ads_force_impression:p", "forced_impression"},
+                    {8, Act::Ask, true, "ads_skip:p", "cooldown_after_interstitial"},
                     {9, Act::Interstitial},  // an impression starts the count again
-                    {11, Act::Ask, true},
-                    {13, Act::Ask, true},
-                    {15, Act::Ask, false, "ads_force_impression:p"}}},
+                    {11, Act::Ask, true, "", "cooldown_after_interstitial"},
+                    {13, Act::Ask, true, "", "cooldown_after_interstitial"},
+                    {15, Act::Ask, false, "ads_force_impression:p", "forced_impression"}}},
         PacingCase{"CoolDownAfterInterstitial", "skip", R"({"group":"g","skip_after_interstitial":10})",
-                   {{10, Act::Ask, true, "ads_skip:p"}, {11, Act::Ask, false}, {12, Act::Interstitial},
-                    {15, Act::Ask, true}, {22, Act::Ask, true}, {23, Act::Ask, false}}},
+                   {{10, Act::Ask, true, "ads_skip:p", "cooldown_after_interstitial"},
+                    {11, Act::Ask, false, "", "shown"},
+                    {12, Act::Interstitial},
+                    {15, Act::Ask, true, "", "cooldown_after_interstitial"},
+                    {22, Act::Ask, true, "", "cooldown_after_interstitial"},
+                    {23, Act::Ask, false, "", "shown"}}},
         PacingCase{"CoolDownAfterRewarded", "skip", R"({"group":"g","skip_after_rewarded":20})",
-                   {{21, Act::Ask, false}, {22, Act::Rewarded}, {30, Act::Ask, true, "ads_skip:p"},
-                    {43, Act::Ask, false}}},
+                   {{21, Act::Ask, false, "", "shown"},
+                    {22, Act::Rewarded},
+                    {30, Act::Ask, true, "ads_skip:p", "cooldown_after_reward"},
+                    {43, Act::Ask, false, "", "shown"}}},
         PacingCase{"PeriodLimitSurvivesARestart", "skip",
                    R"({"group":"g","skip_period_duration":100,"skip_period_limit":2})",
-                   {{2, Act::Interstitial}, {3, Act::Ask, false}, {4, Act::Interstitial},
-                    {5, Act::Ask, true, "ads_skip_period:p"}, {6, Act::Ask, true},
-                    {7, Act::Restart}, {9, Act::Ask, true, "ads_skip_period:p"},
-                    {103, Act::Ask, false}, {104, Act::Interstitial}, {105, Act::Ask, false}}},
+                   {{2, Act::Interstitial},
+                    {3, Act::Ask, false, "", "shown"},
+                    {4, Act::Interstitial},
+                    {5, Act::Ask, true, "ads_skip_period:p", "period_limit"},
+                    {6, Act::Ask, true, "", "period_limit"},
+                    {7, Act::Restart},
+                    {9, Act::Ask, true, "ads_skip_period:p", "period_limit"},
+                    {103, Act::Ask, false, "", "shown"},
+                    {104, Act::Interstitial},
+                    {105, Act::Ask, false, "", "shown"}}},
         PacingCase{"AlwaysIgnoresEveryRule", "always", R"({"group":"g","skip_after_start":1000})",
-                   {{1, Act::Ask, false}, {2, Act::Interstitial}, {3, Act::Ask, false}}},
+                   {{1, Act::Ask, false, "", "shown"}, {2, Act::Interstitial}, {3, Act::Ask, false, "", "shown"}}},
         PacingCase{"OffReportedOnce", "off", R"({"group":"g"})",
-                   {{1, Act::Ask, true, "ads_off:p"}, {2, Act::Ask, true}}},
+                   {{1, Act::Ask, true, "ads_off:p", "disabled"}, {2, Act::Ask, true, "", "disabled"}}},
         PacingCase{"UnknownPlace", "skip", R"({"group":"g"})",
-                   {{1, Act::AskUnknownPlace, true, "ads_place_not_found:nowhere"}, {2, Act::AskUnknownPlace, true}}},
+                   {{1, Act::AskUnknownPlace, true, "ads_place_not_found:nowhere", "disabled"},
+                    {2, Act::AskUnknownPlace, true, "", "disabled"}}},
         PacingCase{"UnknownGroup", "skip", R"({"group":"other"})",
-                   {{1, Act::Ask, true, "ads_group_not_found:g"}, {2, Act::Ask, true}}},
-        PacingCase{"UnknownStatusSkips", "later", R"({"group":"g"})", {{5, Act::Ask, true}}}),
+                   {{1, Act::Ask, true, "ads_group_not_found:g", "disabled"}, {2, Act::Ask, true, "", "disabled"}}},
+        PacingCase{"UnknownStatusSkips", "later", R"({"group":"g"})", {{5, Act::Ask, true, "", "disabled"}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 class AdsFlowTest : public SdkTest {

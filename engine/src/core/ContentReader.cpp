@@ -200,9 +200,9 @@ void ContentReader::ReadOverrides(const JsonIn& set, GameObject& object) {
     const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
     if (!entry) Fail("unknown component \"" + type + "\" under \"set\"");
     Component* target = nullptr;
-    for (const auto& component : object.components())
-      if (std::type_index(typeid(*component)) == entry->type) {
-        target = component.get();
+    for (const auto& owned : object.components())
+      if (Component& component = *owned; std::type_index(typeid(component)) == entry->type) {
+        target = &component;
         break;
       }
     if (!target) Fail("the placed template's root has no " + type + " to set");

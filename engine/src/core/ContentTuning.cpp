@@ -30,8 +30,8 @@ GameObject& ObjectAt(GameObject& root, const std::string& objectPath, const std:
 Component& FirstComponent(GameObject& object, const std::string& type, const std::string& where) {
   const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
   if (!entry) throw ContentError(where + "unknown component \"" + type + "\"");
-  for (const auto& component : object.components())
-    if (std::type_index(typeid(*component)) == entry->type) return *component;
+  for (const auto& owned : object.components())
+    if (Component& component = *owned; std::type_index(typeid(component)) == entry->type) return component;
   throw ContentError(where + "the object has no " + type);
 }
 

@@ -199,8 +199,9 @@ Json DumpObject(const GameObject& object, ContentWriter& writer, const std::vect
 // The `index`-th component of `type` on the template's root, or nullptr.
 const Component* NthOfType(const GameObject& root, std::type_index type, int index) {
   int count = 0;
-  for (const auto& candidate : root.components())
-    if (std::type_index(typeid(*candidate)) == type && count++ == index) return candidate.get();
+  for (const auto& owned : root.components())
+    if (const Component& candidate = *owned; std::type_index(typeid(candidate)) == type && count++ == index)
+      return &candidate;
   return nullptr;
 }
 

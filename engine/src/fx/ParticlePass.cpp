@@ -1,13 +1,27 @@
 #include "ParticlePass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "engine/fx/ParticleSystem.h"
+#include "engine/render/GraphicsTier.h"
 #include "engine/render/RenderPasses.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
+
+namespace {
+
+// A lower graphics tier draws a share of each system's particles, picked by birth so the same
+// particle stays drawn (or not) for its whole life: every birth where the running count of drawn
+// particles, birth * share, passes a whole number.
+bool Drawn(uint32_t birth, double share) {
+  if (share >= 1.0) return true;
+  return std::floor(double(birth + 1) * share) > std::floor(double(birth) * share);
+}
+
+}  // namespace
 
 ParticlePass::ParticlePass(Engine&) {
   passId_ = RenderPasses::Add(kRenderParticles, [this](const ViewSize&) { Draw(); });
@@ -20,9 +34,11 @@ void ParticlePass::Draw() {
   additive_.clear();
   depth_.clear();
   const RenderView& view = RenderSystem::CurrentView();
+  const double share = GraphicsTiers::Settings().particleShare;
   for (const ParticleSystem* system : ParticleSystem::Active()) {
     auto& out = system->blend == BillboardBlend::Additive ? additive_ : alpha_;
     for (const ParticleSystem::Particle& p : system->particles()) {
+      if (!Drawn(p.birth, share)) continue;
       const float t = p.age / p.lifetime;
       const glm::vec3 at = system->WorldPosition(p);
       out.push_back({at, system->SizeAt(t), system->ColorAt(t)});

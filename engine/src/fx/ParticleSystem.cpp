@@ -118,6 +118,7 @@ void ParticleSystem::EmitOne(const glm::vec3& origin, const glm::quat& rotation,
   particle.velocity = rotation * direction * speed;
   particle.position = origin + rotation * offset + particle.velocity * age;
   particle.age = age;
+  particle.birth = live_.births++;
   if (particle.age < particle.lifetime) live_.particles.push_back(particle);
 }
 

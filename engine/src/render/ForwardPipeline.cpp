@@ -1,5 +1,7 @@
 #include "ForwardPipeline.h"
 
+#include "LitLayout.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,15 +11,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsTier.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
 
 namespace {
-
-// Per-instance model matrix (four columns) and colour follow the mesh's position and normal.
-constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kColor = 6;
 
 // Lighting and fog are worked out per vertex: the software rasteriser then only interpolates one
 // colour per pixel. Faces are flat (each face has its own vertices), so a box looks the same as
@@ -131,6 +131,10 @@ void main() {
 // sides: the silhouette then strays from the round one by about a pixel at most.
 constexpr float kLowDetailPixels = 12.0f, kMidDetailPixels = 32.0f;
 constexpr int kLowDetailSides = 8, kMidDetailSides = 12;
+// The racers' capsules (bodies, arms, legs) are most of a race's triangles. Past these distances
+// from the camera (world units) they drop to 12 and then 8 sides whatever their size on screen:
+// there only the player's own racer is near enough for the facets to show.
+constexpr float kCapsuleMidDistance = 9.0f, kCapsuleLowDistance = 22.0f;
 
 // Frustum planes (xyz inward normal, w offset) of a clip matrix whose depth range is [-1, 1].
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -242,7 +246,12 @@ ForwardPipeline::ForwardPipeline()
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-const std::shared_ptr<const Mesh>& ForwardPipeline::LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels) {
+const std::shared_ptr<const Mesh>& ForwardPipeline::LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels,
+                                                             float distance) {
+  if (mesh == Mesh::Primitive(PrimitiveType::Capsule)) {
+    if (distance > kCapsuleLowDistance) pixels = std::min(pixels, kLowDetailPixels - 1.0f);
+    else if (distance > kCapsuleMidDistance) pixels = std::min(pixels, kMidDetailPixels - 1.0f);
+  }
   if (pixels >= kMidDetailPixels) return mesh;
   auto found = lowDetail_.find(mesh.get());
   return found != lowDetail_.end() ? found->second[pixels < kLowDetailPixels ? 0 : 1] : mesh;
@@ -259,6 +268,7 @@ ForwardPipeline::~ForwardPipeline() {
   glDeleteVertexArrays(1, &blobVao_);
   glDeleteBuffers(1, &blobQuad_);
   glDeleteBuffers(1, &blobInstances_);
+  ResizeScaledTarget({});
 }
 
 ForwardPipeline::GpuMesh& ForwardPipeline::Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -304,6 +314,50 @@ void ForwardPipeline::ResetStateForPasses(const ViewSize& size) {
   glUseProgram(0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+ViewSize ForwardPipeline::BeginScene(const ViewSize& frame, float scale) {
+  scaled_.bound = false;
+  if (scale >= 1.0f || frame.width <= 0 || frame.height <= 0) return frame;
+  const ViewSize size{std::max(1, int(std::lround(float(frame.width) * scale))),
+                      std::max(1, int(std::lround(float(frame.height) * scale)))};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &scaled_.frameFramebuffer);
+  if (size.width != scaled_.size.width || size.height != scaled_.size.height) ResizeScaledTarget(size);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled_.framebuffer);
+  scaled_.bound = true;
+  return size;
+}
+
+void ForwardPipeline::EndScene(const ViewSize& frame) {
+  if (!scaled_.bound) return;
+  scaled_.bound = false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(scaled_.frameFramebuffer));
+  glBlitFramebuffer(0, 0, scaled_.size.width, scaled_.size.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(scaled_.frameFramebuffer));
+  ResetStateForPasses(frame);
+}
+
+void ForwardPipeline::ResizeScaledTarget(const ViewSize& size) {
+  if (scaled_.framebuffer) {
+    glDeleteFramebuffers(1, &scaled_.framebuffer);
+    glDeleteRenderbuffers(1, &scaled_.color);
+    glDeleteRenderbuffers(1, &scaled_.depth);
+    scaled_.framebuffer = scaled_.color = scaled_.depth = 0;
+  }
+  scaled_.size = size;
+  if (size.width <= 0 || size.height <= 0) return;
+  glGenRenderbuffers(1, &scaled_.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, scaled_.color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
+  glGenRenderbuffers(1, &scaled_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, scaled_.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+  glGenFramebuffers(1, &scaled_.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled_.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaled_.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled_.depth);
 }
 
 void ForwardPipeline::DrawScene(const ViewSize& size, RenderView& view, RenderStats& stats) {
@@ -359,12 +413,41 @@ void ForwardPipeline::GatherBatches(const RenderSettings& settings, const Render
   culling.planes = FrustumPlanes(view.projection * view.view);
   culling.fogEnd = settings.fog ? std::max(settings.fogEnd, settings.fogStart) : 1e30f;
   culling.pixelsPerUnitAtOne = view.projection[1][1] * 0.5f * float(view.height);
-  for (const MeshRenderer* renderer : MeshRenderer::Active()) Gather(*renderer, culling, stats);
+  const TierSettings& tier = GraphicsTiers::Settings();
+  culling.sceneryDistance = tier.sceneryDistance;
+  culling.roundDetail = tier.roundDetail;
+  scenery_.BeginFrame();
+  for (const MeshRenderer* renderer : MeshRenderer::Active()) {
+    const auto& mesh = renderer->mesh();
+    if (!mesh || mesh->indices().empty()) continue;
+    if (!scenery_.Covers(*renderer, Mergeable(*renderer))) Gather(*renderer, culling, stats);
+  }
+  scenery_.EndFrame();
+  GatherScenery(culling, stats);
+}
+
+bool ForwardPipeline::Mergeable(const MeshRenderer& renderer) const {
+  return renderer.drawColor().a >= 1.0f && !lowDetail_.count(renderer.mesh().get());
+}
+
+void ForwardPipeline::GatherScenery(const Culling& culling, RenderStats& stats) {
+  visibleCells_.clear();
+  for (const auto& [key, cell] : scenery_.cells()) {
+    const float radius = glm::length(cell.bounds.size()) * 0.5f;
+    const float distance = glm::distance(cell.bounds.center(), culling.eye);
+    const float farEnd = cell.small ? std::min(culling.fogEnd, culling.sceneryDistance) : culling.fogEnd;
+    if (distance - radius > farEnd || !SphereVisible(culling.planes, cell.bounds.center(), radius)) {
+      stats.culledRenderers += cell.pieces;
+      continue;
+    }
+    visibleCells_.emplace_back(&cell, std::max(distance - radius, 0.0f));
+    stats.drawnRenderers += cell.pieces;
+    stats.mergedRenderers += cell.pieces;
+  }
 }
 
 void ForwardPipeline::Gather(const MeshRenderer& renderer, const Culling& culling, RenderStats& stats) {
   const auto& mesh = renderer.mesh();
-  if (!mesh || mesh->indices().empty()) return;
   const glm::mat4 model = renderer.transform().localToWorldMatrix();
   const Bounds bounds = TransformBounds(mesh->bounds(), model);
   placed_.push_back({&renderer, mesh.get(), model, bounds});
@@ -374,12 +457,13 @@ void ForwardPipeline::Gather(const MeshRenderer& renderer, const Culling& cullin
   const float distance = glm::distance(bounds.center(), culling.eye);
   // A mesh wholly past the fog's end would be drawn in the fog's colour, which is what the sky
   // shows at the horizon it stands on.
-  if (distance - radius > culling.fogEnd || !SphereVisible(culling.planes, bounds.center(), radius)) {
+  const float farEnd = radius < kSceneryRadius ? std::min(culling.fogEnd, culling.sceneryDistance) : culling.fogEnd;
+  if (distance - radius > farEnd || !SphereVisible(culling.planes, bounds.center(), radius)) {
     ++stats.culledRenderers;
     return;
   }
-  const float pixels = radius * culling.pixelsPerUnitAtOne / std::max(distance, 1e-3f);
-  const std::shared_ptr<const Mesh>& drawn = LowDetail(mesh, pixels);
+  const float pixels = radius * culling.pixelsPerUnitAtOne / std::max(distance, 1e-3f) * culling.roundDetail;
+  const std::shared_ptr<const Mesh>& drawn = LowDetail(mesh, pixels, distance);
   Batch& batch = batches_[drawn->id()];
   if (!batch.gpu) batch.gpu = &Upload(drawn);
   if (color.a < 1.0f) {
@@ -398,20 +482,28 @@ void ForwardPipeline::BuildRanges() {
   // Near to far inside each batch: the depth test then spares the rasteriser the hidden pixels.
   for (auto& [id, batch] : batches_)
     if (!batch.opaque.empty()) {
-      opaqueRanges_.push_back({batch.gpu, frameInstances_.size(), batch.opaque.size(), 0.0f});
+      opaqueRanges_.push_back({batch.gpu->vao, batch.gpu->indexCount, frameInstances_.size(), batch.opaque.size(), 0.0f,
+                               false});
       drawOrder_.clear();
       for (size_t i = 0; i < batch.opaque.size(); ++i) drawOrder_.emplace_back(batch.opaqueDistance[i], uint32_t(i));
       std::sort(drawOrder_.begin(), drawOrder_.end());
       for (const auto& [distance, index] : drawOrder_) frameInstances_.push_back(batch.opaque[index]);
       opaqueRanges_.back().nearest = drawOrder_.front().first;
     }
+  if (!visibleCells_.empty()) {
+    const size_t identity = frameInstances_.size();
+    frameInstances_.push_back({glm::mat4(1.0f), glm::vec4(1.0f)});
+    for (const auto& [cell, nearest] : visibleCells_)
+      opaqueRanges_.push_back({cell->vao, cell->indexCount, identity, 1, nearest, true});
+  }
   // And the batches by their nearest mesh, so what stands close to the camera (the racers chased by
   // it) covers the road before the road behind it is shaded.
   std::stable_sort(opaqueRanges_.begin(), opaqueRanges_.end(),
                    [](const Range& a, const Range& b) { return a.nearest < b.nearest; });
   for (auto& [id, batch] : batches_)
     if (!batch.transparent.empty()) {
-      transparentRanges_.push_back({batch.gpu, frameInstances_.size(), batch.transparent.size(), 0.0f});
+      transparentRanges_.push_back({batch.gpu->vao, batch.gpu->indexCount, frameInstances_.size(),
+                                    batch.transparent.size(), 0.0f, false});
       frameInstances_.insert(frameInstances_.end(), batch.transparent.begin(), batch.transparent.end());
     }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -497,17 +589,18 @@ void ForwardPipeline::SetLitUniforms(const RenderSettings& settings, const glm::
 
 void ForwardPipeline::DrawRanges(const std::vector<Range>& ranges, RenderStats& stats) {
   for (const Range& range : ranges) {
-    glBindVertexArray(range.gpu->vao);
+    glBindVertexArray(range.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t base = range.start * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i)
       glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
-    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, range.gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(range.count));
+    if (!range.vertexColors)
+      glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(range.count));
     ++stats.drawCalls;
-    stats.triangles += (long long)(range.gpu->indexCount / 3) * (long long)range.count;
+    stats.triangles += (long long)(range.indexCount / 3) * (long long)range.count;
   }
   glBindVertexArray(0);
 }
@@ -521,6 +614,14 @@ void ForwardPipeline::CollectBlobs(const RenderSettings& settings, const glm::ve
   for (const BlobShadow* caster : casters) {
     parts.emplace_back(caster, caster->gameObject().GetComponentsInChildren<MeshRenderer>());
     for (MeshRenderer* part : parts.back().second) casterParts_.insert(part);
+  }
+  const size_t limit = size_t(std::max(GraphicsTiers::Settings().maxBlobShadows, 0));
+  if (parts.size() > limit) {
+    // The shadows nearest the camera are the ones a player reads (the own racer's above all).
+    std::stable_sort(parts.begin(), parts.end(), [&](const auto& a, const auto& b) {
+      return glm::distance(a.first->transform().position(), eye) < glm::distance(b.first->transform().position(), eye);
+    });
+    parts.resize(limit);
   }
   for (const auto& [caster, renderers] : parts) AddBlob(settings, eye, *caster, CasterBounds(*caster, renderers));
 }
@@ -543,18 +644,19 @@ Bounds ForwardPipeline::CasterBounds(const BlobShadow& caster, const std::vector
 bool ForwardPipeline::ProbeGround(const glm::vec3& origin, float& depth, glm::vec3& normal) const {
   const glm::vec3 down(0, -1, 0);
   depth = 1e30f;
-  for (const Placed& ground : placed_) {
-    if (casterParts_.count(ground.renderer)) continue;
-    const Bounds& gb = ground.bounds;
+  const auto probe = [&](const MeshRenderer* renderer, const Mesh& mesh, const glm::mat4& model, const Bounds& gb) {
+    if (casterParts_.count(renderer)) return;
     if (origin.x < gb.min.x || origin.x > gb.max.x || origin.z < gb.min.z || origin.z > gb.max.z || gb.min.y > origin.y)
-      continue;
+      return;
     float t;
     glm::vec3 hitNormal;
-    if (ProbeSolid(origin, down, ground.model, *ground.mesh, t, hitNormal) && t < depth) {
+    if (ProbeSolid(origin, down, model, mesh, t, hitNormal) && t < depth) {
       depth = t;
       normal = hitNormal;
     }
-  }
+  };
+  for (const Placed& ground : placed_) probe(ground.renderer, *ground.mesh, ground.model, ground.bounds);
+  for (const StaticScenery::Piece& piece : scenery_.pieces()) probe(piece.renderer, *piece.mesh, piece.model, piece.bounds);
   return depth < 1e30f;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderPasses.h"
 #include "engine/render/RenderSystem.h"
+#include "StaticScenery.h"
 
 namespace engine {
 
@@ -31,9 +32,16 @@ class ForwardPipeline {
   ForwardPipeline();
   ~ForwardPipeline();
 
-  /// Draws the 3D view of Camera::main() with the active scene's settings into the bound
-  /// framebuffer, fills `view` with the camera used, then leaves the state the passes expect.
+  /// Binds the target the 3D view draws into and returns its size: the frame's own framebuffer
+  /// when `scale` is 1, else a framebuffer of this pipeline's `scale` times the frame's size.
+  ViewSize BeginScene(const ViewSize& frame, float scale);
+  /// Draws the 3D view of Camera::main() with the active scene's settings and the current graphics
+  /// tier into the bound framebuffer, fills `view` with the camera used, then leaves the state the
+  /// passes expect.
   void DrawScene(const ViewSize& size, RenderView& view, RenderStats& stats);
+  /// Scales a smaller 3D view up into the frame's framebuffer and binds that again for the passes
+  /// that draw at the frame's size.
+  void EndScene(const ViewSize& frame);
   /// Draws the overlay rectangles on top of everything.
   void DrawOverlay(const ViewSize& size, const std::vector<OverlayRect>& rects);
   /// Sets the documented state for passes: blending on, depth and culling off, full viewport.
@@ -67,13 +75,16 @@ class ForwardPipeline {
   };
 
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
-  /// The mesh to draw for `mesh` when its bounding sphere is `pixels` in radius on screen.
-  const std::shared_ptr<const Mesh>& LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels);
+  /// The mesh to draw for `mesh` when its bounding sphere is `pixels` in radius on screen and
+  /// `distance` world units from the camera.
+  const std::shared_ptr<const Mesh>& LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels, float distance);
   struct Range {
-    GpuMesh* gpu;
-    size_t start;
+    GLuint vao;
+    GLsizei indexCount;
+    size_t start;  // first instance in the frame's instance buffer
     size_t count;
-    float nearest;  // distance of the batch's nearest instance, opaque batches only
+    float nearest;       // distance of the batch's nearest instance, opaque batches only
+    bool vertexColors;   // merged scenery: the colour comes with each vertex
   };
 
   static void SetUpView(const Camera& camera, const ViewSize& size, RenderView& view);
@@ -85,8 +96,14 @@ class ForwardPipeline {
     std::array<glm::vec4, 6> planes{};
     float fogEnd = 1e30f;
     float pixelsPerUnitAtOne = 1;  ///< a sphere of radius r at distance d is about r * this / d pixels
+    float sceneryDistance = 1e30f;
+    float roundDetail = 1;
   };
   void Gather(const MeshRenderer& renderer, const Culling& culling, RenderStats& stats);
+  /// Whether a renderer may be merged into the static scenery: opaque, and not a round mesh whose
+  /// detail follows its size on screen.
+  bool Mergeable(const MeshRenderer& renderer) const;
+  void GatherScenery(const Culling& culling, RenderStats& stats);
   /// Lays the batches' instances out in drawing order and uploads them.
   void BuildRanges();
   void DrawOpaque(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye,
@@ -119,9 +136,19 @@ class ForwardPipeline {
   /// Round primitives with fewer sides, drawn in their place where they are a few pixels across.
   std::unordered_map<const Mesh*, std::array<std::shared_ptr<const Mesh>, 2>> lowDetail_;
   std::vector<Placed> placed_;
+  StaticScenery scenery_;
+  std::vector<std::pair<const StaticScenery::Cell*, float>> visibleCells_;  // and their nearest distance
   std::unordered_set<const MeshRenderer*> casterParts_;
   std::vector<Blob> blobs_;
   QuadBatch overlay_;
+  /// The smaller 3D view of a render scale under 1, and the frame's framebuffer it is scaled into.
+  struct ScaledTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    ViewSize size;
+    GLint frameFramebuffer = 0;
+    bool bound = false;
+  } scaled_;
+  void ResizeScaledTarget(const ViewSize& size);
   int framesSincePurge_ = 0;
 };
 

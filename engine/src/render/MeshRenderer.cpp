@@ -12,9 +12,17 @@ std::vector<MeshRenderer*>& List() {
   static std::vector<MeshRenderer*> list;
   return list;
 }
+
+uint64_t NextSerial() {
+  static uint64_t next = 1;
+  return next++;
+}
+
 }  // namespace
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other) : Renderer(other), mesh_(other.mesh_) {}
+MeshRenderer::MeshRenderer() : serial_(NextSerial()) {}
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other) : Renderer(other), mesh_(other.mesh_), serial_(NextSerial()) {}
 
 MeshRenderer::~MeshRenderer() { Unlist(); }
 

@@ -1,6 +1,7 @@
 #include "engine/render/RenderPasses.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace engine {
@@ -34,10 +35,13 @@ void RenderPasses::Remove(int id) {
   std::erase_if(TheRegistry().passes, [id](const Pass& p) { return p.id == id; });
 }
 
-void RenderPasses::RunAll(const ViewSize& view) {
+void RenderPasses::RunAll(const ViewSize& view) { RunRange(view, INT_MIN, INT_MAX); }
+
+void RenderPasses::RunRange(const ViewSize& view, int fromOrder, int toOrder) {
   // A pass may add or remove passes; walk by id so that never invalidates the walk.
   std::vector<int> ids;
-  for (const Pass& p : TheRegistry().passes) ids.push_back(p.id);
+  for (const Pass& p : TheRegistry().passes)
+    if (p.order >= fromOrder && p.order < toOrder) ids.push_back(p.id);
   for (int id : ids) {
     auto& passes = TheRegistry().passes;
     auto it = std::find_if(passes.begin(), passes.end(), [id](const Pass& p) { return p.id == id; });

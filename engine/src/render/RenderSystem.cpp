@@ -6,6 +6,7 @@
 
 #include "engine/render/Gl.h"
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "RenderContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Overlay.h"
+#include "engine/render/GraphicsTier.h"
 #include "engine/render/RenderPasses.h"
 #include "engine/render/Window.h"
 
@@ -60,12 +62,16 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
     RenderContext* context = RenderContext::Active();
     if (!context) return;
     frameSize = context->BeginFrame();
-    context->pipeline().DrawScene(frameSize, currentView, lastStats);
+    ForwardPipeline& pipeline = context->pipeline();
+    const ViewSize sceneSize = pipeline.BeginScene(frameSize, GraphicsTiers::Settings().renderScale);
+    pipeline.DrawScene(sceneSize, currentView, lastStats);
     // Hand the 3D part of the frame to the GL now: the driver starts drawing it while we build
     // and submit the interface. On the software rasteriser this overlaps the two and takes about a
     // third off the frame; on a GPU it only submits the work a little earlier.
     glFlush();
-    RenderPasses::RunAll(frameSize);
+    RenderPasses::RunRange(sceneSize, INT_MIN, kRenderUi);
+    pipeline.EndScene(frameSize);
+    RenderPasses::RunRange(frameSize, kRenderUi, INT_MAX);
     frameOpen = true;
   });
   presentHook_ = engine_.AddHook(FramePhase::Present, [] {

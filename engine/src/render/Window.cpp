@@ -14,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlInput.h"
+#include "engine/render/FrameCost.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -166,11 +167,13 @@ void RunPaced(Engine& engine, const WindowOptions& options, WindowContext& view)
       WaitForNextFrame(pacer);
       continue;
     }
+    const double workMs = double(drawn - now) / frequency * 1000.0;
+    WindowFrameCosts::Get().Report(workMs);
     if (options.onDraw)
       options.onDraw({.frames = pacer.frames(),
                       .framesRun = ran,
                       .ms = double(drawn - lastDraw) / frequency * 1000.0,
-                      .workMs = double(drawn - now) / frequency * 1000.0,
+                      .workMs = workMs,
                       .droppedSeconds = pacer.droppedSeconds()});
     lastDraw = drawn;
     if (options.maxFrames > 0 && pacer.frames() >= options.maxFrames) break;

@@ -30,6 +30,9 @@ struct SdkSettings {
   size_t promoLines = 10;
   /// All kept creatives together stay within this many bytes; the oldest go first.
   uint64_t promoCacheBytes = 64u << 20;
+  /// One "ad_decision" trace event and one line of "ads-log.jsonl" per placement request, saying
+  /// why an advertisement showed or did not. Off: neither.
+  bool adsLog = true;
 
   /// Where the SDK's clock starts, in whole seconds since 1970-01-01 UTC; it then moves with the
   /// engine's real-time clock. Nothing: the system clock at the first reading.

@@ -119,6 +119,7 @@ TEST(SdkSettingsFromOptionsTest, EndpointsClockLanguageAndTestNetworkFollowTheOp
   EXPECT_FALSE(window.paceNetworkToWallClock);
   EXPECT_FALSE(window.testNetwork.autoClose);
   EXPECT_EQ(window.seed, 1u);
+  EXPECT_TRUE(window.adsLog);
 
   engine::Options::Set("headless", "");
   sdk::SdkSettings headless = boot::BootSettings::Sdk();
@@ -134,6 +135,7 @@ TEST(SdkSettingsFromOptionsTest, EndpointsClockLanguageAndTestNetworkFollowTheOp
   engine::Options::Set("ads-consent", "yes");
   engine::Options::Set("ads-auto-close", "0");
   engine::Options::Set("ads-show-time", "2.5");
+  engine::Options::Set("ads-log", "off");
   const sdk::SdkSettings given = boot::BootSettings::Sdk();
   EXPECT_EQ(given.epoch, 1234);
   EXPECT_EQ(given.seed, 9u);
@@ -143,6 +145,7 @@ TEST(SdkSettingsFromOptionsTest, EndpointsClockLanguageAndTestNetworkFollowTheOp
   EXPECT_EQ(given.testNetwork.consentApplies, sdk::ConsentApplicability::Yes);
   EXPECT_FALSE(given.testNetwork.autoClose);
   EXPECT_EQ(given.testNetwork.showTime, 2.5);
+  EXPECT_FALSE(given.adsLog);
   engine::Options::Clear();
 }
 

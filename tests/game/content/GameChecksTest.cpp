@@ -1,5 +1,6 @@
 // The game's limits on its content, each broken in a copy of the shipped files: --check-content
 // names the file and what is wrong.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -75,6 +76,38 @@ TEST_P(BrokenGameContent, IsReportedWithTheFileAndTheLimit) {
 
 void PrintTo(const Breakage& b, std::ostream* out) { *out << b.name; }
 
+// A template that tracks place (a grinder, its wall, the confetti) is named by its own line, not
+// again for every track that places it unchanged; a track that sets the broken field itself is fine.
+using BrokenSharedTemplate = BrokenGameContent;
+
+TEST_P(BrokenSharedTemplate, IsNamedInOneLine) {
+  const Breakage& breakage = GetParam();
+  Json json = engine::content::ParseFile((root_ / breakage.file).string());
+  breakage.breakIt(json);
+  std::ofstream(root_ / breakage.file) << engine::content::Format(json);
+  engine::Engine engine;
+  const std::vector<std::string> problems = engine::content::CheckAll();
+  std::string all;
+  for (const std::string& problem : problems) all += problem + "\n";
+  const auto lines = std::count_if(problems.begin(), problems.end(), [&](const std::string& problem) {
+    return problem.find(breakage.problem) != std::string::npos;
+  });
+  EXPECT_EQ(lines, 1) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placed, BrokenSharedTemplate,
+    ::testing::Values(Breakage{"GrinderWithoutSpawnPoint", "Hazards/Grinder.json",
+                               [](Json& j) { Component(j["objects"][0], "Grinder").erase("spawnPoint"); },
+                               "Grinder.spawnPoint: is not set"},
+                      Breakage{"GrinderWallThatNeverMoves", "Hazards/GrinderWall.json",
+                               [](Json& j) { Component(j["objects"][0], "GrinderWall")["speed"] = 0; },
+                               "has GrinderWall.speed 0"},
+                      Breakage{"ConfettiShortOfThreePairs", "Props/FinishConfetti.json",
+                               [](Json& j) { Component(j["objects"][0], "FinishConfetti")["particle_objects"].erase(5); },
+                               "has 5 items; its three pairs need 6"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Limits, BrokenGameContent,
     ::testing::Values(
@@ -131,7 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Json& j) { Component(j["objects"][0], "PlayerControls").erase("enabled"); },
                  "its PlayerControls disabled until the race starts"},
         Breakage{"MissingTrack", "Levels/World1/World1_Level14.json", nullptr,
-                 "scene Main: no track template at \"Levels/World1/World1_Level14\""},
+                 "Levels/TrackCatalogue.json: TrackCatalogue: TrackCatalogue.tracks: no template at \"Levels/World1/World1_Level14\""},
+        Breakage{"NoCatalogue", "Levels/TrackCatalogue.json", nullptr, "scene Main: no track catalogue at \"Levels/TrackCatalogue\""},
+        Breakage{"ACatalogueLevelOfThreeStages", "Levels/TrackCatalogue.json",
+                 [](Json& j) { Component(j["objects"][0], "TrackCatalogue")["fixedLevels"][2]["tracks"].erase(0); },
+                 "template Levels/TrackCatalogue: TrackCatalogue.fixedLevels[2]: has 3 tracks for 4 stages"},
         // A grinder that could not wait between walls would release one every frame.
         Breakage{"GrinderWithoutInterval", "Hazards/Grinder.json",
                  [](Json& j) { Component(j["objects"][0], "Grinder")["interval"] = 0; },

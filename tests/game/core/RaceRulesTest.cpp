@@ -110,6 +110,21 @@ TEST_F(RaceRules, NextLevelSavesTheLevelAndStartsATournamentOfNewBots) {
   EXPECT_EQ(controller().currentLevel, 1);
 }
 
+// Called on a copy that did not register (its object goes at the end of the frame), the next level
+// is still the stage's: the registered controller's level goes up, and that is the level saved.
+TEST_F(RaceRules, NextLevelSavesTheLevelItRaised) {
+  LoadStage();
+  controller().currentLevel = 4;
+  MainController& copy = engine::CreateObject("Copy").AddComponent<MainController>();
+  ASSERT_NE(&copy, &controller());
+  copy.NextLevel();
+  EXPECT_EQ(controller().currentLevel, 5);
+  EXPECT_EQ(engine::Settings::GetInt("level", -1), 5);
+  const auto saved = engine::trace::CapturedEvents("level_saved");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0]["level"], 5);
+}
+
 TEST_F(RaceRules, TheRosterOutlivesReloadsAndItsCopiesNeverTakePart) {
   GlobalParams* first = GlobalParams::globalParams();
   engine.scenes().Load("Boot");  // a scene that carries another roster

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Outcome,
                          ::testing::Values(OutcomeCase{"WonFirstStage", 0, true, "NextRaceButton"},
                                            OutcomeCase{"WonLastStage", 3, true, "NextTournamentButton"},
                                            OutcomeCase{"LostFirstStage", 0, false, "RetryNoAdButton"},
+                                           // Only the first stage's retry goes without an advertisement.
+                                           OutcomeCase{"LostSecondStage", 1, false, "RetryButton"},
                                            OutcomeCase{"LostLaterStage", 2, false, "RetryButton"},
                                            OutcomeCase{"LostLastStage", 3, false, "RetryButton"}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });

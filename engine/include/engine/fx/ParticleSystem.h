@@ -30,6 +30,7 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
     glm::vec3 velocity{0};  ///< world units per second
     float age = 0;          ///< seconds since birth
     float lifetime = 1;     ///< seconds it lives in all
+    uint32_t birth = 0;     ///< how many particles this system emitted before this one
   };
   enum class StopBehavior {
     StopEmitting,          ///< living particles play out their life
@@ -120,6 +121,7 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
     RandomStream random;
     glm::vec3 lastOrigin{0};
     bool hasLastOrigin = false;
+    uint32_t births = 0;
   };
   Fresh<Live> live_;
 };

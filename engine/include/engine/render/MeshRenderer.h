@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace engine {
 class MeshRenderer final : public Renderer {
  public:
   void Describe(Fields& f) override;
-  MeshRenderer() = default;
+  MeshRenderer();
   MeshRenderer(const MeshRenderer& other);
   ~MeshRenderer() override;
   std::unique_ptr<Component> Clone() const override { return std::make_unique<MeshRenderer>(*this); }
@@ -25,6 +26,9 @@ class MeshRenderer final : public Renderer {
 
   /// Every mesh renderer that is enabled on an active object, in the order they were enabled.
   static const std::vector<MeshRenderer*>& Active();
+  /// Unique for the life of the process (a copy gets its own), so the renderer can tell a new
+  /// renderer from an old one that stood at the same address.
+  uint64_t serial() const { return serial_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -33,6 +37,7 @@ class MeshRenderer final : public Renderer {
   void Unlist();
   std::shared_ptr<const Mesh> mesh_;
   size_t listIndex_ = SIZE_MAX;
+  uint64_t serial_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // Draw passes that modules add to a frame (UI, particles): the renderer runs them after the 3D view,
-// in ascending order, with its GL context current and the viewport set to the whole view.
+// in ascending order, with its GL context current and the viewport set to the whole view. Passes
+// before kRenderUi draw into the 3D view's target, which a graphics tier may make smaller than the
+// frame (see GraphicsTier); from kRenderUi on they draw into the frame at its full size.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,8 @@ class RenderPasses {
   static void Remove(int id);
   /// Runs every pass (the renderer calls it; never from a pass).
   static void RunAll(const ViewSize& view);
+  /// Runs the passes with `fromOrder` <= order < `toOrder`, as RunAll does.
+  static void RunRange(const ViewSize& view, int fromOrder, int toOrder);
   /// True once a GL context exists (windowed or offscreen); headless runs draw nothing.
   static bool HasGraphics();
   static void SetHasGraphics(bool hasGraphics);

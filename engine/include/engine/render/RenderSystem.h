@@ -21,6 +21,7 @@ struct RenderView {
 struct RenderStats {
   int drawnRenderers = 0;
   int culledRenderers = 0;
+  int mergedRenderers = 0;  ///< of the drawn ones, those drawn as part of the merged static scenery
   int drawCalls = 0;
   int blobShadows = 0;
   long long triangles = 0;  ///< of the meshes drawn, every instance counted

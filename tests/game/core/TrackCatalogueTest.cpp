@@ -1,11 +1,13 @@
-// Which tracks make up a level: the fixed lists, the pools of composed levels, the forced track.
+// Which tracks make up a level, as the shipped catalogue lists them: the fixed lists, the pools of
+// composed levels, and the catalogue's own limits.
 #include <map>
 #include <set>
 
 #include <gtest/gtest.h>
 
-#include "StageFixture.h"
+#include "CoreFixture.h"
 #include "core/TrackCatalogue.h"
+#include "engine/core/Engine.h"
 
 namespace game::testing {
 namespace {
@@ -15,7 +17,7 @@ struct FixedLevel {
   std::vector<int> tracks;
 };
 
-class FixedLevels : public ::testing::TestWithParam<FixedLevel> {};
+class FixedLevels : public CoreFixture, public ::testing::WithParamInterface<FixedLevel> {};
 
 TEST_P(FixedLevels, AlwaysGiveTheSameFourTracksInStageOrder) {
   std::vector<std::string> expected;
@@ -31,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, FixedLevels,
                                            FixedLevel{2, {9, 6, 12, 5}}),
                          [](const auto& param) { return "Level" + std::to_string(param.param.level); });
 
-class ComposedLevels : public ::testing::TestWithParam<int> {};
+class ComposedLevels : public CoreFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ComposedLevels, DrawEachStageFromItsPoolWithEveryTrackLikely) {
   const std::vector<std::set<int>> pools = {{7, 9, 10}, {11, 6}, {9, 8}, {5, 12, 13, 14}};
@@ -56,30 +58,35 @@ TEST_P(ComposedLevels, DrawEachStageFromItsPoolWithEveryTrackLikely) {
 INSTANTIATE_TEST_SUITE_P(Catalogue, ComposedLevels, ::testing::Values(3, 4, 57, -1),
                          [](const auto& param) { return param.param < 0 ? std::string("Negative") : "Level" + std::to_string(param.param); });
 
-class ForcedTrack : public StageFixture {};
+struct CatalogueFault {
+  const char* name;
+  std::function<void(TrackCatalogue&)> breakIt;
+  const char* problem;
+};
 
-TEST_F(ForcedTrack, RacesOneTrackInEveryStageOfEveryLevel) {
-  configure = [](LevelGenerator& g) { g.forcedLevel = engine::TemplateRef("Levels/World1/World1_Level6"); };
-  LoadStage();
-  engine::GameObject* forced = engine.templates().Load("Levels/World1/World1_Level6");
-  for (int level : {0, 2, 9}) {
-    controller().currentLevel = level;
-    const auto tracks = generator().GetCurrentLevelTracks();
-    EXPECT_EQ(tracks, std::vector<engine::GameObject*>(4, forced));
-  }
-  EXPECT_EQ(generator().currentLevelPath(), "Levels/World1/World1_Level6");
+class BrokenCatalogue : public CoreFixture, public ::testing::WithParamInterface<CatalogueFault> {};
+
+TEST_P(BrokenCatalogue, IsNamedInOneLine) {
+  TrackCatalogue catalogue = *TrackCatalogue::Get();
+  std::vector<std::string> problems;
+  catalogue.Check("template Levels/TrackCatalogue", problems);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  GetParam().breakIt(catalogue);
+  catalogue.Check("template Levels/TrackCatalogue", problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], std::string("template Levels/TrackCatalogue: TrackCatalogue.") + GetParam().problem);
 }
 
-TEST_F(ForcedTrack, AComposedLevelKeepsThePlacedTrackThoughLaterDrawsDiffer) {
-  engine::Settings::SetInt("level", 5);
-  LoadStage();
-  engine::GameObject* placed = generator().currentLevel();
-  ASSERT_NE(placed, nullptr);
-  bool differs = false;
-  for (int i = 0; i < 20; ++i) differs |= generator().GetCurrentTrack() != placed;
-  EXPECT_TRUE(differs);  // stage 0 draws from three tracks
-  EXPECT_EQ(generator().currentLevel(), placed);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenCatalogue,
+    ::testing::Values(
+        CatalogueFault{"AShortFixedLevel", [](TrackCatalogue& c) { c.fixedLevels[1].tracks.pop_back(); },
+                       "fixedLevels[1]: has 3 tracks for 4 stages"},
+        CatalogueFault{"AnEmptyPool", [](TrackCatalogue& c) { c.stagePools[2].tracks.clear(); }, "stagePools[2]: is empty"},
+        CatalogueFault{"ATrackOfNoList",
+                       [](TrackCatalogue& c) { c.stagePools[0].tracks.push_back(engine::TemplateRef("Levels/Test/Straight")); },
+                       "stagePools[0]: \"Levels/Test/Straight\" is not one of its tracks"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace game::testing

@@ -1,0 +1,10 @@
+#include "engine/render/FrameCost.h"
+
+namespace engine {
+
+WindowFrameCosts& WindowFrameCosts::Get() {
+  static WindowFrameCosts costs;
+  return costs;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/render/GraphicsTier.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+
+// Medium and low were chosen on the software rasteriser, where the frame is bound by pixels and
+// triangles: a smaller 3D view, half or a quarter of the exhaust, shadows under the racers nearest
+// the camera only, small props dropped once they are a few pixels across, rounder meshes coarser.
+const std::array<TierSettings, 3> kTiers = {{
+    {.renderScale = 0.6f, .particleShare = 0.25f, .maxBlobShadows = 1, .sceneryDistance = 90.0f, .roundDetail = 0.35f},
+    {.renderScale = 0.8f, .particleShare = 0.5f, .maxBlobShadows = 6, .sceneryDistance = 160.0f, .roundDetail = 0.6f},
+    {},
+}};
+
+GraphicsTier current = GraphicsTier::High;
+
+}  // namespace
+
+const char* TierName(GraphicsTier tier) {
+  switch (tier) {
+    case GraphicsTier::Low: return "low";
+    case GraphicsTier::Medium: return "medium";
+    case GraphicsTier::High: return "high";
+  }
+  return "high";
+}
+
+std::optional<GraphicsTier> ParseTier(std::string_view name) {
+  for (GraphicsTier tier : {GraphicsTier::Low, GraphicsTier::Medium, GraphicsTier::High})
+    if (name == TierName(tier)) return tier;
+  return std::nullopt;
+}
+
+const TierSettings& SettingsOf(GraphicsTier tier) { return kTiers[size_t(tier)]; }
+
+GraphicsTier GraphicsTiers::Current() { return current; }
+void GraphicsTiers::Set(GraphicsTier tier) { current = tier; }
+
+}  // namespace engine
