@@ -22,8 +22,9 @@ def comparable(trace):
 
 
 class AutopilotTest(PageTest):
-    # The SDK's clock starts where the headless runs start it, so its wall-clock start is no input.
-    QUERY = "trace=1&seed=7&epoch=1700000000&autopilot=1&autopilot-stages=1&state-hash-every=120"
+    # The SDK's clock starts where the headless runs start it, and the graphics tier is fixed (the
+    # automatic one steps on the wall time frames take), so neither follows the wall clock.
+    QUERY = "trace=1&seed=7&epoch=1700000000&graphics=high&autopilot=1&autopilot-stages=1&state-hash-every=120"
 
     def play_stage(self, phone):
         phone.open(self.url(self.QUERY))

@@ -18,6 +18,7 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlInput.h"
+#include "engine/render/FrameCost.h"
 #include "engine/render/Gl.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -154,6 +155,9 @@ void OnAnimationFrame(void* arg) {
     driver.drawn = true;
     thrustercup_first_frame_drawn();
   }
+  // The automatic graphics tier reads what a drawn frame cost, as from the desktop window. Without
+  // frame-finish that is the page's own work: the browser draws the frame's GL calls after it.
+  if (ran > 0) WindowFrameCosts::Get().Report(emscripten_get_now() - workStart);
   if (ran > 0 && driver.options.onDraw) {
     WindowDraw draw;
     draw.frames = driver.pacer.frames();
