@@ -145,14 +145,6 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   engine::GraphicsTiers::Set(engine::GraphicsTier::High);
 }
 BENCHMARK(BM_RenderRaceFrame)
-<<<<<<< HEAD
-    ->ArgNames({"track", "w", "h"})
-    ->Args({0, 720, 1280})
-    ->Args({0, 1080, 1920})
-    ->Args({0, 780, 1688})  // the web build's canvas on a 390x844 phone at its pixel ratio cap of 2
-    ->Args({1, 720, 1280})
-    ->Args({1, 1080, 1920})
-=======
     ->ArgNames({"track", "w", "h", "tier"})
     ->Args({0, 720, 1280, 2})
     ->Args({0, 720, 1280, 1})
@@ -160,9 +152,9 @@ BENCHMARK(BM_RenderRaceFrame)
     ->Args({0, 1080, 1920, 2})
     ->Args({0, 1080, 1920, 1})
     ->Args({0, 1080, 1920, 0})
+    ->Args({0, 780, 1688, 2})  // the web build's canvas on a 390x844 phone at its pixel ratio cap of 2
     ->Args({1, 720, 1280, 2})
     ->Args({1, 1080, 1920, 2})
->>>>>>> main
     ->UseManualTime()
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
