@@ -6,9 +6,11 @@ import unittest
 
 from browser import PageTest
 
-VOLUME_DOWN = (90, 364)   # CSS pixels of the settings panel's "-" at 390x844
+# CSS pixels at 390x844 of the main menu's gear and the settings panel's "-" and DONE, as
+# assets/UI/RaceInterface.json lays them out (a new row in the panel moves them).
 SETTINGS = (355, 55)
-DONE = (195, 568)
+VOLUME_DOWN = (90, 313)
+DONE = (195, 618)
 
 
 class StorageTest(PageTest):
