@@ -139,7 +139,7 @@ void CameraFollow::SetStartFieldOfView() {
 void CameraFollow::DecreaseFieldOfView() {
   auto* camera = GetComponent<engine::Camera>();
   if (!camera) return;
-  TweenFloat([camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
+  engine::Tweens::Float(*this, [camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
              live_.defaultFieldOfView, kNarrowSeconds)
       .SetEase(engine::Ease::InOutSine);
 }

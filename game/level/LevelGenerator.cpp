@@ -227,8 +227,8 @@ void LevelGenerator::ClearBotList() {
 }
 
 void LevelGenerator::Finish(float menuDelay) {
-  AfterRealtime(menuDelay, [this] { EndOfStage(); });
-  AfterRealtime(1.0f, [] { ShowFinishLine(false); });
+  engine::Tweens::DelayedCall(*this, menuDelay, [this] { EndOfStage(); }).SetRealTime();
+  engine::Tweens::DelayedCall(*this, 1.0f, [] { ShowFinishLine(false); }).SetRealTime();
 }
 
 void LevelGenerator::EndOfStage() {

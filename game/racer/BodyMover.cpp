@@ -250,11 +250,10 @@ void BodyMover::Jump(const Jumper& jumper) {
     body->SetVelocity(glm::vec3(0, 1, 0) * jumper.jumpPower);
   if (engine::GameObject* model = rocket.Get()) {
     const glm::vec3 euler = model->transform().localEulerAngles();
-    engine::Tweens::Sequence()
+    engine::Tweens::Sequence(*model)
         .Append(engine::Tweens::LocalRotate(model->transform(), {kJumpFlipPitch, euler.y, euler.z},
                                             kJumpFlipSeconds))
-        .Append(engine::Tweens::LocalRotate(model->transform(), {0, euler.y, euler.z}, kJumpFlipSeconds))
-        .SetTarget(*model);
+        .Append(engine::Tweens::LocalRotate(model->transform(), {0, euler.y, euler.z}, kJumpFlipSeconds));
   }
   PlayExtremeSpeedParticle();
   engine::trace::Write("jump", {{"name", RacerTrace::Name(gameObject())}});
@@ -357,7 +356,7 @@ void BodyMover::BeginRespawn(const char* reason) {
   live_.ragdollClone = nullptr;
   // Real time: the return does not wait for a slowed or frozen game.
   const std::string why = reason;
-  AfterRealtime(kRespawnCompletionDelay, [this, why] { CompleteRespawn(why); });
+  engine::Tweens::DelayedCall(*this, kRespawnCompletionDelay, [this, why] { CompleteRespawn(why); }).SetRealTime();
 }
 
 void BodyMover::CompleteRespawn(const std::string& reason) {

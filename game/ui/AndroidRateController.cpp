@@ -76,25 +76,23 @@ void AndroidRateController::animate() {
   }
   // The panel, then the stars one after another.
   if (panel) {
-    engine::Tweens::Sequence()
+    engine::Tweens::Sequence(*this)
         .Append(Grow(panel->transform(), kPanelScale))
         .AppendCallback([this] {
           for (size_t i = 0; i < stars.size(); ++i) {
             engine::GameObject* star = stars[i].Get();
             if (!star) continue;
-            engine::Tweens::Sequence()
+            engine::Tweens::Sequence(*this)
                 .AppendInterval(float(i) * kStarStagger)
                 .Append(Grow(star->transform(), kStarScale))
-                .SetId(kStarTweenId)
-                .SetTarget(*this);
+                .SetId(kStarTweenId);
           }
-        })
-        .SetTarget(*this);
+        });
   }
   // The close button waits out the configured delay.
   if (closeButton) {
     const float delay = float(boot::ZarvekConfigAccess::GetAndroidRatePopupCloseDelay());
-    engine::Tweens::Sequence().AppendInterval(delay).Append(Grow(closeButton->transform(), 1.0f)).SetTarget(*this);
+    engine::Tweens::Sequence(*this).AppendInterval(delay).Append(Grow(closeButton->transform(), 1.0f));
   }
   // Only presets the choice to the first star; nothing lights and the rate button stays off.
   if (!stars.empty() && stars.front())
@@ -125,9 +123,9 @@ void AndroidRateController::didSelectAndroidRateRate() {
   if (selectedStars >= kStoreStars) {
     engine::Platform::OpenUrl(StoreLink());
     engine::Ref<engine::GameObject> root(&gameObject());
-    engine::Tweens::DelayedCall(kCloseAfterStore, [root] {
+    engine::Tweens::DelayedCall(*this, kCloseAfterStore, [root] {
       if (root) root->SetActive(false);
-    }).SetTarget(*this);
+    });
     return;
   }
   gameObject().SetActive(false);

@@ -27,12 +27,11 @@ void CountDown::Update() {
 }
 
 void CountDown::ShowCountDown() {
-  engine::Tweens::DelayedCall(kShowDelay, [this] {
+  engine::Tweens::DelayedCall(*this, kShowDelay, [this] {
     engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(kPopIn));
     Begin();
   })
-      .SetRealTime()
-      .SetTarget(*this);
+      .SetRealTime();
 }
 
 void CountDown::StartCountDown() { Begin(); }

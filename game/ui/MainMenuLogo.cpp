@@ -19,13 +19,12 @@ void MainMenuLogo::HideLogo() {
   // An interface object's place is its anchored position; that is what comes back afterwards.
   const glm::vec2 home = rect->anchoredPosition;
   engine::Ref<engine::RectTransform> ref(rect);
-  engine::Tweens::Float([ref] { return ref ? ref->anchoredPosition.y : 0.0f; },
+  engine::Tweens::Float(*rect, [ref] { return ref ? ref->anchoredPosition.y : 0.0f; },
                         [ref](float y) {
                           if (ref) ref->anchoredPosition.y = y;
                         },
                         0, kHide)
       .SetEase(engine::Ease::InBack)
-      .SetTarget(*rect)
       .OnComplete([ref, home] {
         if (!ref) return;
         ref->gameObject().SetActive(false);

@@ -23,24 +23,22 @@ constexpr float kFadeOut = 0.35f;
 void RoundIndication::Describe(engine::Fields& f) { f("stageText", stageText); }
 
 void RoundIndication::ShowIndication() {
-  engine::Tweens::DelayedCall(kShowDelay, [this] {
+  engine::Tweens::DelayedCall(*this, kShowDelay, [this] {
     UpdateRound();
     engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(kPopIn));
   })
-      .SetRealTime()
-      .SetTarget(*this);
+      .SetRealTime();
 }
 
 void RoundIndication::HideIndication() {
   auto* group = GetComponent<engine::CanvasGroup>();
   if (!group) return;
   engine::Ref<engine::CanvasGroup> ref(group);
-  engine::Tweens::Float([ref] { return ref ? ref->alpha : 0.0f; },
+  engine::Tweens::Float(*group, [ref] { return ref ? ref->alpha : 0.0f; },
                         [ref](float a) {
                           if (ref) ref->alpha = a;
                         },
-                        0, kFadeOut)
-      .SetTarget(*group);
+                        0, kFadeOut);
 }
 
 void RoundIndication::UpdateRound() {

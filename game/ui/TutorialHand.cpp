@@ -15,22 +15,20 @@ void TutorialHand::Start() {
   const float x0 = rect->anchoredPosition.x;
   engine::Ref<engine::RectTransform> ref(rect);
   auto moveX = [ref, this](float to, engine::Ease ease) {
-    return engine::Tweens::Float([ref] { return ref ? ref->anchoredPosition.x : 0.0f; },
+    return engine::Tweens::Float(*ref, [ref] { return ref ? ref->anchoredPosition.x : 0.0f; },
                                  [ref](float x) {
                                    if (ref) ref->anchoredPosition.x = x;
                                  },
                                  to, duration)
-        .SetEase(ease)
-        .SetTarget(*ref);
+        .SetEase(ease);
   };
   // The turning points are absolute positions, not offsets from where the hand starts.
-  engine::Tweens::Sequence()
+  engine::Tweens::Sequence(*rect)
       .Append(moveX(-distance, engine::Ease::OutSine))
       .Append(moveX(x0, engine::Ease::InSine))
       .Append(moveX(distance, engine::Ease::OutSine))
       .Append(moveX(x0, engine::Ease::InSine))
-      .SetLoops(engine::kLoopForever, engine::LoopType::Restart)
-      .SetTarget(*rect);
+      .SetLoops(engine::kLoopForever, engine::LoopType::Restart);
 }
 
 }  // namespace game

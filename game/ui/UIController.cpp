@@ -56,14 +56,13 @@ void SetActive(const engine::Ref<engine::GameObject>& item, bool active) {
 // Tweens the CanvasGroup alpha of `object` from where it is to `to` in game time.
 engine::Tween FadeGroup(engine::GameObject& object, float to, float duration) {
   auto* group = object.GetComponent<engine::CanvasGroup>();
-  if (!group) return engine::Tweens::DelayedCall(duration, [] {}).SetTarget(object);
+  if (!group) return engine::Tweens::DelayedCall(object, duration, [] {});
   engine::Ref<engine::CanvasGroup> ref(group);
-  return engine::Tweens::Float([ref] { return ref ? ref->alpha : 0.0f; },
+  return engine::Tweens::Float(*group, [ref] { return ref ? ref->alpha : 0.0f; },
                                [ref](float a) {
                                  if (ref) ref->alpha = a;
                                },
-                               to, duration)
-      .SetTarget(*group);
+                               to, duration);
 }
 
 }  // namespace
@@ -147,7 +146,7 @@ void UIController::StartGame() {
   MainController* controller = MainController::mainController();
   if (!controller || controller->currentGameState != GameStates::ReadyToPlay) return;
   StartPlay();
-  engine::Tweens::DelayedCall(kJoystickPressDelay, [this] { PressJoystick(); }).SetRealTime().SetTarget(*this);
+  engine::Tweens::DelayedCall(*this, kJoystickPressDelay, [this] { PressJoystick(); }).SetRealTime();
 }
 
 void UIController::PressJoystick() {
@@ -193,7 +192,7 @@ void UIController::ShowTutorial() {
   if (!overlay) return;
   overlay->SetActive(true);
   FadeGroup(*overlay, 1, kTutorialFade);
-  engine::Tweens::DelayedCall(kTutorialShown, [this] { HideTutorial(); }).SetRealTime().SetTarget(*this);
+  engine::Tweens::DelayedCall(*this, kTutorialShown, [this] { HideTutorial(); }).SetRealTime();
   TraceMenu("tutorial", true);
 }
 
@@ -220,12 +219,11 @@ engine::Routine UIController::HideGoText(float waitTime) {
   auto* text = ComponentOn<engine::Text>(goText);
   if (!text) co_return;
   engine::Ref<engine::Text> ref(text);
-  engine::Tweens::Float([ref] { return ref ? ref->color.a : 0.0f; },
+  engine::Tweens::Float(*text, [ref] { return ref ? ref->color.a : 0.0f; },
                         [ref](float a) {
                           if (ref) ref->color.a = a;
                         },
-                        0, kGoTextFade)
-      .SetTarget(*text);
+                        0, kGoTextFade);
   TraceMenu("go", false);
 }
 
