@@ -25,6 +25,7 @@
 #include "level/LevelGenerator.h"
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
+#include "racer/KeySteering.h"
 #include "racer/LevelPaths.h"
 #include "racer/PlayerControls.h"
 #include "sdk/ZarvekUI.h"
@@ -46,7 +47,10 @@ constexpr double kFieldPatience = 60;  // ... and the bots still out on the trac
 constexpr double kButtonRetap = 1.5;
 constexpr double kRewardPatience = 4;      // waiting for a reward with no advertisement on screen
 constexpr int kMostRetryTaps = 3;          // shows that keep failing: the offer is declined
-constexpr float kKeyDeadBand = 1.5f;       // degrees of heading error the keys leave alone
+constexpr float kKeyDeadBand = 0.5f;       // degrees of heading error the keys leave alone
+// Frames from a key event to the physics step it turns: the event is collected next frame, the
+// keys feed the joystick in that frame's update, and the step after reads it.
+constexpr int kKeyLatencyFrames = 2;
 constexpr double kFramesPerSecond = 60;
 constexpr double kMaxStartWait = 600;  // seconds; a longer wait is a typo
 constexpr float kLookAhead = 3;        // world units ahead of the racer the autopilot aims at
@@ -340,16 +344,28 @@ void Autopilot::Steer(engine::GameObject& racer) {
   if (z < lastZ_ - 3) PickPath(racer);  // back at the start after a respawn: a new line
   lastZ_ = z;
   const float yaw = game::PlayerControls::GetNotAbsoluteRotation(racer.transform().eulerAngles().y);
-  const float error = engine::DeltaAngle(yaw, WantedHeading(racer));
+  const float wanted = WantedHeading(racer);
   if (settings_.steering == Steering::Keys) {
-    // Hold the key of the side to turn to; let go near the heading wanted, so the heading eases
-    // back as the keys' thumb springs back.
+    // Hold the key of the side to turn to, judged by where the heading will be once a change of
+    // keys takes effect; let go near the heading wanted, and it eases back as the thumb springs.
+    const float error = engine::DeltaAngle(HeadingSoon(racer, yaw), wanted);
     SteerByKeys(Delayed(error > kKeyDeadBand ? 1.0f : error < -kKeyDeadBand ? -1.0f : 0.0f));
     return;
   }
+  const float error = engine::DeltaAngle(yaw, wanted);
   const auto* controls = racer.GetComponent<game::PlayerControls>();
   const float m = controls && controls->sideMoveMultiplier > 0 ? controls->sideMoveMultiplier : 1;
   SteerByDrag(racer, Delayed(std::clamp(error * kYawGain / m, -1.0f, 1.0f)));
+}
+
+float Autopilot::HeadingSoon(const engine::GameObject& racer, float yaw) const {
+  const auto* keys = racer.GetComponent<game::KeySteering>();
+  if (!keys) return yaw;
+  // The keys held now keep turning the heading for the frames a change needs to arrive.
+  const float perFrame = (heldKey_ != 0 ? keys->turnRate : keys->returnRate) / float(kFramesPerSecond);
+  const float goal = heldKey_ * keys->keyHeading;
+  const float ahead = perFrame * kKeyLatencyFrames;
+  return yaw + std::clamp(engine::DeltaAngle(yaw, goal), -ahead, ahead);
 }
 
 void Autopilot::SteerByKeys(float key) {

@@ -80,6 +80,8 @@ class Autopilot {
   void Steer(engine::GameObject& racer);
   void SteerByDrag(engine::GameObject& racer, float input);
   void SteerByKeys(float key);
+  /// The heading the keys held now will have given the racer by the time a change arrives.
+  float HeadingSoon(const engine::GameObject& racer, float yaw) const;
   void HoldKey(float key);
   void PickPath(const engine::GameObject& racer);
   /// The heading (degrees, 0 straight down the track) the racer should take now.

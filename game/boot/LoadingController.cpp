@@ -12,6 +12,7 @@ namespace boot {
 
 void LoadingController::Describe(engine::Fields& f) {
   f("fill_image", fill_image)("ui_loading_finished", ui_loading_finished)("zarvek_gdpr_ui", zarvek_gdpr_ui);
+  f("fillSeconds", fillSeconds);
 }
 
 void LoadingController::Start() {
@@ -21,7 +22,7 @@ void LoadingController::Start() {
                                   [bar](float amount) {
                                     if (bar) bar->fillAmount = amount;
                                   },
-                                  1.0f, kFillSeconds);
+                                  1.0f, fillSeconds);
   fill.SetEase(engine::Ease::Linear);
   engine::Tweens::Sequence(*this).Append(fill).AppendCallback([this] { ui_loading_finished = true; });
   loading_ = true;

@@ -13,12 +13,13 @@ namespace boot {
 class LoadingController final : public engine::Behaviour<LoadingController> {
  public:
   /// Seconds the bar takes to fill.
-  static constexpr float kFillSeconds = 2.25f;
 
   engine::Ref<engine::Image> fill_image;
   bool ui_loading_finished = false;
   /// The SDK's consent popup in this scene; nothing moves on while it is active.
   engine::Ref<engine::GameObject> zarvek_gdpr_ui;
+
+  float fillSeconds = 2.25f;  ///< seconds the progress bar takes to fill
 
   void Describe(engine::Fields& f) override;
   void Start() override;

@@ -29,9 +29,6 @@ namespace game {
 
 namespace {
 
-// The player's racer starts this far behind its spawn point, along the track's forward axis.
-constexpr glm::vec3 kPlayerSetBack{0, 0, -3};
-
 void SetBodyColor(engine::GameObject& racer, const glm::vec4& color) {
   const PlayerControls* controls = racer.GetComponent<PlayerControls>();
   engine::GameObject* body = controls ? controls->playerBody.Get() : nullptr;
@@ -60,6 +57,7 @@ LevelGenerator* LevelGenerator::levelGenerator() { return engine::Singleton<Leve
 void LevelGenerator::Describe(engine::Fields& f) {
   f("playerMain", playerMain)("botColors", botColors)("botColorNames", botColorNames)("playerColor", playerColor);
   f("addBots", addBots)("forcedLevel", forcedLevel)("joystick", joystick);
+  f("playerSetBack", playerSetBack)("finishLineHideSeconds", finishLineHideSeconds);
 }
 
 void LevelGenerator::Awake() {
@@ -191,7 +189,7 @@ engine::GameObject* LevelGenerator::InstantiatePlayer(int number, bool isBot, co
     return nullptr;
   }
   // The track sits at the origin unrotated, so the template's spawn points are world positions.
-  const glm::vec3 position = spawn->transform().position() + (isBot ? glm::vec3(0) : kPlayerSetBack);
+  const glm::vec3 position = spawn->transform().position() + (isBot ? glm::vec3(0) : playerSetBack);
   engine::GameObject& racer = engine::Instantiate(*prototype, position, spawn->transform().rotation());
   auto* mover = racer.GetComponent<BodyMover>();
   auto* controls = racer.GetComponent<PlayerControls>();
@@ -228,7 +226,7 @@ void LevelGenerator::ClearBotList() {
 
 void LevelGenerator::Finish(float menuDelay) {
   engine::Tweens::DelayedCall(*this, menuDelay, [this] { EndOfStage(); }).SetRealTime();
-  engine::Tweens::DelayedCall(*this, 1.0f, [] { ShowFinishLine(false); }).SetRealTime();
+  engine::Tweens::DelayedCall(*this, finishLineHideSeconds, [] { ShowFinishLine(false); }).SetRealTime();
 }
 
 void LevelGenerator::EndOfStage() {

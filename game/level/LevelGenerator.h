@@ -36,6 +36,12 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
   /// The player's racer, once spawned.
   engine::Ref<engine::GameObject> playerObject;
 
+  /// Where the player's racer starts from its spawn point, in world units (behind it, along the
+  /// track's forward axis).
+  glm::vec3 playerSetBack{0, 0, -3};
+  /// Real seconds from the player's finish to the finish line's hiding.
+  float finishLineHideSeconds = 1;
+
   void Describe(engine::Fields& f) override;
   /// Registers, and listens for the player's racer finishing (RacerFinished): that ends the stage.
   void Awake() override;

@@ -1,14 +1,13 @@
 #include "ui/MainMenuLogo.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
 
-namespace {
-constexpr float kHide = 0.5f;
-}
+void MainMenuLogo::Describe(engine::Fields& f) { f("hideSeconds", hideSeconds); }
 
 void MainMenuLogo::HideLogo() {
   auto* rect = GetComponent<engine::RectTransform>();
@@ -23,7 +22,7 @@ void MainMenuLogo::HideLogo() {
                         [ref](float y) {
                           if (ref) ref->anchoredPosition.y = y;
                         },
-                        0, kHide)
+                        0, hideSeconds)
       .SetEase(engine::Ease::InBack)
       .OnComplete([ref, home] {
         if (!ref) return;

@@ -13,19 +13,15 @@
 
 namespace game {
 
-namespace {
-// In step with the countdown's pop-in: the same delay and the same tween.
-constexpr float kShowDelay = 0.5f;
-constexpr float kPopIn = 0.5f;
-constexpr float kFadeOut = 0.35f;
-}  // namespace
-
-void RoundIndication::Describe(engine::Fields& f) { f("stageText", stageText); }
+void RoundIndication::Describe(engine::Fields& f) {
+  f("stageText", stageText);
+  f("showDelay", showDelay)("popIn", popIn)("fadeOut", fadeOut);
+}
 
 void RoundIndication::ShowIndication() {
-  engine::Tweens::DelayedCall(*this, kShowDelay, [this] {
+  engine::Tweens::DelayedCall(*this, showDelay, [this] {
     UpdateRound();
-    engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(kPopIn));
+    engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(popIn));
   })
       .SetRealTime();
 }
@@ -38,7 +34,7 @@ void RoundIndication::HideIndication() {
                         [ref](float a) {
                           if (ref) ref->alpha = a;
                         },
-                        0, kFadeOut);
+                        0, fadeOut);
 }
 
 void RoundIndication::UpdateRound() {

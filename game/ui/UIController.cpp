@@ -36,13 +36,6 @@ namespace game {
 
 namespace {
 
-// The moments of the menus, in seconds.
-constexpr float kJoystickPressDelay = 1.0f;  // real time: the synthetic press after StartGame
-constexpr float kTutorialFade = 0.3f;
-constexpr float kTutorialShown = 5.0f;  // real time
-constexpr float kGoTextWait = 0.6f;
-constexpr float kGoTextFade = 0.25f;
-
 template <typename T>
 T* ComponentOn(const engine::Ref<engine::GameObject>& item) {
   engine::GameObject* object = item.Get();
@@ -77,6 +70,7 @@ void UIController::Describe(engine::Fields& f) {
   f("holdToRaceText", holdToRaceText)("tutorial", tutorial)("joystick", joystick)("rateUsPopUp", rateUsPopUp);
   f("closeRateUsButton", closeRateUsButton);
   f("uiSound", uiSound)("clickSound", clickSound)("goSound", goSound)("winSound", winSound)("loseSound", loseSound);
+  f("joystickPressDelay", joystickPressDelay)("tutorialFade", tutorialFade)("tutorialShown", tutorialShown)("goTextWait", goTextWait)("goTextFade", goTextFade);
 }
 
 void UIController::Awake() {
@@ -146,7 +140,7 @@ void UIController::StartGame() {
   MainController* controller = MainController::mainController();
   if (!controller || controller->currentGameState != GameStates::ReadyToPlay) return;
   StartPlay();
-  engine::Tweens::DelayedCall(*this, kJoystickPressDelay, [this] { PressJoystick(); }).SetRealTime();
+  engine::Tweens::DelayedCall(*this, joystickPressDelay, [this] { PressJoystick(); }).SetRealTime();
 }
 
 void UIController::PressJoystick() {
@@ -191,8 +185,8 @@ void UIController::ShowTutorial() {
   engine::GameObject* overlay = tutorial.Get();
   if (!overlay) return;
   overlay->SetActive(true);
-  FadeGroup(*overlay, 1, kTutorialFade);
-  engine::Tweens::DelayedCall(*this, kTutorialShown, [this] { HideTutorial(); }).SetRealTime();
+  FadeGroup(*overlay, 1, tutorialFade);
+  engine::Tweens::DelayedCall(*this, tutorialShown, [this] { HideTutorial(); }).SetRealTime();
   TraceMenu("tutorial", true);
 }
 
@@ -200,7 +194,7 @@ void UIController::HideTutorial() {
   engine::GameObject* overlay = tutorial.Get();
   if (!overlay) return;
   engine::Ref<engine::GameObject> ref(overlay);
-  FadeGroup(*overlay, 0, kTutorialFade).OnComplete([ref] {
+  FadeGroup(*overlay, 0, tutorialFade).OnComplete([ref] {
     if (ref) ref->SetActive(false);
   });
   TraceMenu("tutorial", false);
@@ -209,7 +203,7 @@ void UIController::HideTutorial() {
 void UIController::ShowGoText() {
   SetActive(goText, true);
   StopRoutine(live_.goTextRoutine);
-  live_.goTextRoutine = StartRoutine(HideGoText(kGoTextWait));
+  live_.goTextRoutine = StartRoutine(HideGoText(goTextWait));
   PlayInterfaceSound(goSound);
   TraceMenu("go", true);
 }
@@ -223,7 +217,7 @@ engine::Routine UIController::HideGoText(float waitTime) {
                         [ref](float a) {
                           if (ref) ref->color.a = a;
                         },
-                        0, kGoTextFade);
+                        0, goTextFade);
   TraceMenu("go", false);
 }
 

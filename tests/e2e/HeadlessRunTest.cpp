@@ -306,6 +306,16 @@ TEST_F(HeadlessRun, SpaceStartsEscapePausesAndResumesAndEscapeInTheMenuQuits) {
   EXPECT_LE(end[0]["frames"].get<int>(), 332);
 }
 
+// "Main" without the loading scene has no roster and so no bots: the player races alone, and the
+// stage is built once, not again every time a lone racer was beaten before its race.
+TEST_F(HeadlessRun, AStageWithoutBotsIsBuiltOnceAndRacedAlone) {
+  const RunResult run = Launch("--scene Main --frames 600 --seed 3 --autopilot");
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Events(run, "stage_built").size(), 1u) << run.rawTrace;
+  EXPECT_TRUE(Events(run, "player_beaten").empty());
+  EXPECT_EQ(Events(run, "race_started").size(), 1u);
+}
+
 // The key printed "Enter" and the name "Return" both start play in an input script, as in a window.
 TEST_F(HeadlessRun, EnterAndReturnStartPlayLikeSpace) {
   for (const std::string name : {"Enter", "Return", "enter"}) {
