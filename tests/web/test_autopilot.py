@@ -29,9 +29,10 @@ class AutopilotTest(PageTest):
     def play_stage(self, phone):
         phone.open(self.url(self.QUERY))
         phone.wait_for_event("stage_end", 240)
-        # The run is cut where the first stage ends, so both runs are compared over the same frames.
+        # The run is cut where the first stage ends, so both runs are compared over the same frames;
+        # run_end (its wall time) comes after the last frame, whenever the page gets to it.
         end = phone.events("stage_end")[0]["frame"]
-        return [e for e in phone.trace() if e["frame"] <= end]
+        return [e for e in phone.trace() if e["frame"] <= end and e["ev"] != "run_end"]
 
     def test_plays_a_stage_and_the_same_seed_plays_it_the_same_again(self):
         first = self.play_stage(self.phone)
