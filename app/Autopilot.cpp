@@ -53,11 +53,19 @@ constexpr float kKeyDeadBand = 0.5f;       // degrees of heading error the keys 
 constexpr int kKeyLatencyFrames = 2;
 constexpr double kFramesPerSecond = 60;
 constexpr double kMaxStartWait = 600;  // seconds; a longer wait is a typo
-constexpr float kLookAhead = 3;        // world units ahead of the racer the autopilot aims at
+// World units ahead of the racer the autopilot aims at: close for a sure hand, which keeps to a
+// corridor beside a hazard; further for a slow one, whose late corrections would otherwise swing
+// it from wall to wall.
+constexpr float kLookAhead = 3;
+constexpr float kLookAheadAtSkill0 = 5;
+// World units a wander may go beyond the outermost lane: a little for a middling hand, and past
+// the walls for the clumsiest, whose crashes the tests and the playtest want to see.
+constexpr float kLaneSlack = 0.5f;
+constexpr float kClumsySlack = 8;  // per unit of skill below one half
 constexpr float kYawGain = 0.2f;       // share of the heading error closed per physics step
 constexpr float kMaxDrift = 3.5f;      // world units off the line at skill 0
 constexpr float kDriftSpeed = 2.0f;    // world units per second the drift moves
-constexpr float kMaxDelayFrames = 24;  // reaction delay at skill 0
+constexpr float kMaxDelayFrames = 24;  // reaction delay at skill 0, falling with the square of the skill gap
 constexpr float kInputStep = 0.005f;   // smaller changes of the input are not worth a drag
 // The pointer is lifted and put down again at the centre before it wanders off the screen.
 constexpr float kEdgeShare = 0.15f;
@@ -308,6 +316,8 @@ void Autopilot::PickPath(const engine::GameObject& racer) {
   if (!paths || paths->levelPaths.empty()) paths = racer.GetComponent<game::LevelPaths>();
   if (paths && !paths->levelPaths.empty()) {
     path_ = paths->levelPaths[size_t(random_.Range(0, int(paths->levelPaths.size())))].path;
+    lanes_.clear();
+    for (const auto& lane : paths->levelPaths) lanes_.push_back(lane.path);
   } else if (const auto* controls = racer.GetComponent<game::PlayerControls>()) {
     path_ = controls->defaultPath;
   }
@@ -324,16 +334,35 @@ float Autopilot::WantedHeading(const engine::GameObject& racer) {
   } else {
     drift_ = 0;
   }
+  const float lookAhead = kLookAhead + (1 - settings_.skill) * (kLookAheadAtSkill0 - kLookAhead);
   const auto ahead = std::find_if(path_.begin(), path_.end(),
-                                  [&](const glm::vec3& p) { return p.z > position.z + kLookAhead; });
+                                  [&](const glm::vec3& p) { return p.z > position.z + lookAhead; });
   if (ahead == path_.end()) return 0;  // past the end of the path: straight down the track
-  const float dx = ahead->x + float(drift_) - position.x, dz = ahead->z - position.z;
+  // A careless player wanders over the road, not into its walls: the drift stays within the
+  // lanes the track's paths take there.
+  const float x = KeepToTheLanes(ahead->z, ahead->x + float(drift_));
+  const float dx = x - position.x, dz = ahead->z - position.z;
   return glm::degrees(std::atan2(dx, dz));
+}
+
+float Autopilot::KeepToTheLanes(float z, float x) const {
+  float low = x, high = x;
+  bool any = false;
+  for (const auto& lane : lanes_) {
+    const auto at = std::lower_bound(lane.begin(), lane.end(), z, [](const glm::vec3& p, float v) { return p.z < v; });
+    if (at == lane.end()) continue;
+    low = any ? std::min(low, at->x) : at->x;
+    high = any ? std::max(high, at->x) : at->x;
+    any = true;
+  }
+  const float slack = kLaneSlack + std::max(0.0f, 0.5f - settings_.skill) * kClumsySlack;
+  return any ? std::clamp(x, low - slack, high + slack) : x;
 }
 
 float Autopilot::Delayed(float decided) {
   // Late reactions: what is decided now is applied some frames later.
-  const size_t delay = size_t(std::lround((1 - settings_.skill) * kMaxDelayFrames));
+  const float gap = 1 - settings_.skill;
+  const size_t delay = size_t(std::lround(gap * gap * kMaxDelayFrames));
   pending_.push_back(decided);
   while (pending_.size() > delay + 1) pending_.pop_front();
   return pending_.front();

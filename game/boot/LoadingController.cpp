@@ -25,15 +25,15 @@ void LoadingController::Start() {
                                   1.0f, fillSeconds);
   fill.SetEase(engine::Ease::Linear);
   engine::Tweens::Sequence(*this).Append(fill).AppendCallback([this] { ui_loading_finished = true; });
-  loading_ = true;
+  live_.loading = true;
 }
 
 void LoadingController::Update() {
-  if (!loading_) return;
+  if (!live_.loading) return;
   if (engine::GameObject* popup = zarvek_gdpr_ui.Get(); popup && popup->activeSelf()) return;
-  if (!started_loading_banner_ && sdk::Zarvek::isInitialized()) started_loading_banner_ = true;
-  if (ui_loading_finished && started_loading_banner_ && sdk::Zarvek::isInitialized()) {
-    loading_ = false;
+  if (!live_.started_loading_banner && sdk::Zarvek::isInitialized()) live_.started_loading_banner = true;
+  if (ui_loading_finished && live_.started_loading_banner && sdk::Zarvek::isInitialized()) {
+    live_.loading = false;
     game::Var::ChangeScene("Main", game::Var::kFadeColor, game::Var::kFadeDamp);
   }
 }

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/Fields.h"
 
 namespace game {
@@ -58,7 +59,7 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
   std::vector<engine::GameObject*> GetCurrentLevelTracks() const;
   engine::GameObject* GetCurrentTrack() const;
   /// The template of the stage's track, kept from the build (never drawn again).
-  engine::GameObject* currentLevel() const { return currentLevel_.Get(); }
+  engine::GameObject* currentLevel() const { return live_.currentLevel.Get(); }
   /// Its resource path (for the trace).
   std::string currentLevelPath() const;
 
@@ -78,9 +79,13 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
  private:
   bool Accepts(const engine::GameObject& track);
   void EndOfStage();
-  engine::TemplateRef currentLevel_;
-  engine::Ref<GlobalParams> globalParams_;
   static inline bool stageRefused_ = false;
+  // The run of one instance; a copy starts without it.
+  struct Live {
+    engine::TemplateRef currentLevel;
+    engine::Ref<GlobalParams> globalParams;
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

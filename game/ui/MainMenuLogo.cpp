@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/Fade.h"
 
 namespace game {
 
@@ -18,11 +19,7 @@ void MainMenuLogo::HideLogo() {
   // An interface object's place is its anchored position; that is what comes back afterwards.
   const glm::vec2 home = rect->anchoredPosition;
   engine::Ref<engine::RectTransform> ref(rect);
-  engine::Tweens::Float(*rect, [ref] { return ref ? ref->anchoredPosition.y : 0.0f; },
-                        [ref](float y) {
-                          if (ref) ref->anchoredPosition.y = y;
-                        },
-                        0, hideSeconds)
+  Fade::Value(*rect, [](engine::RectTransform& r) -> float& { return r.anchoredPosition.y; }, 0, hideSeconds)
       .SetEase(engine::Ease::InBack)
       .OnComplete([ref, home] {
         if (!ref) return;

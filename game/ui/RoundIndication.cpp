@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PopIn.h"
 #include "engine/ui/Text.h"
+#include "ui/Fade.h"
 #include "ui/GameSettings.h"
 #include "ui/StageInfo.h"
 
@@ -29,12 +30,7 @@ void RoundIndication::ShowIndication() {
 void RoundIndication::HideIndication() {
   auto* group = GetComponent<engine::CanvasGroup>();
   if (!group) return;
-  engine::Ref<engine::CanvasGroup> ref(group);
-  engine::Tweens::Float(*group, [ref] { return ref ? ref->alpha : 0.0f; },
-                        [ref](float a) {
-                          if (ref) ref->alpha = a;
-                        },
-                        0, fadeOut);
+  Fade::Group(*group, 0, fadeOut);
 }
 
 void RoundIndication::UpdateRound() {

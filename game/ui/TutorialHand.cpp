@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/Fade.h"
 
 namespace game {
 
@@ -13,13 +14,8 @@ void TutorialHand::Start() {
   auto* rect = GetComponent<engine::RectTransform>();
   if (!rect) return;
   const float x0 = rect->anchoredPosition.x;
-  engine::Ref<engine::RectTransform> ref(rect);
-  auto moveX = [ref, this](float to, engine::Ease ease) {
-    return engine::Tweens::Float(*ref, [ref] { return ref ? ref->anchoredPosition.x : 0.0f; },
-                                 [ref](float x) {
-                                   if (ref) ref->anchoredPosition.x = x;
-                                 },
-                                 to, duration)
+  auto moveX = [rect, this](float to, engine::Ease ease) {
+    return Fade::Value(*rect, [](engine::RectTransform& r) -> float& { return r.anchoredPosition.x; }, to, duration)
         .SetEase(ease);
   };
   // The turning points are absolute positions, not offsets from where the hand starts.

@@ -1,5 +1,6 @@
 #include "ui/UIController.h"
 
+#include "audio/OneShotSound.h"
 #include "boot/ZarvekApp.h"
 #include "camera/CameraFollow.h"
 #include "core/MainController.h"
@@ -7,7 +8,6 @@
 #include "core/Var.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Singleton.h"
@@ -22,6 +22,7 @@
 #include "sdk/Zarvek.h"
 #include "ui/AndroidRateController.h"
 #include "ui/CountDown.h"
+#include "ui/Fade.h"
 #include "ui/FinishTable.h"
 #include "ui/MainMenuLogo.h"
 #include "ui/PauseMenu.h"
@@ -50,12 +51,7 @@ void SetActive(const engine::Ref<engine::GameObject>& item, bool active) {
 engine::Tween FadeGroup(engine::GameObject& object, float to, float duration) {
   auto* group = object.GetComponent<engine::CanvasGroup>();
   if (!group) return engine::Tweens::DelayedCall(object, duration, [] {});
-  engine::Ref<engine::CanvasGroup> ref(group);
-  return engine::Tweens::Float(*group, [ref] { return ref ? ref->alpha : 0.0f; },
-                               [ref](float a) {
-                                 if (ref) ref->alpha = a;
-                               },
-                               to, duration);
+  return Fade::Group(*group, to, duration);
 }
 
 }  // namespace
@@ -212,12 +208,7 @@ engine::Routine UIController::HideGoText(float waitTime) {
   co_await engine::Seconds(waitTime);
   auto* text = ComponentOn<engine::Text>(goText);
   if (!text) co_return;
-  engine::Ref<engine::Text> ref(text);
-  engine::Tweens::Float(*text, [ref] { return ref ? ref->color.a : 0.0f; },
-                        [ref](float a) {
-                          if (ref) ref->color.a = a;
-                        },
-                        0, goTextFade);
+  Fade::TextAlpha(*text, 0, goTextFade);
   TraceMenu("go", false);
 }
 
@@ -358,14 +349,9 @@ bool UIController::TakeResultChoice() {
 void UIController::PlayInterfaceSound(const std::shared_ptr<engine::AudioClip>& clip) {
   engine::GameObject* prototype = uiSound.Get();
   if (!clip || !prototype) return;
-  engine::GameObject& made = engine::Instantiate(*prototype);
-  auto* source = made.GetComponent<engine::AudioSource>();
-  if (!source) return;
-  source->clip = clip;
-  source->Play();
   const MainController* controller = MainController::mainController();
-  if (controller && controller->mainAudioMixer) source->outputAudioMixerGroup = controller->mainAudioMixer->master();
-  engine::trace::Write("sound", {{"clip", clip->name()}, {"group", "Master"}});
+  const auto master = controller && controller->mainAudioMixer ? controller->mainAudioMixer->master() : nullptr;
+  OneShotSound::Play(engine::Instantiate(*prototype), clip, master, "Master");
 }
 
 }  // namespace game
