@@ -7,28 +7,30 @@ from browser import PageTest
 
 
 class TouchTest(PageTest):
-    def player_x(self):
+    def player(self):
         poses = [e for e in self.phone.events("pose") if e["name"] == "Player"]
-        return poses[-1]["x"], poses[-1]["frame"]
+        return (poses[-1]["frame"], poses[-1]["x"]) if poses else (0, 0.0)
 
-    def wait_for_new_pose(self, after_frame):
-        return self.phone.wait_for(lambda: self.player_x()[1] > after_frame + 10 and self.player_x(), 20, "a new pose")
-
-    def steer(self, dx):
-        x, frame = self.player_x()
-        self.phone.drag(195, 650, 195 + dx, 650, seconds=0.4, steps=8, hold=0.3)
-        moved, _ = self.wait_for_new_pose(frame)
-        return moved - x
+    def x_after(self, frames):
+        """The player's x once the game has run `frames` more frames."""
+        start = self.player()[0]
+        return self.phone.wait_for(lambda: self.player()[0] >= start + frames and [self.player()[1]], 20,
+                                   f"{frames} more frames")[0]
 
     def test_a_tap_starts_the_race_and_a_drag_steers_to_its_side(self):
-        # A wide-open straight, so the steering is not cut short by a wall.
-        self.phone.open(self.url("trace=1&seed=4&trace-poses=5"))
+        self.phone.open(self.url("trace=1&seed=4&trace-poses=3"))
         self.phone.wait_for_event("menu", 30, lambda e: e["name"] == "main" and e["shown"])
         self.phone.tap(195, 650)
         self.phone.wait_for_event("race_started", 20)
-        self.wait_for_new_pose(self.player_x()[1])
-        self.assertGreater(self.steer(+40), 0.3)
-        self.assertLess(self.steer(-40), -0.3)
+        before = self.x_after(30)
+        # A drag to the right turns the racer right: it moves right (well before the wall).
+        self.phone.drag(195, 650, 225, 650, seconds=0.25, steps=6)
+        right = self.x_after(20)
+        self.assertGreater(right - before, 0.3)
+        # A longer drag to the left turns it back past straight: from then on it moves left.
+        self.phone.drag(225, 650, 165, 650, seconds=0.25, steps=6)
+        turned = self.x_after(10)
+        self.assertLess(self.x_after(30) - turned, -0.3)
         self.assertNoConsoleErrors()
 
 
