@@ -22,15 +22,16 @@ class TouchTest(PageTest):
         self.phone.wait_for_event("menu", 30, lambda e: e["name"] == "main" and e["shown"])
         self.phone.tap(195, 650)
         self.phone.wait_for_event("race_started", 20)
-        before = self.x_after(30)
-        # A drag to the right turns the racer right: it moves right (well before the wall).
+        # A drag to the right turns the racer right: it moves right. The turn holds until the
+        # finger moves back, so the racer meets the wall and respawns at its start spot, straight.
+        before = self.x_after(20)
         self.phone.drag(195, 650, 225, 650, seconds=0.25, steps=6)
-        right = self.x_after(20)
-        self.assertGreater(right - before, 0.3)
-        # A longer drag to the left turns it back past straight: from then on it moves left.
-        self.phone.drag(225, 650, 165, 650, seconds=0.25, steps=6)
-        turned = self.x_after(10)
-        self.assertLess(self.x_after(30) - turned, -0.3)
+        self.assertGreater(self.x_after(15) - before, 0.2)
+        self.phone.wait_for_event("respawn", 30, lambda e: e["name"] == "Player")
+        # From there a drag to the left moves it left.
+        before = self.x_after(20)
+        self.phone.drag(195, 650, 165, 650, seconds=0.25, steps=6)
+        self.assertLess(self.x_after(15) - before, -0.2)
         self.assertNoConsoleErrors()
 
 
