@@ -6,6 +6,7 @@
 #include "Autopilot.h"
 #include "ContentCommands.h"
 #include "HeadlessRun.h"
+#include "LaunchOptions.h"
 #include "PathRecording.h"
 #include "PlayerViewMeter.h"
 #include "ScreenshotRun.h"
@@ -18,7 +19,7 @@
 #include "level/LevelGenerator.h"
 
 int main(int argc, char** argv) {
-  const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content", "record-paths", "replace-paths", "autopilot"});
+  const auto unknown = app::ReadLaunchOptions(argc, argv);
   if (engine::Options::Has("help")) {
     // The help of the command as it was typed (a path to the build, or a script that passes it on).
     std::fputs(app::Usage(argc > 0 && argv[0] ? argv[0] : "thrustercup").c_str(), stdout);

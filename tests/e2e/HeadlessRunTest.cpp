@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,6 +158,27 @@ TEST_F(HeadlessRun, StartsInTheLoadingSceneAndBuildsTheFirstStageOfLevelZero) {
     EXPECT_EQ(racers[size_t(slot)]["slot"], slot);
   }
   EXPECT_FALSE(racers[5]["bot"].get<bool>());
+}
+
+// --trace-poses N: every racer of the stage, by its name, every N frames once the stage is built.
+TEST_F(HeadlessRun, PosesNameEveryRacerOfTheStageEveryNFrames) {
+  const RunResult run = Launch("--frames 400 --seed 5 --trace-poses 100");
+  ASSERT_EQ(run.exitCode, 0);
+  const auto built = Events(run, "stage_built");
+  ASSERT_EQ(built.size(), 1u);
+  std::multiset<std::string> racers;
+  for (const auto& racer : built[0]["racers"]) racers.insert(racer["bot"].get<bool>() ? racer["name"].get<std::string>() : "Player");
+  std::map<int, std::multiset<std::string>> byFrame;
+  for (const auto& pose : Events(run, "pose")) {
+    EXPECT_TRUE(pose["x"].is_number() && pose["z"].is_number()) << pose;
+    byFrame[pose["frame"].get<int>()].insert(pose["name"].get<std::string>());
+  }
+  ASSERT_EQ(byFrame.size(), 3u);  // frames 200, 300 and 400; at frame 100 the loading scene is on
+  for (const auto& [frame, names] : byFrame) {
+    EXPECT_EQ(frame % 100, 0);
+    EXPECT_EQ(names, racers) << frame;
+  }
+  EXPECT_EQ(Launch("--frames 1 --trace-poses -2", "bad.jsonl").exitCode, 2);
 }
 
 // Levels and stages are counted from 0 in the game and from 1 wherever they are reported.
