@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -218,6 +219,10 @@ bool ProbeSolid(const glm::vec3& origin, const glm::vec3& direction, const glm::
 
 ForwardPipeline::ForwardPipeline()
     : lit_("lit", kLitVertex, kLitFragment), sky_("sky", kSkyVertex, kSkyFragment), blob_("blob", kBlobVertex, kBlobFragment) {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("SwiftShader") != std::string::npos;
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
   for (const auto& [sides, level] : {std::pair{kLowDetailSides, 0}, std::pair{kMidDetailSides, 1}}) {
@@ -318,6 +323,7 @@ void ForwardPipeline::ResetStateForPasses(const ViewSize& size) {
 
 ViewSize ForwardPipeline::BeginScene(const ViewSize& frame, float scale) {
   scaled_.bound = false;
+  if (softwareRasteriser_ && !GraphicsTiers::ScalesOnSoftware()) return frame;
   if (scale >= 1.0f || frame.width <= 0 || frame.height <= 0) return frame;
   const ViewSize size{std::max(1, int(std::lround(float(frame.width) * scale))),
                       std::max(1, int(std::lround(float(frame.height) * scale)))};
@@ -440,7 +446,9 @@ void ForwardPipeline::GatherScenery(const Culling& culling, RenderStats& stats) 
       stats.culledRenderers += cell.pieces;
       continue;
     }
-    visibleCells_.emplace_back(&cell, std::max(distance - radius, 0.0f));
+    // Drawn by the distance to the nearest point of the cell's box, nearest first like the batches.
+    const glm::vec3 nearest = glm::clamp(culling.eye, cell.bounds.min, cell.bounds.max);
+    visibleCells_.emplace_back(&cell, glm::distance(nearest, culling.eye));
     stats.drawnRenderers += cell.pieces;
     stats.mergedRenderers += cell.pieces;
   }

@@ -33,7 +33,8 @@ class ForwardPipeline {
   ~ForwardPipeline();
 
   /// Binds the target the 3D view draws into and returns its size: the frame's own framebuffer
-  /// when `scale` is 1, else a framebuffer of this pipeline's `scale` times the frame's size.
+  /// when `scale` is 1, else a framebuffer of this pipeline's `scale` times the frame's size. On a
+  /// software rasteriser the frame's own, unless GraphicsTiers::ScalesOnSoftware.
   ViewSize BeginScene(const ViewSize& frame, float scale);
   /// Draws the 3D view of Camera::main() with the active scene's settings and the current graphics
   /// tier into the bound framebuffer, fills `view` with the camera used, then leaves the state the
@@ -149,6 +150,10 @@ class ForwardPipeline {
     bool bound = false;
   } scaled_;
   void ResizeScaledTarget(const ViewSize& size);
+  /// Upscaling costs a software rasteriser as much per pixel as the pixels it spares (a bilinear
+  /// blit of 720x1280 takes 4.6 ms on one llvmpipe thread, a whole race frame 6.7 ms), so there the
+  /// 3D view keeps the frame's size.
+  bool softwareRasteriser_ = false;
   int framesSincePurge_ = 0;
 };
 
