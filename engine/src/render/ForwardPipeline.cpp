@@ -221,6 +221,7 @@ ForwardPipeline::ForwardPipeline()
     : lit_("lit", kLitVertex, kLitFragment), sky_("sky", kSkyVertex, kSkyFragment), blob_("blob", kBlobVertex, kBlobFragment) {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string name = renderer ? renderer : "";
+  capsule_ = Mesh::Primitive(PrimitiveType::Capsule).get();
   softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                         name.find("SwiftShader") != std::string::npos;
   glGenVertexArrays(1, &emptyVao_);
@@ -253,7 +254,7 @@ ForwardPipeline::ForwardPipeline()
 
 const std::shared_ptr<const Mesh>& ForwardPipeline::LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels,
                                                              float distance) {
-  if (mesh == Mesh::Primitive(PrimitiveType::Capsule)) {
+  if (mesh.get() == capsule_) {
     if (distance > kCapsuleLowDistance) pixels = std::min(pixels, kLowDetailPixels - 1.0f);
     else if (distance > kCapsuleMidDistance) pixels = std::min(pixels, kMidDetailPixels - 1.0f);
   }
@@ -323,7 +324,6 @@ void ForwardPipeline::ResetStateForPasses(const ViewSize& size) {
 
 ViewSize ForwardPipeline::BeginScene(const ViewSize& frame, float scale) {
   scaled_.bound = false;
-  if (softwareRasteriser_ && !GraphicsTiers::ScalesOnSoftware()) return frame;
   if (scale >= 1.0f || frame.width <= 0 || frame.height <= 0) return frame;
   const ViewSize size{std::max(1, int(std::lround(float(frame.width) * scale))),
                       std::max(1, int(std::lround(float(frame.height) * scale)))};
@@ -340,7 +340,7 @@ void ForwardPipeline::EndScene(const ViewSize& frame) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(scaled_.frameFramebuffer));
   glBlitFramebuffer(0, 0, scaled_.size.width, scaled_.size.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+                    softwareRasteriser_ ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(scaled_.frameFramebuffer));
   ResetStateForPasses(frame);
 }

@@ -7,16 +7,15 @@ namespace engine {
 namespace {
 
 // Medium and low were chosen on the software rasteriser, where the frame is bound by pixels and
-// triangles: a smaller 3D view (on a GPU), a share of the exhaust, shadows under the racers nearest
+// triangles: a smaller 3D view, a share of the exhaust, shadows under the racers nearest
 // the camera only, small props dropped once they are a few pixels across, round meshes coarser.
 const std::array<TierSettings, 3> kTiers = {{
-    {.renderScale = 0.6f, .particleShare = 0.15f, .maxBlobShadows = 1, .sceneryDistance = 80.0f, .roundDetail = 0.3f},
-    {.renderScale = 0.8f, .particleShare = 0.4f, .maxBlobShadows = 3, .sceneryDistance = 140.0f, .roundDetail = 0.5f},
+    {.renderScale = 0.5f, .particleShare = 0.15f, .maxBlobShadows = 1, .sceneryDistance = 80.0f, .roundDetail = 0.3f},
+    {.renderScale = 0.75f, .particleShare = 0.4f, .maxBlobShadows = 3, .sceneryDistance = 140.0f, .roundDetail = 0.5f},
     {},
 }};
 
 GraphicsTier current = GraphicsTier::High;
-bool scalesOnSoftware = false;
 
 }  // namespace
 
@@ -39,7 +38,6 @@ const TierSettings& SettingsOf(GraphicsTier tier) { return kTiers[size_t(tier)];
 
 GraphicsTier GraphicsTiers::Current() { return current; }
 void GraphicsTiers::Set(GraphicsTier tier) { current = tier; }
-bool GraphicsTiers::ScalesOnSoftware() { return scalesOnSoftware; }
-void GraphicsTiers::SetScalesOnSoftware(bool on) { scalesOnSoftware = on; }
+
 
 }  // namespace engine

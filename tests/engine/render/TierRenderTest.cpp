@@ -15,7 +15,6 @@ class TierRenderTest : public RenderFixture {
  protected:
   void TearDown() override {
     GraphicsTiers::Set(GraphicsTier::High);
-    GraphicsTiers::SetScalesOnSoftware(false);
     RenderFixture::TearDown();
   }
   // Meshes that stand still for half a second are merged; a second is safely past it.
@@ -60,7 +59,6 @@ TEST_F(TierRenderTest, LowTierDrawsTheViewSmallerUnderAFullSizeInterface) {
   const int particles = RenderPasses::Add(kRenderParticles, [&](const ViewSize& view) { world = view; });
   const int ui = RenderPasses::Add(kRenderUi, [&](const ViewSize& view) { interface = view; });
   GraphicsTiers::Set(GraphicsTier::Low);
-  GraphicsTiers::SetScalesOnSoftware(true);  // these tests run on one
   Frame();
   RenderPasses::Remove(particles);
   RenderPasses::Remove(ui);

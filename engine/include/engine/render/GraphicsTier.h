@@ -12,8 +12,7 @@ enum class GraphicsTier { Low = 0, Medium = 1, High = 2 };
 /// What a tier draws. Every knob at its high value leaves the picture as it is.
 struct TierSettings {
   /// Share of the frame's width and height the 3D view (with its particles) is drawn at, then
-  /// scaled up under the interface, which always has the full resolution. (0, 1]. Not on a software
-  /// rasteriser, where the upscale costs what it saves (see ScalesOnSoftware).
+  /// scaled up under the interface, which always has the full resolution. (0, 1].
   float renderScale = 1.0f;
   /// Share of the living particles drawn, spread evenly over each system. (0, 1].
   float particleShare = 1.0f;
@@ -45,10 +44,6 @@ class GraphicsTiers {
   static GraphicsTier Current();
   static void Set(GraphicsTier tier);
   static const TierSettings& Settings() { return SettingsOf(Current()); }
-  /// Whether a render scale under 1 applies on a software rasteriser too (off; tests and
-  /// measurements of the scaled path turn it on).
-  static bool ScalesOnSoftware();
-  static void SetScalesOnSoftware(bool on);
 };
 
 }  // namespace engine
