@@ -1,6 +1,8 @@
 #include "AppSetup.h"
 
 #include "ContentCommands.h"
+#include "LaunchOptions.h"
+#include "PoseTrace.h"
 #include "GameContent.h"
 #include "demo/AdsDemo.h"
 #include "demo/PhysicsDemo.h"
@@ -32,6 +34,12 @@ std::string Usage(std::string_view program) {
   return text;
 }
 
+const std::vector<std::string>& FlagOptions() {
+  static const std::vector<std::string> flags = {"headless",       "dev",          "help",          "check-content",
+                                                 "format-content", "record-paths", "replace-paths", "autopilot"};
+  return flags;
+}
+
 bool ApplyCommonOptions() {
   using engine::Options;
   if (Options::Has("data-dir")) engine::DataFolder::SetPath(Options::Get("data-dir"));
@@ -46,6 +54,15 @@ bool ApplyCommonOptions() {
       return false;
     }
     engine::Engine::Get().Service<engine::StateHashTrace>().SetInterval(int(every));
+  }
+  if (Options::Has("trace-poses")) {
+    const long long every = Options::GetInt("trace-poses", -1);
+    if (every < 0 || every > 1000000000) {
+      engine::LogError("--trace-poses takes a number of frames, 0 or more (0: off); got \"",
+                       Options::Get("trace-poses"), "\"");
+      return false;
+    }
+    engine::Engine::Get().Service<PoseTrace>().SetInterval(int(every));
   }
   engine::Random::InitFromOptions();
   // Never fails the start: without an output the game is silent and says so once.

@@ -25,6 +25,7 @@
 #include "level/LevelGenerator.h"
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
+#include "racer/KeySteering.h"
 #include "racer/LevelPaths.h"
 #include "racer/PlayerControls.h"
 #include "sdk/ZarvekUI.h"
@@ -46,14 +47,25 @@ constexpr double kFieldPatience = 60;  // ... and the bots still out on the trac
 constexpr double kButtonRetap = 1.5;
 constexpr double kRewardPatience = 4;      // waiting for a reward with no advertisement on screen
 constexpr int kMostRetryTaps = 3;          // shows that keep failing: the offer is declined
-constexpr float kKeyDeadBand = 1.5f;       // degrees of heading error the keys leave alone
+constexpr float kKeyDeadBand = 0.5f;       // degrees of heading error the keys leave alone
+// Frames from a key event to the physics step it turns: the event is collected next frame, the
+// keys feed the joystick in that frame's update, and the step after reads it.
+constexpr int kKeyLatencyFrames = 2;
 constexpr double kFramesPerSecond = 60;
 constexpr double kMaxStartWait = 600;  // seconds; a longer wait is a typo
-constexpr float kLookAhead = 3;        // world units ahead of the racer the autopilot aims at
+// World units ahead of the racer the autopilot aims at: close for a sure hand, which keeps to a
+// corridor beside a hazard; further for a slow one, whose late corrections would otherwise swing
+// it from wall to wall.
+constexpr float kLookAhead = 3;
+constexpr float kLookAheadAtSkill0 = 5;
+// World units a wander may go beyond the outermost lane: a little for a middling hand, and past
+// the walls for the clumsiest, whose crashes the tests and the playtest want to see.
+constexpr float kLaneSlack = 0.5f;
+constexpr float kClumsySlack = 8;  // per unit of skill below one half
 constexpr float kYawGain = 0.2f;       // share of the heading error closed per physics step
 constexpr float kMaxDrift = 3.5f;      // world units off the line at skill 0
 constexpr float kDriftSpeed = 2.0f;    // world units per second the drift moves
-constexpr float kMaxDelayFrames = 24;  // reaction delay at skill 0
+constexpr float kMaxDelayFrames = 24;  // reaction delay at skill 0, falling with the square of the skill gap
 constexpr float kInputStep = 0.005f;   // smaller changes of the input are not worth a drag
 // The pointer is lifted and put down again at the centre before it wanders off the screen.
 constexpr float kEdgeShare = 0.15f;
@@ -304,6 +316,8 @@ void Autopilot::PickPath(const engine::GameObject& racer) {
   if (!paths || paths->levelPaths.empty()) paths = racer.GetComponent<game::LevelPaths>();
   if (paths && !paths->levelPaths.empty()) {
     path_ = paths->levelPaths[size_t(random_.Range(0, int(paths->levelPaths.size())))].path;
+    lanes_.clear();
+    for (const auto& lane : paths->levelPaths) lanes_.push_back(lane.path);
   } else if (const auto* controls = racer.GetComponent<game::PlayerControls>()) {
     path_ = controls->defaultPath;
   }
@@ -320,16 +334,35 @@ float Autopilot::WantedHeading(const engine::GameObject& racer) {
   } else {
     drift_ = 0;
   }
+  const float lookAhead = kLookAhead + (1 - settings_.skill) * (kLookAheadAtSkill0 - kLookAhead);
   const auto ahead = std::find_if(path_.begin(), path_.end(),
-                                  [&](const glm::vec3& p) { return p.z > position.z + kLookAhead; });
+                                  [&](const glm::vec3& p) { return p.z > position.z + lookAhead; });
   if (ahead == path_.end()) return 0;  // past the end of the path: straight down the track
-  const float dx = ahead->x + float(drift_) - position.x, dz = ahead->z - position.z;
+  // A careless player wanders over the road, not into its walls: the drift stays within the
+  // lanes the track's paths take there.
+  const float x = KeepToTheLanes(ahead->z, ahead->x + float(drift_));
+  const float dx = x - position.x, dz = ahead->z - position.z;
   return glm::degrees(std::atan2(dx, dz));
+}
+
+float Autopilot::KeepToTheLanes(float z, float x) const {
+  float low = x, high = x;
+  bool any = false;
+  for (const auto& lane : lanes_) {
+    const auto at = std::lower_bound(lane.begin(), lane.end(), z, [](const glm::vec3& p, float v) { return p.z < v; });
+    if (at == lane.end()) continue;
+    low = any ? std::min(low, at->x) : at->x;
+    high = any ? std::max(high, at->x) : at->x;
+    any = true;
+  }
+  const float slack = kLaneSlack + std::max(0.0f, 0.5f - settings_.skill) * kClumsySlack;
+  return any ? std::clamp(x, low - slack, high + slack) : x;
 }
 
 float Autopilot::Delayed(float decided) {
   // Late reactions: what is decided now is applied some frames later.
-  const size_t delay = size_t(std::lround((1 - settings_.skill) * kMaxDelayFrames));
+  const float gap = 1 - settings_.skill;
+  const size_t delay = size_t(std::lround(gap * gap * kMaxDelayFrames));
   pending_.push_back(decided);
   while (pending_.size() > delay + 1) pending_.pop_front();
   return pending_.front();
@@ -340,16 +373,28 @@ void Autopilot::Steer(engine::GameObject& racer) {
   if (z < lastZ_ - 3) PickPath(racer);  // back at the start after a respawn: a new line
   lastZ_ = z;
   const float yaw = game::PlayerControls::GetNotAbsoluteRotation(racer.transform().eulerAngles().y);
-  const float error = engine::DeltaAngle(yaw, WantedHeading(racer));
+  const float wanted = WantedHeading(racer);
   if (settings_.steering == Steering::Keys) {
-    // Hold the key of the side to turn to; let go near the heading wanted, so the heading eases
-    // back as the keys' thumb springs back.
+    // Hold the key of the side to turn to, judged by where the heading will be once a change of
+    // keys takes effect; let go near the heading wanted, and it eases back as the thumb springs.
+    const float error = engine::DeltaAngle(HeadingSoon(racer, yaw), wanted);
     SteerByKeys(Delayed(error > kKeyDeadBand ? 1.0f : error < -kKeyDeadBand ? -1.0f : 0.0f));
     return;
   }
+  const float error = engine::DeltaAngle(yaw, wanted);
   const auto* controls = racer.GetComponent<game::PlayerControls>();
   const float m = controls && controls->sideMoveMultiplier > 0 ? controls->sideMoveMultiplier : 1;
   SteerByDrag(racer, Delayed(std::clamp(error * kYawGain / m, -1.0f, 1.0f)));
+}
+
+float Autopilot::HeadingSoon(const engine::GameObject& racer, float yaw) const {
+  const auto* keys = racer.GetComponent<game::KeySteering>();
+  if (!keys) return yaw;
+  // The keys held now keep turning the heading for the frames a change needs to arrive.
+  const float perFrame = (heldKey_ != 0 ? keys->turnRate : keys->returnRate) / float(kFramesPerSecond);
+  const float goal = heldKey_ * keys->keyHeading;
+  const float ahead = perFrame * kKeyLatencyFrames;
+  return yaw + std::clamp(engine::DeltaAngle(yaw, goal), -ahead, ahead);
 }
 
 void Autopilot::SteerByKeys(float key) {

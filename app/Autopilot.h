@@ -80,10 +80,14 @@ class Autopilot {
   void Steer(engine::GameObject& racer);
   void SteerByDrag(engine::GameObject& racer, float input);
   void SteerByKeys(float key);
+  /// The heading the keys held now will have given the racer by the time a change arrives.
+  float HeadingSoon(const engine::GameObject& racer, float yaw) const;
   void HoldKey(float key);
   void PickPath(const engine::GameObject& racer);
   /// The heading (degrees, 0 straight down the track) the racer should take now.
   float WantedHeading(const engine::GameObject& racer);
+  /// `x` kept within the track's paths at `z` (and a little beyond the outermost).
+  float KeepToTheLanes(float z, float x) const;
   /// `decided` applied after the skill's reaction delay.
   float Delayed(float decided);
   void PressResultButton();
@@ -113,6 +117,7 @@ class Autopilot {
   int releaseIn_ = -1;  // frames until a tap's release
   glm::vec2 pointer_{0};
   std::vector<glm::vec3> path_;
+  std::vector<std::vector<glm::vec3>> lanes_;  // every path of the track, for the road's extent
   float lastZ_ = 0;
   float sentInput_ = 0;
   std::deque<float> pending_;  // inputs waiting out the reaction delay

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "TuningReport.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
@@ -56,6 +57,22 @@ int DumpScene(engine::Engine& engine, const std::string& name) {
   try {
     engine.scenes().Build(name, scene);
     std::fputs(engine::content::Format(engine::content::Dump(scene)).c_str(), stdout);
+  } catch (const engine::ContentError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
+
+int DumpTuning(engine::Engine& engine, const std::string& name) {
+  try {
+    if (engine::content::HasScene(name)) {
+      engine::Scene scene(name);
+      engine.scenes().Build(name, scene);
+      std::printf("%s\n", game::TuningReport(scene).dump(2).c_str());
+    } else {
+      std::printf("%s\n", game::TuningReport(engine.templates().LoadOrThrow(name).store()).dump(2).c_str());
+    }
   } catch (const engine::ContentError& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

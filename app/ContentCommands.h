@@ -1,5 +1,5 @@
 // The content commands of thrustercup: checking every file, rewriting them in the dumper's form,
-// dumping a code-built scene, and tuning templates from the command line.
+// dumping a code-built scene or a template's tuning, and tuning templates from the command line.
 #pragma once
 
 #include <string>
@@ -23,5 +23,8 @@ int CheckContent();
 int FormatContent();
 /// "--dump-scene NAME": builds a registered scene without running it and prints it as content.
 int DumpScene(engine::Engine& engine, const std::string& name);
+/// "--dump-tuning NAME": prints every field of every component of a scene or template, the in-code
+/// defaults included (the files write only what differs), as one JSON object. After --tune.
+int DumpTuning(engine::Engine& engine, const std::string& name);
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -131,6 +132,9 @@ std::vector<ScreenBox> BotsInFront(const engine::Camera& camera, const ScreenBox
       if (!controls || !controls->isBot || !mover) continue;
       for (const engine::GameObject* part : {mover->rocket.Get(), mover->playerBody.Get()}) {
         if (!part) continue;
+        // A bot faded out of the way is seen through.
+        const auto renderers = part->GetComponentsInChildren<engine::MeshRenderer>();
+        if (!renderers.empty() && renderers.front()->drawColor().a < kOpaque) continue;
         std::optional<engine::Bounds> bounds;
         AddBounds(*part, bounds);
         const auto box = bounds ? ProjectBounds(camera, *bounds) : std::nullopt;

@@ -1,4 +1,5 @@
-// Window mode: the game in a resizable SDL window with vsync, until it is closed or Escape is pressed.
+// Window mode: the game in a resizable SDL window at 60 game frames a second, until it is closed or the
+// game quits (Escape from its bare main menu).
 #pragma once
 
 #include <iosfwd>

@@ -6,6 +6,7 @@
 #include "Autopilot.h"
 #include "ContentCommands.h"
 #include "HeadlessRun.h"
+#include "LaunchOptions.h"
 #include "PathRecording.h"
 #include "PlayerViewMeter.h"
 #include "ScreenshotRun.h"
@@ -13,11 +14,12 @@
 #include "boot/SdkBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Options.h"
 #include "level/LevelGenerator.h"
 
 int main(int argc, char** argv) {
-  const auto unknown = engine::Options::Parse(argc, argv, {"headless", "dev", "help", "check-content", "format-content", "record-paths", "replace-paths", "autopilot"});
+  const auto unknown = app::ReadLaunchOptions(argc, argv);
   if (engine::Options::Has("help")) {
     // The help of the command as it was typed (a path to the build, or a script that passes it on).
     std::fputs(app::Usage(argc > 0 && argv[0] ? argv[0] : "thrustercup").c_str(), stdout);
@@ -34,6 +36,9 @@ int main(int argc, char** argv) {
   if (engine::Options::Has("check-content")) return app::CheckContent();
   if (engine::Options::Has("format-content")) return app::FormatContent();
   if (engine::Options::Has("dump-scene")) return app::DumpScene(engine, engine::Options::Get("dump-scene"));
+  // The tuning a run would race with, --tune applied.
+  if (engine::Options::Has("dump-tuning"))
+    return app::ApplyTuning() ? app::DumpTuning(engine, engine::Options::Get("dump-tuning")) : 2;
   if (engine::Options::Has("store-paths")) return app::StorePaths();
   if (!app::ApplyCommonOptions() || !app::ApplyTuning() || !app::ApplyPathRecording()) return 2;
   // The autopilot plays through the input path in every mode: headless, screenshot or window.
@@ -42,6 +47,10 @@ int main(int argc, char** argv) {
   // Beside the autopilot, whether its racer stays in sight (the playtest's player_visible).
   std::unique_ptr<app::PlayerViewMeter> viewMeter;
   if (autopilot) viewMeter = std::make_unique<app::PlayerViewMeter>(engine);
+  // In the game's own scenes Escape belongs to the game (it closes popups and quits only from the
+  // bare main menu), in the loading scene too, where the consent popup may be open; the demos
+  // leave it to the window.
+  if (startScene == "Loading" || startScene == "Main") engine::Application::SetEscapeQuits(false);
   // The start-up hook runs before the first scene loads; the SDK's object survives every load.
   boot::SdkBoot::Start();
   engine.scenes().Load(startScene);

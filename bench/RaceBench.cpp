@@ -27,6 +27,7 @@
 #include "racer/FloatingJoystick.h"
 #include "racer/LevelPaths.h"
 #include "racer/PlayerControls.h"
+#include "scenarios/GameStages.h"
 
 namespace {
 
@@ -36,43 +37,20 @@ constexpr int kCrashEvery = 180;  // frames: one racer hits a wall every 3 s, so
 constexpr int kWrapEvery = 600;   // frames between putting the leaders back down the road
 constexpr float kWrapFrom = 420, kWrapBy = 380;
 
+// The roster and the tests' stage ("Main" built in code) in one scene, with a joystick for the
+// player and the follow camera set as the race scene sets it.
 void BuildStage(engine::Scene& scene) {
-  GameObject& roster = scene.CreateObject("Roster");
-  roster.AddComponent<game::GlobalParams>();
-  roster.AddComponent<game::LevelPaths>();
-  GameObject& camera = scene.CreateObject("Main Camera");
-  camera.tag = "MainCamera";
-  camera.AddComponent<engine::Camera>([](engine::Camera& c) { c.fieldOfView = 62; });
-  camera.AddComponent<game::CameraFollow>([](game::CameraFollow& c) {
-    c.offset = {0, 4.6f, 9.5f};
-    c.followSideways = c.followVertically = true;
-    c.offsetBoostSpeed = 0.08f;
-    c.offsetMax = 4;
-    c.startFieldOfView = 78;
-  });
-  scene.CreateObject("MainController").AddComponent<game::MainController>([](game::MainController& m) {
-    m.sound = engine::TemplateRef("Audio/OneShot");
-    m.mainAudioMixer = engine::Assets::Find<engine::AudioMixer>("Main");
-  });
-  GameObject& stick = scene.CreateObject("Joystick");
-  stick.AddComponent<engine::RectTransform>([](engine::RectTransform& r) { r.Stretch(); });
-  GameObject& background = scene.CreateObject("Background", &stick.transform());
-  auto& rect = background.AddComponent<engine::RectTransform>([](engine::RectTransform& r) {
-    r.sizeDelta = {300, 300};
-  });
-  auto& joystick =
-      stick.AddComponent<game::FloatingJoystick>([&](game::FloatingJoystick& j) { j.background = &rect; });
-  scene.CreateObject("LevelGenerator").AddComponent<game::LevelGenerator>([&](game::LevelGenerator& g) {
-    g.playerMain = engine::TemplateRef("Racers/Racer");
-    g.botColors = {{1, 0.84f, 0.1f, 1},
-                   {0.93f, 0.2f, 0.2f, 1},
-                   {0.2f, 0.45f, 0.95f, 1},
-                   {0.2f, 0.78f, 0.3f, 1},
-                   {0.6f, 0.3f, 0.9f, 1}};
-    g.botColorNames = {"yellow", "red", "blue", "green", "purple"};
-    g.addBots = true;
-    g.joystick = &joystick;
-  });
+  scenarios::BuildRoster(scene);
+  scenarios::BuildStage(scene, {.configure = {},
+                                .camera =
+                                    [](game::CameraFollow& c) {
+                                      c.offset = {0, 4.6f, 9.5f};
+                                      c.followSideways = c.followVertically = true;
+                                      c.offsetBoostSpeed = 0.08f;
+                                      c.offsetMax = 4;
+                                      c.startFieldOfView = 78;
+                                    },
+                                .joystick = true});
 }
 
 // More bots than the track's five slots: rows of five behind the start, on the same spawn points.

@@ -164,6 +164,7 @@ BENCHMARK(BM_RenderRaceFrame)
     ->Args({0, 1080, 1920, 2})
     ->Args({0, 1080, 1920, 1})
     ->Args({0, 1080, 1920, 0})
+    ->Args({0, 780, 1688, 2})  // the web build's canvas on a 390x844 phone at its pixel ratio cap of 2
     ->Args({1, 720, 1280, 2})
     ->Args({1, 1080, 1920, 2})
     ->UseManualTime()

@@ -6,14 +6,13 @@
 
 #include "BenchTracks.h"
 #include "GameContent.h"
-#include "core/GlobalParams.h"
 #include "engine/audio/AudioOptions.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Options.h"
 #include "engine/platform/Platform.h"
-#include "racer/LevelPaths.h"
+#include "scenarios/GameStages.h"
 
 namespace {
 
@@ -25,11 +24,7 @@ void BM_StageLoad(benchmark::State& state) {
   engine::StartAudio({.headless = true, .wavPath = {}, .output = engine::AudioOutputChoice::None}, engine);
   const std::string track = bench::LargestTrack();
   engine::Options::Set("forced-track", track);
-  engine.scenes().Register("Boot", [](engine::Scene& scene) {
-    engine::GameObject& roster = scene.CreateObject("Roster");
-    roster.AddComponent<game::GlobalParams>([](game::GlobalParams& p) { p.currentStage = 0; });
-    roster.AddComponent<game::LevelPaths>();
-  });
+  engine.scenes().Register("Boot", scenarios::BuildRoster);
   engine.scenes().Load("Boot");
   engine.scenes().ApplyPendingLoad();
   size_t objects = 0;

@@ -1,7 +1,8 @@
 # Common options for every target of the project: warnings, determinism, sanitizers.
 function(thrustercup_target_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -ffp-contract=off)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -ffp-contract=off
+    ${THRUSTERCUP_WEB_WARNING_OPTIONS})
   if(THRUSTERCUP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
     # GCC 12's optimiser reports impossible overlaps in std::string concatenation (-Wrestrict);

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "audio/SoundPresets.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -95,7 +95,7 @@ void BuildBoostButton(GameObject& canvas, std::function<void()> boost) {
       engine::Label(object, "Count", {.anchor = {1, 0.5f}, .position = {-70, 0}, .size = {120, 100}}, "",
                     {.fontSize = 44, .color = kOnAccent});
   object.AddComponent<engine::AudioSource>([](engine::AudioSource& source) {
-    source.clip = engine::SoundSynth::UiClick(7);
+    source.clip = game::SoundPresets::UiClick(7);
     source.playOnAwake = false;
     source.spatial = false;
   });

@@ -6,6 +6,7 @@
 #include <functional>
 #include <numbers>
 
+#include "audio/SoundPresets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundSynth.h"
 
@@ -64,36 +65,12 @@ struct LowPass {
   }
 };
 
-// A band pass (peak gain 1) whose centre may move every sample.
-struct BandPass {
-  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  double Step(double x, double centreHz, double q) {
-    const double w = kTwoPi * centreHz / kRate;
-    const double alpha = std::sin(w) / (2 * q);
-    const double y = (alpha * x - alpha * x2 + 2 * std::cos(w) * y1 - (1 - alpha) * y2) / (1 + alpha);
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    return y;
-  }
-};
-
-// Scales to the peak and fades the last few milliseconds (unless the clip loops).
+// At the clip's level in the mix, its last few milliseconds faded (unless it loops).
 std::shared_ptr<engine::AudioClip> Finish(const std::string& name, std::vector<double> samples, bool loops) {
-  if (!loops) {
-    const size_t fade = std::min(samples.size(), size_t(0.005 * kRate));
-    for (size_t i = 0; i < fade; ++i) samples[samples.size() - 1 - i] *= double(i) / double(fade);
-  }
-  double peak = 0;
-  for (double s : samples) peak = std::max(peak, std::abs(s));
-  const double scale = peak > 0 ? ClipSynth::PeakOf(name) / peak : 0;
-  std::vector<float> out(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i) out[i] = float(samples[i] * scale);
-  return engine::AudioClip::FromFloat(name, std::move(out), 1, engine::SoundSynth::kSampleRate);
+  return engine::SoundSynth::Finish(name, std::move(samples), ClipSynth::PeakOf(name), !loops);
 }
 
-// The engine's synthesised effects, under the game's names and levels.
+// The presets' effects, under the game's names and levels.
 std::shared_ptr<engine::AudioClip> Rename(const std::string& name,
                                           const std::shared_ptr<engine::AudioClip>& made, bool loops) {
   std::vector<double> samples(size_t(made->samples()));
@@ -181,7 +158,7 @@ std::shared_ptr<engine::AudioClip> Confetti() {
   const double pops[][2] = {{0.0, 1800},  {0.07, 2600}, {0.16, 1400}, {0.22, 3200},
                             {0.31, 2100}, {0.42, 2900}, {0.5, 1600}};
   for (const auto& pop : pops) {
-    BandPass band;
+    engine::SoundSynth::BandPass band;
     const size_t first = size_t(pop[0] * kRate);
     for (size_t i = 0; i < size_t(0.06 * kRate) && first + i < clip.size(); ++i) {
       const double t = double(i) / kRate;
@@ -199,18 +176,18 @@ struct Recipe {
 };
 
 const std::vector<Recipe>& Recipes() {
-  using engine::SoundSynth;
+  using P = SoundPresets;
   // Peaks: the engine hum sits under everything (it never stops); impacts and the stings lead.
   static const std::vector<Recipe> recipes = {
-      {"engine_loop", 0.35f, [] { return Rename("engine_loop", SoundSynth::EngineLoop(14, 84), true); }},
-      {"crash", 0.8f, [] { return Rename("crash", SoundSynth::CrashBurst(11), false); }},
-      {"body_hit", 0.6f, [] { return Rename("body_hit", SoundSynth::Thud(13), false); }},
-      {"jump", 0.65f, [] { return Rename("jump", SoundSynth::JumpWhoosh(12), false); }},
+      {"engine_loop", 0.35f, [] { return Rename("engine_loop", P::EngineLoop(14, 84), true); }},
+      {"crash", 0.8f, [] { return Rename("crash", P::CrashBurst(11), false); }},
+      {"body_hit", 0.6f, [] { return Rename("body_hit", P::Thud(13), false); }},
+      {"jump", 0.65f, [] { return Rename("jump", P::JumpWhoosh(12), false); }},
       {"boost", 0.32f, Boost},
       {"pickup", 0.4f, Pickup},
       {"countdown_beep", 0.45f, CountdownBeep},
       {"countdown_go", 0.5f, CountdownGo},
-      {"click", 0.3f, [] { return Rename("click", SoundSynth::UiClick(15), false); }},
+      {"click", 0.3f, [] { return Rename("click", P::UiClick(15), false); }},
       {"win", 0.5f, Win},
       {"lose", 0.5f, Lose},
       {"confetti", 0.65f, Confetti},

@@ -10,7 +10,7 @@ namespace game {
 void Sound::Start() {
   const auto* source = GetComponent<engine::AudioSource>();
   const float length = source && source->clip ? source->clip->length() : 0.0f;
-  routine_ = StartRoutine(Kill(length));
+  live_.routine = StartRoutine(Kill(length));
 }
 
 engine::Routine Sound::Kill(float timeToWait) {

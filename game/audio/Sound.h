@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/Routine.h"
 
 namespace game {
@@ -13,7 +14,11 @@ class Sound final : public engine::Behaviour<Sound> {
   engine::Routine Kill(float timeToWait);
 
  private:
-  engine::RoutineHandle routine_;
+  // The run of one instance; a copy starts without it.
+  struct Live {
+    engine::RoutineHandle routine;
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

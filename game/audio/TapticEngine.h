@@ -1,5 +1,5 @@
-// Haptic feedback: the triggers do nothing (no platform we ship on has a haptic engine we drive),
-// but the player's on/off choice is kept under "haptic_enabled".
+// Haptic feedback: no platform we ship on has a haptic engine we drive (isHapticSupported is
+// false), but the player's on/off choice is kept under "haptic_enabled".
 #pragma once
 
 namespace game {
@@ -8,13 +8,6 @@ class TapticEngine {
  public:
   static constexpr const char* kEnabledKey = "haptic_enabled";
 
-  static void TriggerWarning() {}
-  static void TriggerError() {}
-  static void TriggerSuccess() {}
-  static void TriggerLight() {}
-  static void TriggerMedium() {}
-  static void TriggerHeavy() {}
-  static void TriggerSelectionChange() {}
   static bool isHapticSupported() { return false; }
 
   /// True exactly when the stored value is 1; a fresh install reads 1.

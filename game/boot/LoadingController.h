@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 
 namespace engine {
 class Image;
@@ -12,21 +13,25 @@ namespace boot {
 
 class LoadingController final : public engine::Behaviour<LoadingController> {
  public:
-  /// Seconds the bar takes to fill.
-  static constexpr float kFillSeconds = 2.25f;
-
   engine::Ref<engine::Image> fill_image;
   bool ui_loading_finished = false;
   /// The SDK's consent popup in this scene; nothing moves on while it is active.
   engine::Ref<engine::GameObject> zarvek_gdpr_ui;
+
+  /// Seconds the bar takes to fill.
+  float fillSeconds = 2.25f;
 
   void Describe(engine::Fields& f) override;
   void Start() override;
   void Update() override;
 
  private:
-  bool loading_ = false;
-  bool started_loading_banner_ = false;
+  // The run of one instance; a copy starts without it.
+  struct Live {
+    bool loading = false;
+    bool started_loading_banner = false;
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace boot

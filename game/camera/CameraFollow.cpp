@@ -1,5 +1,7 @@
 #include "camera/CameraFollow.h"
 
+#include <algorithm>
+
 #include "core/RaceEvents.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -15,13 +17,6 @@
 
 namespace game {
 
-namespace {
-// How much StartPosition raises and pulls back the offsets, each call.
-constexpr float kStartHeightFactor = 1.5f;
-constexpr float kStartDistanceFactor = 1.7f;
-constexpr int kFlightResolution = 10;
-}  // namespace
-
 CameraFollow* CameraFollow::Main() {
   engine::Camera* camera = engine::Camera::main();
   return camera ? camera->GetComponent<CameraFollow>() : nullptr;
@@ -32,6 +27,11 @@ void CameraFollow::Describe(engine::Fields& f) {
   f("offsetBoostSpeed", offsetBoostSpeed)("offsetMax", offsetMax)("player", player)("startFieldOfView",
                                                                                     startFieldOfView);
   f("follow", follow);
+  f("narrowSeconds", narrowSeconds)("glideSeconds", glideSeconds)("finishFlightSeconds", finishFlightSeconds);
+  f("finalTurnSeconds", finalTurnSeconds)("chaseResponse", chaseResponse)("lookResponse", lookResponse);
+  f("mostLagShare", mostLagShare);
+  f("startHeightFactor", startHeightFactor)("startDistanceFactor", startDistanceFactor);
+  f("flightResolution", flightResolution);
 }
 
 void CameraFollow::Awake() {
@@ -65,6 +65,8 @@ void CameraFollow::ListenToTheRace() {
   RaceEvents::Listen<RespawnStarted>(*this, [this](const RespawnStarted& respawn) {
     if (!Watches(respawn.racer)) return;
     SetStartingPos(respawn.spot);
+    live_.glideRacer = &respawn.racer;
+    live_.glideSpot = respawn.spot;
     MoveToStartingPos();
   });
   RaceEvents::Listen<RacerRespawned>(*this, [this](const RacerRespawned& respawned) {
@@ -111,9 +113,11 @@ void CameraFollow::Chase() {
   const float sx = followSideways ? followed.x : here.x;
   const float sy = followVertically ? followed.y : here.y;
   const glm::vec3 wanted(sx, sy + offset.y, followed.z - offset.z);
-  glm::vec3 next = engine::Lerp(here, wanted, kChaseResponse * engine::Time::fixedDeltaTime());
-  // Sideways the chase is exact; height and distance are smoothed.
+  glm::vec3 next = engine::Lerp(here, wanted, chaseResponse * engine::Time::fixedDeltaTime());
+  // Sideways the chase is exact; height and distance are smoothed, but a racer boosted far ahead
+  // does not leave the camera behind: it shrank to a small figure at the top of the screen.
   next.x = wanted.x;
+  next.z = std::max(next.z, wanted.z - mostLagShare * std::max(0.0f, offset.z));
   transform().SetPosition(next);
 }
 
@@ -127,9 +131,23 @@ void CameraFollow::SetStartingPos(const glm::vec3& startingPos) {
 
 void CameraFollow::MoveToStartingPos() {
   follow = false;
-  engine::Tweens::Move(transform(), live_.startingPosition, kGlideSeconds)
+  live_.glideFrom = transform().position();
+  live_.glide = 0;
+  engine::Tweens::Float(*this, [this] { return live_.glide; }, [this](float progress) { GlideTo(progress); }, 1,
+                        glideSeconds)
       .SetEase(engine::Ease::OutCubic)
-      .OnComplete([this] { follow = true; });
+      .OnComplete([this] {
+        live_.glideRacer = nullptr;
+        follow = true;
+      });
+}
+
+void CameraFollow::GlideTo(float progress) {
+  live_.glide = progress;
+  // The racer is given back and sets off before the glide is over: the view goes with it.
+  const engine::GameObject* racer = live_.glideRacer.Get();
+  const glm::vec3 moved = racer ? racer->transform().position() - live_.glideSpot : glm::vec3(0);
+  transform().SetPosition(engine::Lerp(live_.glideFrom, live_.startingPosition + moved, progress));
 }
 
 void CameraFollow::SetStartFieldOfView() {
@@ -139,15 +157,15 @@ void CameraFollow::SetStartFieldOfView() {
 void CameraFollow::DecreaseFieldOfView() {
   auto* camera = GetComponent<engine::Camera>();
   if (!camera) return;
-  TweenFloat([camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
-             live_.defaultFieldOfView, kNarrowSeconds)
+  engine::Tweens::Float(*this, [camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
+             live_.defaultFieldOfView, narrowSeconds)
       .SetEase(engine::Ease::InOutSine);
 }
 
 void CameraFollow::StartPosition() {
   follow = false;
-  offset.y *= kStartHeightFactor;
-  offset.z *= kStartDistanceFactor;
+  offset.y *= startHeightFactor;
+  offset.z *= startDistanceFactor;
   if (engine::GameObject* target = player.Get()) {
     const glm::vec3 p = target->transform().position();
     transform().SetPosition({p.x, p.y + offset.y, p.z - offset.z});
@@ -178,13 +196,13 @@ void CameraFollow::MoveTo(const std::vector<engine::Ref<engine::GameObject>>& ca
   const engine::Ref<engine::GameObject> finalPoint = cameraPoints.back();
   // The flight starts where the camera is: when that is not the first point it is an extra
   // waypoint 0, so the final turn begins as the camera passes the next-to-last point.
-  engine::Tweens::Path(transform(), positions, kFinishFlightSeconds)
-      .SetPathResolution(kFlightResolution)
+  engine::Tweens::Path(transform(), positions, finishFlightSeconds)
+      .SetPathResolution(flightResolution)
       .OnWaypoint([this, last, finalPoint](int index) {
         if (index != last) return;
         live_.lookAtPlayer = false;
         if (const engine::GameObject* point = finalPoint.Get())
-          engine::Tweens::LocalRotate(transform(), point->transform().localEulerAngles(), kFinalTurnSeconds);
+          engine::Tweens::LocalRotate(transform(), point->transform().localEulerAngles(), finalTurnSeconds);
       });
 }
 
@@ -194,7 +212,7 @@ void CameraFollow::RotateToPlayer() {
   const glm::vec3 direction = target->transform().position() - transform().position();
   if (glm::length(direction) < 1e-6f) return;
   const glm::quat wanted = glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0));
-  const float t = engine::Clamp01(kLookResponse * engine::Time::deltaTime());
+  const float t = engine::Clamp01(lookResponse * engine::Time::deltaTime());
   transform().SetRotation(glm::slerp(transform().rotation(), wanted, t));
 }
 

@@ -29,13 +29,21 @@ class CameraFollow final : public engine::Behaviour<CameraFollow> {
 
   /// Seconds of the narrowing to the race view, the glide to a respawn, the finish flight and its
   /// final turn.
-  static constexpr float kNarrowSeconds = 0.75f;
-  static constexpr float kGlideSeconds = 1;
-  static constexpr float kFinishFlightSeconds = 2;
-  static constexpr float kFinalTurnSeconds = 0.5f;
+  float narrowSeconds = 0.75f;
+  float glideSeconds = 1;
+  float finishFlightSeconds = 2;
+  float finalTurnSeconds = 0.5f;
   /// Per second: the chase's smoothing in height and distance, the look-at's turn rate.
-  static constexpr float kChaseResponse = 8;
-  static constexpr float kLookResponse = 12;
+  float chaseResponse = 8;
+  float lookResponse = 12;
+  /// How much StartPosition raises and pulls back the offsets, each call.
+  float startHeightFactor = 1.5f;
+  float startDistanceFactor = 1.7f;
+  /// Samples per segment of the finish flight's path.
+  int flightResolution = 10;
+  /// How far the smoothed chase may fall behind its target distance, in shares of that distance:
+  /// a racer boosted far ahead is never more than twice its distance from the camera.
+  float mostLagShare = 1;
 
   /// The follow camera of the main camera, or nullptr.
   static CameraFollow* Main();
@@ -54,7 +62,9 @@ class CameraFollow final : public engine::Behaviour<CameraFollow> {
 
   /// Remembers the view behind `startingPos` at the current offsets; the camera does not move.
   void SetStartingPos(const glm::vec3& startingPos);
-  /// Glides to the remembered view over 1 s (out-cubic) with the chase off, then chases again.
+  /// Glides to the remembered view over 1 s (out-cubic) with the chase off, then chases again. The
+  /// view moves on with the racer that respawned there (see RespawnStarted), so the glide ends
+  /// where the chase would hold the camera, not behind a spot the racer has already left.
   void MoveToStartingPos();
   /// The wide menu view, at once.
   void SetStartFieldOfView();
@@ -86,6 +96,8 @@ class CameraFollow final : public engine::Behaviour<CameraFollow> {
   bool Watches(const engine::GameObject& racer) const;
   void PullBack();
   void Chase();
+  /// The glide's position at `progress` (0 to 1, eased).
+  void GlideTo(float progress);
 
   // Taken at creation and changed as the stage runs; a copy starts without it.
   struct Live {
@@ -96,6 +108,11 @@ class CameraFollow final : public engine::Behaviour<CameraFollow> {
     glm::quat defaultRotation{1, 0, 0, 0};
     float defaultFieldOfView = 60;
     glm::vec3 startingPosition{0};
+    // The respawn the glide is bound for: the racer and the spot it was put on.
+    engine::Ref<engine::GameObject> glideRacer;
+    glm::vec3 glideSpot{0};
+    glm::vec3 glideFrom{0};
+    float glide = 0;  // 0 to 1, eased
   };
   engine::Fresh<Live> live_;
 };

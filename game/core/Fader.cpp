@@ -21,12 +21,12 @@ void Fader::Describe(engine::Fields& f) {
 }
 
 void Fader::OnEnable() {
-  loadedListener_ = engine::Engine::Get().scenes().AddLoadedListener([this](engine::Scene&) { isFadeIn = true; });
+  live_.loadedListener = engine::Engine::Get().scenes().AddLoadedListener([this](engine::Scene&) { isFadeIn = true; });
 }
 
 void Fader::OnDisable() {
-  engine::Engine::Get().scenes().RemoveLoadedListener(loadedListener_);
-  loadedListener_ = 0;
+  engine::Engine::Get().scenes().RemoveLoadedListener(live_.loadedListener);
+  live_.loadedListener = 0;
 }
 
 void Fader::OnOverlay() {
@@ -36,8 +36,8 @@ void Fader::OnOverlay() {
   alpha += ((isFadeIn ? kUncoverTarget : kCoverTarget) - alpha) * t;
   if (alpha >= 1 && !isFadeIn) {
     // The screen stays covered until the load has happened; the scene is asked for once.
-    if (!loadRequested_) {
-      loadRequested_ = true;
+    if (!live_.loadRequested) {
+      live_.loadRequested = true;
       gameObject().DontDestroyOnLoad();
       engine::Engine::Get().scenes().Load(fadeScene);
     }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 
 namespace game {
 
@@ -26,8 +27,12 @@ class Fader final : public engine::Behaviour<Fader> {
   void OnOverlay() override;
 
  private:
-  int loadedListener_ = 0;
-  bool loadRequested_ = false;
+  // The run of one instance; a copy starts without it.
+  struct Live {
+    int loadedListener = 0;
+    bool loadRequested = false;
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

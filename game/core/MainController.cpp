@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/OneShotSound.h"
 #include "core/GlobalParams.h"
 #include "core/Player.h"
 #include "core/RaceEvents.h"
@@ -10,7 +11,7 @@
 #include "core/Var.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Singleton.h"
@@ -140,16 +141,11 @@ void MainController::AddSound(const std::shared_ptr<engine::AudioClip>& audioToP
                               const std::string& audioGroup) {
   engine::GameObject* prototype = sound.Get();
   if (!prototype) return;
-  engine::GameObject& made = engine::Instantiate(*prototype, spawnPoint, transform().rotation());
-  auto* source = made.GetComponent<engine::AudioSource>();
-  if (!source) return;
-  source->clip = audioToPlay;
-  source->Play();
-  if (mainAudioMixer) {
-    const auto groups = mainAudioMixer->FindMatchingGroups(audioGroup);
-    if (!groups.empty()) source->outputAudioMixerGroup = groups.front();
-  }
-  engine::trace::Write("sound", {{"clip", audioToPlay ? audioToPlay->name() : ""}, {"group", audioGroup}});
+  std::shared_ptr<engine::AudioMixerGroup> group;
+  if (mainAudioMixer)
+    if (const auto groups = mainAudioMixer->FindMatchingGroups(audioGroup); !groups.empty()) group = groups.front();
+  OneShotSound::Play(engine::Instantiate(*prototype, spawnPoint, transform().rotation()), audioToPlay, group,
+                     audioGroup);
 }
 
 }  // namespace game

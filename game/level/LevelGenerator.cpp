@@ -29,9 +29,6 @@ namespace game {
 
 namespace {
 
-// The player's racer starts this far behind its spawn point, along the track's forward axis.
-constexpr glm::vec3 kPlayerSetBack{0, 0, -3};
-
 void SetBodyColor(engine::GameObject& racer, const glm::vec4& color) {
   const PlayerControls* controls = racer.GetComponent<PlayerControls>();
   engine::GameObject* body = controls ? controls->playerBody.Get() : nullptr;
@@ -60,6 +57,7 @@ LevelGenerator* LevelGenerator::levelGenerator() { return engine::Singleton<Leve
 void LevelGenerator::Describe(engine::Fields& f) {
   f("playerMain", playerMain)("botColors", botColors)("botColorNames", botColorNames)("playerColor", playerColor);
   f("addBots", addBots)("forcedLevel", forcedLevel)("joystick", joystick);
+  f("playerSetBack", playerSetBack)("finishLineHideSeconds", finishLineHideSeconds);
 }
 
 void LevelGenerator::Awake() {
@@ -71,7 +69,7 @@ void LevelGenerator::Awake() {
 
 void LevelGenerator::Start() {
   if (levelGenerator() != this) return;
-  globalParams_ = GlobalParams::globalParams();
+  live_.globalParams = GlobalParams::globalParams();
   // One track in every stage, for playing and recording a single track.
   if (engine::Options::Has("forced-track")) forcedLevel = engine::TemplateRef(ForcedTrackPath(engine::Options::Get("forced-track")));
   // The track is chosen from the saved level: the race controller's start-up must have run first.
@@ -90,7 +88,7 @@ std::vector<engine::GameObject*> LevelGenerator::GetCurrentLevelTracks() const {
 
 engine::GameObject* LevelGenerator::GetCurrentTrack() const {
   const std::vector<engine::GameObject*> tracks = GetCurrentLevelTracks();
-  const int stage = globalParams_ ? globalParams_->currentStage : 0;
+  const int stage = live_.globalParams ? live_.globalParams->currentStage : 0;
   if (stage < 0 || stage >= int(tracks.size())) {
     engine::LogError("stage ", stage, " is outside the level's ", tracks.size(), " tracks");
     return nullptr;
@@ -110,7 +108,7 @@ void LevelGenerator::StartLevel() {
     return;
   }
   if (!Accepts(*track)) return;
-  currentLevel_ = engine::TemplateRef(*track);
+  live_.currentLevel = engine::TemplateRef(*track);
   MainController* controller = MainController::mainController();
   if (controller) controller->SetStageTrack(track);
   engine::Instantiate(*track, glm::vec3(0), glm::quat(1, 0, 0, 0));
@@ -133,7 +131,7 @@ void LevelGenerator::StartLevel() {
         racers.push_back(entry);
       }
   engine::trace::Write("stage_built", {{"level", controller ? controller->currentLevel : 0},
-                                       {"stage", globalParams_ ? globalParams_->currentStage : 0},
+                                       {"stage", live_.globalParams ? live_.globalParams->currentStage : 0},
                                        {"track", currentLevelPath()},
                                        {"racers", racers}});
   engine::trace::Write("state", {{"state", "ReadyToPlay"}});
@@ -161,8 +159,8 @@ void LevelGenerator::AddPlayers() {
     engine::LogError("track \"", currentLevelPath(), "\" has no Level component");
     return;
   }
-  if (addBots && globalParams_) {
-    if (globalParams_->botList.empty()) {
+  if (addBots && live_.globalParams) {
+    if (live_.globalParams->botList.empty()) {
       for (int number = 0; number < int(level->botSpawnPoints.size()); ++number) InstantiatePlayer(number, true, "", "", false);
     } else {
       AddExistingBotsToStart();
@@ -173,7 +171,7 @@ void LevelGenerator::AddPlayers() {
 
 void LevelGenerator::AddExistingBotsToStart() {
   // A copy: spawning never changes the roster of a later stage, but read it as it is now.
-  const std::vector<GlobalParams::BotParams> roster = globalParams_->botList;
+  const std::vector<GlobalParams::BotParams> roster = live_.globalParams->botList;
   for (const GlobalParams::BotParams& bot : roster)
     if (!bot.isTerminated) InstantiatePlayer(bot.botNumber, true, bot.botName, bot.botColor, true);
 }
@@ -191,7 +189,7 @@ engine::GameObject* LevelGenerator::InstantiatePlayer(int number, bool isBot, co
     return nullptr;
   }
   // The track sits at the origin unrotated, so the template's spawn points are world positions.
-  const glm::vec3 position = spawn->transform().position() + (isBot ? glm::vec3(0) : kPlayerSetBack);
+  const glm::vec3 position = spawn->transform().position() + (isBot ? glm::vec3(0) : playerSetBack);
   engine::GameObject& racer = engine::Instantiate(*prototype, position, spawn->transform().rotation());
   auto* mover = racer.GetComponent<BodyMover>();
   auto* controls = racer.GetComponent<PlayerControls>();
@@ -207,7 +205,7 @@ engine::GameObject* LevelGenerator::InstantiatePlayer(int number, bool isBot, co
     if (player) {
       player->color = !color.empty() ? color : hasSlot ? botColorNames[size_t(number)] : "";
       player->playerName = !name.empty() ? name : Var::GetRandomName();
-      if (!existing && globalParams_) globalParams_->botList.push_back({player->playerName, player->color, false, number});
+      if (!existing && live_.globalParams) live_.globalParams->botList.push_back({player->playerName, player->color, false, number});
     }
   } else {
     if (controls) controls->isBot = false;
@@ -227,13 +225,13 @@ void LevelGenerator::ClearBotList() {
 }
 
 void LevelGenerator::Finish(float menuDelay) {
-  AfterRealtime(menuDelay, [this] { EndOfStage(); });
-  AfterRealtime(1.0f, [] { ShowFinishLine(false); });
+  engine::Tweens::DelayedCall(*this, menuDelay, [this] { EndOfStage(); }).SetRealTime();
+  engine::Tweens::DelayedCall(*this, finishLineHideSeconds, [] { ShowFinishLine(false); }).SetRealTime();
 }
 
 void LevelGenerator::EndOfStage() {
   const int stages = int(GetCurrentLevelTracks().size());
-  const int stage = globalParams_ ? globalParams_->currentStage : 0;
+  const int stage = live_.globalParams ? live_.globalParams->currentStage : 0;
   MainController* controller = MainController::mainController();
   if (controller) {
     engine::trace::Fields standings = engine::trace::Fields::array();

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/Fields.h"
 
 namespace game {
@@ -36,6 +37,12 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
   /// The player's racer, once spawned.
   engine::Ref<engine::GameObject> playerObject;
 
+  /// Where the player's racer starts from its spawn point, in world units (behind it, along the
+  /// track's forward axis).
+  glm::vec3 playerSetBack{0, 0, -3};
+  /// Real seconds from the player's finish to the finish line's hiding.
+  float finishLineHideSeconds = 1;
+
   void Describe(engine::Fields& f) override;
   /// Registers, and listens for the player's racer finishing (RacerFinished): that ends the stage.
   void Awake() override;
@@ -52,7 +59,7 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
   std::vector<engine::GameObject*> GetCurrentLevelTracks() const;
   engine::GameObject* GetCurrentTrack() const;
   /// The template of the stage's track, kept from the build (never drawn again).
-  engine::GameObject* currentLevel() const { return currentLevel_.Get(); }
+  engine::GameObject* currentLevel() const { return live_.currentLevel.Get(); }
   /// Its resource path (for the trace).
   std::string currentLevelPath() const;
 
@@ -72,9 +79,13 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
  private:
   bool Accepts(const engine::GameObject& track);
   void EndOfStage();
-  engine::TemplateRef currentLevel_;
-  engine::Ref<GlobalParams> globalParams_;
   static inline bool stageRefused_ = false;
+  // The run of one instance; a copy starts without it.
+  struct Live {
+    engine::TemplateRef currentLevel;
+    engine::Ref<GlobalParams> globalParams;
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

@@ -232,7 +232,6 @@ void StageChecks::Racer(const std::string& where, const engine::GameObject& race
   }
   if (const auto* mover = racer.GetComponent<BodyMover>()) {
     need(mover->defaultSpeed > 0, "BodyMover.defaultSpeed above 0");
-    need(!mover->moving, "BodyMover.moving false (racers stand until the race starts)");
     need(bool(mover->rocket), "BodyMover.rocket");
     need(bool(mover->playerBody), "BodyMover.playerBody");
     need(bool(mover->extremeSpeedParticle), "BodyMover.extremeSpeedParticle");

@@ -36,24 +36,6 @@ namespace game {
 
 namespace {
 
-constexpr float kRampRollLimit = 10;  // degrees of roll beyond which a touched object tilts the push
-constexpr float kRampTilt = 8;        // degrees the push tilts down after such a touch
-constexpr float kRespawnSpeed = 4;    // units per second along world +z given on respawn
-// The crash hop: back along world z, how high, how long.
-constexpr glm::vec3 kCrashHop{0, 0, -1};
-constexpr float kCrashHopHeight = 0.5f;
-constexpr float kCrashHopSeconds = 0.5f;
-// The rider pitches forward over the nose as it is thrown up: a spin about the racer's right axis,
-// radians per second for each unit per second of launch.
-constexpr float kCrashTumble = 1.2f;
-// The rocket flip of a jump: nose up, then back, one second each.
-constexpr float kJumpFlipPitch = 45;
-constexpr float kJumpFlipSeconds = 1;
-constexpr float kFinishSlideSeconds = 1;
-constexpr float kLossShare = 0.25f;  // the player is beaten short of three quarters of the finish's z
-// A bot's engine against the player's: the field is heard, the player's own rocket leads.
-constexpr float kBotEngineVolumeShare = 0.35f;
-
 engine::GameObject* FinishObject() { return engine::FindWithTag("Finish"); }
 
 }  // namespace
@@ -66,7 +48,13 @@ void BodyMover::Describe(engine::Fields& f) {
                                                                               rocketEffectIdle);
   f("hitWallSound", hitWallSound)("jumpSound", jumpSound)("boostSound", boostSound)("pickupSound",
                                                                                     pickupSound);
-  f("confettiSound", confettiSound)("speed", speed)("moving", moving);
+  f("confettiSound", confettiSound);
+  f("fallOutHeight", fallOutHeight)("rampRollLimit", rampRollLimit)("rampTilt", rampTilt);
+  f("jumpFlipPitch", jumpFlipPitch)("jumpFlipSeconds", jumpFlipSeconds);
+  f("crashHop", crashHop)("crashHopHeight", crashHopHeight)("crashHopSeconds", crashHopSeconds)("crashTumble", crashTumble);
+  f("respawnCompletionDelay", respawnCompletionDelay)("respawnSpeed", respawnSpeed);
+  f("finishSlideSeconds", finishSlideSeconds)("finishMenuDelay", finishMenuDelay)("lossShare", lossShare);
+  f("botEngineVolumeShare", botEngineVolumeShare);
 }
 
 void BodyMover::RouteEngineHum() {
@@ -75,7 +63,7 @@ void BodyMover::RouteEngineHum() {
   if (!hum || !controller || !controller->mainAudioMixer) return;
   const std::string path = IsBot() ? live_.audioGroup : live_.audioGroup + "/" + kPlayerEngineGroup;
   if (auto group = controller->mainAudioMixer->FindGroup(path)) hum->outputAudioMixerGroup = group;
-  if (IsBot()) hum->volume *= kBotEngineVolumeShare;
+  if (IsBot()) hum->volume *= botEngineVolumeShare;
 }
 
 void BodyMover::PlaySound(const std::shared_ptr<engine::AudioClip>& clip, const glm::vec3& position,
@@ -92,6 +80,7 @@ void BodyMover::Awake() {
   RaceEvents::Listen<RacerReleased>(*this, [this](const RacerReleased& released) {
     if (&released.racer != &gameObject()) return;
     moving = true;
+    live_.released = true;
     if (auto* controls = GetComponent<PlayerControls>()) controls->SetEnabled(true);
   });
   RaceEvents::Listen<PickupTouched>(*this, [this](const PickupTouched& touch) {
@@ -150,7 +139,7 @@ void BodyMover::FixedUpdate() {
     if (auto* body = GetComponent<engine::Rigidbody>()) body->MovePosition(next);
   }
   // Standing or not: a racer pushed off the track by anything comes back once.
-  if (transform().position().y < kFallOutHeight && !finished && !live_.respawning) {
+  if (transform().position().y < fallOutHeight && !finished && !live_.respawning) {
     live_.respawning = true;
     BeginRespawn("fall");
   }
@@ -161,7 +150,7 @@ void BodyMover::OnCollisionEnter(const engine::Collision& collision) {
   const float roll =
       PlayerControls::GetNotAbsoluteRotation(collision.gameObject->transform().localEulerAngles().z);
   // Every new contact rewrites it: touching level ground clears what a rolled ramp set.
-  live_.rampForceDown = std::fabs(roll) > kRampRollLimit ? kRampTilt : 0;
+  live_.rampForceDown = std::fabs(roll) > rampRollLimit ? rampTilt : 0;
 }
 
 void BodyMover::OnTriggerEnter(engine::Collider& other) {
@@ -250,11 +239,10 @@ void BodyMover::Jump(const Jumper& jumper) {
     body->SetVelocity(glm::vec3(0, 1, 0) * jumper.jumpPower);
   if (engine::GameObject* model = rocket.Get()) {
     const glm::vec3 euler = model->transform().localEulerAngles();
-    engine::Tweens::Sequence()
-        .Append(engine::Tweens::LocalRotate(model->transform(), {kJumpFlipPitch, euler.y, euler.z},
-                                            kJumpFlipSeconds))
-        .Append(engine::Tweens::LocalRotate(model->transform(), {0, euler.y, euler.z}, kJumpFlipSeconds))
-        .SetTarget(*model);
+    engine::Tweens::Sequence(*model)
+        .Append(engine::Tweens::LocalRotate(model->transform(), {jumpFlipPitch, euler.y, euler.z},
+                                            jumpFlipSeconds))
+        .Append(engine::Tweens::LocalRotate(model->transform(), {0, euler.y, euler.z}, jumpFlipSeconds));
   }
   PlayExtremeSpeedParticle();
   engine::trace::Write("jump", {{"name", RacerTrace::Name(gameObject())}});
@@ -322,14 +310,14 @@ void BodyMover::Die(float velocitySpeed) {
   if (rider && rider->activeSelf() && prototype) {
     engine::GameObject& ragdoll = engine::Instantiate(*prototype, position, rider->transform().rotation());
     thrown = &ragdoll;
-    const glm::vec3 tumble = transform().right() * (kCrashTumble * launch * impactForce);
+    const glm::vec3 tumble = transform().right() * (crashTumble * launch * impactForce);
     for (auto* part : ragdoll.GetComponentsInChildren<engine::Rigidbody>(true)) {
       part->SetVelocity(glm::vec3(0, 1, 0) * launch * impactForce);
       part->SetAngularVelocity(tumble);
     }
     live_.ragdollClone = &ragdoll;
     RiderColors::CopyColor(*rider, ragdoll);
-    engine::Tweens::Jump(transform(), position + kCrashHop, kCrashHopHeight, 1, kCrashHopSeconds);
+    engine::Tweens::Jump(transform(), position + crashHop, crashHopHeight, 1, crashHopSeconds);
   }
   RaceEvents::Announce(RacerCrashed{gameObject(), thrown});
   live_.timerRoutine = RespawnTimer(respawnTime);
@@ -357,14 +345,14 @@ void BodyMover::BeginRespawn(const char* reason) {
   live_.ragdollClone = nullptr;
   // Real time: the return does not wait for a slowed or frozen game.
   const std::string why = reason;
-  AfterRealtime(kRespawnCompletionDelay, [this, why] { CompleteRespawn(why); });
+  engine::Tweens::DelayedCall(*this, respawnCompletionDelay, [this, why] { CompleteRespawn(why); }).SetRealTime();
 }
 
 void BodyMover::CompleteRespawn(const std::string& reason) {
   if (finished) return;
   ResetParams();
   moving = true;
-  if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(glm::vec3(0, 0, kRespawnSpeed));
+  if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(glm::vec3(0, 0, respawnSpeed));
   if (playerBody) playerBody->SetActive(true);
   if (auto* controls = GetComponent<PlayerControls>()) controls->OnRespawn();
   // A crash hop still under way must not carry the racer off its respawn spot.
@@ -418,26 +406,30 @@ void BodyMover::SetFinished(engine::GameObject* finish) {
     }
     // The rotation's x and z components read as degrees: nothing for a racer turned about y only.
     const glm::quat rotation = transform().rotation();
-    engine::Tweens::Rotate(transform(), {rotation.x, yaw, rotation.z}, kFinishSlideSeconds);
-    engine::Tweens::Move(transform(), target, kFinishSlideSeconds);
+    engine::Tweens::Rotate(transform(), {rotation.x, yaw, rotation.z}, finishSlideSeconds);
+    engine::Tweens::Move(transform(), target, finishSlideSeconds);
     engine::trace::Write("finish_spot",
                          {{"name", RacerTrace::Name(gameObject())}, {"spot", index}});
   }
   // Through the gates the camera flies through the finish before the menu; beaten, the menu comes
   // at once.
-  RaceEvents::Announce(RacerFinished{gameObject(), finish, IsBot(), gates ? 2.0f : 0.0f});
+  RaceEvents::Announce(RacerFinished{gameObject(), finish, IsBot(), gates ? finishMenuDelay : 0.0f});
 }
 
 bool BodyMover::ShowYouLost() const {
+  // Beaten means left behind by racers who have finished, once the race is on: a racer alone on
+  // the track (a stage without bots) would otherwise be beaten on its first frame, and the stage
+  // rebuilt over and over; alone, it races to the finish.
+  if (!live_.released) return false;
   const MainController* controller = MainController::mainController();
-  if (!controller || controller->unfinishedList.size() != 1) return false;
+  if (!controller || controller->unfinishedList.size() != 1 || controller->finishedList.empty()) return false;
   const engine::GameObject* last = controller->GetLastPlayer();
   if (!last) return false;
   if (const auto* controls = last->GetComponent<PlayerControls>(); controls && controls->isBot) return false;
   const engine::GameObject* finish = FinishObject();
   if (!finish) return false;
   const float f = finish->transform().position().z;
-  return last->transform().position().z <= f - kLossShare * f;
+  return last->transform().position().z <= f - lossShare * f;
 }
 
 }  // namespace game

@@ -47,15 +47,27 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   std::shared_ptr<engine::AudioClip> pickupSound;    ///< PlayPickupSound, when a collectable is taken
   std::shared_ptr<engine::AudioClip> confettiSound;  ///< the finish celebration's pops, at its effect
 
-  // State other components read and write.
-  float speed = 0;        ///< current speed; defaultSpeed from the first frame
-  bool moving = false;    ///< pushed forward; set by the race controller at the race start
-  bool finished = false;  ///< crossed the finish, or the player was declared beaten
+  // The feel of a racer's moves, in world units, degrees and seconds.
+  float fallOutHeight = -4.5f;        ///< below this height a racer that has not finished has fallen off
+  float rampRollLimit = 10;           ///< roll of a touched object beyond which the push tilts down
+  float rampTilt = 8;                 ///< how far the push tilts down after touching such an object
+  float jumpFlipPitch = 45;           ///< the rocket's nose-up of a jump, and back, each over jumpFlipSeconds
+  float jumpFlipSeconds = 1;
+  glm::vec3 crashHop{0, 0, -1};       ///< a crashed racer's hop: where to (from where it crashed), how high
+  float crashHopHeight = 0.5f;        ///< and how long
+  float crashHopSeconds = 0.5f;
+  float crashTumble = 1.2f;           ///< the ragdoll's spin about the racer's right, per unit of launch
+  float respawnCompletionDelay = 0.6f;  ///< real seconds from the start of a respawn to the racer's return
+  float respawnSpeed = 4;             ///< speed along world +z a respawned racer starts with
+  float finishSlideSeconds = 1;       ///< the glide into the finish spot
+  float finishMenuDelay = 2;          ///< real seconds from the player's finish to the menu (the camera's flight)
+  float lossShare = 0.25f;            ///< the player alone and short of (1 - lossShare) of the finish's z is beaten
+  float botEngineVolumeShare = 0.35f;  ///< a bot's engine hum against the player's
 
-  /// Height below which a racer that has not finished counts as fallen off the track.
-  static constexpr float kFallOutHeight = -4.5f;
-  /// Seconds of real time between the start of a respawn and the racer's return.
-  static constexpr float kRespawnCompletionDelay = 0.6f;
+  // State other components read and write (not content: a template's racer stands at cruise speed).
+  float speed = 0;        ///< current speed; defaultSpeed from the first frame
+  bool moving = false;    ///< pushed forward; set at the race start (RacerReleased)
+  bool finished = false;  ///< crossed the finish, or the player was declared beaten
 
   void Describe(engine::Fields& f) override;
   /// Listens for its release at the race start and for the pickups it touches.
@@ -65,7 +77,8 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   void Update() override;
   /// The forward push along the racer's facing (tilted down after a rolled ramp), the fall-out test.
   void FixedUpdate() override;
-  /// The ramp tilt: 8 degrees down after touching an object rolled more than 10 degrees, else 0.
+  /// The ramp tilt: rampTilt degrees down after touching an object rolled more than rampRollLimit
+  /// degrees, else 0.
   void OnCollisionEnter(const engine::Collision& collision) override;
   /// Walls, boosters, jump ramps, the finish celebration and the finish, in that order; ignored
   /// while crashed.
@@ -93,13 +106,15 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   void Die(float velocitySpeed);
   /// Waits `waitTime` seconds of game time, then respawns unless the racer has finished.
   engine::RoutineHandle RespawnTimer(float waitTime);
-  /// Removes the ragdoll and brings the racer back to its respawn spot 0.6 s (real time) later.
+  /// Removes the ragdoll and brings the racer back to its respawn spot respawnCompletionDelay real
+  /// seconds later.
   void Respawn();
   void DisablePlayerBody();
   /// Finishes through `finish` (the object tagged "Finish"), or with none when the player is
   /// declared beaten.
   void SetFinished(engine::GameObject* finish);
-  /// The player's loss test: every bot finished and the player short of three quarters of the way.
+  /// The player's loss test, once the race has started: every bot finished and the player short of
+  /// (1 - lossShare) of the way.
   bool ShowYouLost() const;
 
   /// 3 units above and 6 behind the start spot.
@@ -143,6 +158,7 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
     float permanentBoostStrength = 0.01f;
     std::string audioGroup;
     float rampForceDown = 0;
+    bool released = false;  // the race has started for this racer
   };
   engine::Fresh<Live> live_;
   int respawnPointOffsetY_ = 3;

@@ -24,7 +24,7 @@ void FloatingJoystick::Describe(engine::Fields& f) {
          {{"Both", AxisOptions::Both},
           {"Horizontal", AxisOptions::Horizontal},
           {"Vertical", AxisOptions::Vertical}});
-  f("background", background)("handle", handle)("keyboardInput", keyboardInput);
+  f("background", background)("handle", handle);
 }
 
 void FloatingJoystick::Start() { ShowBackground(false); }
@@ -38,20 +38,6 @@ float FloatingJoystick::HalfWidthPixels() const {
   if (!rect) return 0;
   const engine::UiFrame frame = rect->Frame();
   return frame.rect.size.x * frame.scale.x * 0.5f;
-}
-
-void FloatingJoystick::Update() {
-  using engine::Input;
-  using engine::Key;
-  const bool left = Input::GetKey(Key::Left), right = Input::GetKey(Key::Right);
-  if (left != right) {
-    live_.keysHeld = true;
-    FeedDrag({(right ? 1.0f : -1.0f) * keyboardInput * HalfWidthPixels(), 0});
-  } else if (live_.keysHeld) {
-    // Letting go of the keys is lifting the finger, unless a finger is on the control.
-    live_.keysHeld = false;
-    if (!Input::GetMouseButton(0)) live_.input = glm::vec2(0);
-  }
 }
 
 void FloatingJoystick::OnPointerDown(const engine::PointerEventData& event) {

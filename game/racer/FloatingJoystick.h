@@ -16,8 +16,8 @@ namespace game {
 
 /// Positions are window pixels from the top-left corner, as pointer events give them. The input
 /// keeps its value between drag events and returns to zero only when the pointer goes up.
-/// Besides the pointer, the Left and Right arrow keys feed a drag of `keyboardInput` half-widths
-/// every frame they are held (Space and Return start play through the menus, like a tap).
+/// Besides the pointer, the arrow keys feed it drags through the racer's KeySteering (Space and
+/// Return start play through the menus, like a tap).
 class FloatingJoystick final : public engine::Behaviour<FloatingJoystick> {
  public:
   enum class AxisOptions { Both, Horizontal, Vertical };
@@ -26,13 +26,9 @@ class FloatingJoystick final : public engine::Behaviour<FloatingJoystick> {
   /// Shown under the finger while pressed; its width sets the input scale.
   engine::Ref<engine::RectTransform> background;
   engine::Ref<engine::RectTransform> handle;
-  /// The steering input an arrow key gives while held, in [0, 1].
-  float keyboardInput = 0.5f;
 
   void Describe(engine::Fields& f) override;
   void Start() override;
-  /// The arrow keys.
-  void Update() override;
   /// Asks for play (PlayRequested) while the stage waits for it, then takes the press as the
   /// drag's reference.
   void OnPointerDown(const engine::PointerEventData& event) override;
@@ -56,7 +52,6 @@ class FloatingJoystick final : public engine::Behaviour<FloatingJoystick> {
   struct Live {
     glm::vec2 input{0};
     glm::vec2 center{0};
-    bool keysHeld = false;
   };
   engine::Fresh<Live> live_;
 };

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 
 namespace game {
 
@@ -30,11 +31,15 @@ class LevelPaths final : public engine::Behaviour<LevelPaths> {
   void Update() override;
 
   /// The points recorded so far by this racer.
-  const std::vector<glm::vec3>& positionList() const { return positionList_; }
+  const std::vector<glm::vec3>& positionList() const { return live_.positionList; }
 
  private:
-  std::vector<glm::vec3> positionList_;
-  glm::vec3 previousPosition_{0};
+  // The run of one instance; a copy starts without it.
+  struct Live {
+    std::vector<glm::vec3> positionList;
+    glm::vec3 previousPosition{0};
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

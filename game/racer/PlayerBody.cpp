@@ -13,13 +13,13 @@ void PlayerBody::Describe(engine::Fields& f) { f("crashSound", crashSound); }
 
 void PlayerBody::OnCollisionEnter(const engine::Collision& collision) {
   const auto* body = GetComponent<engine::Rigidbody>();
-  if (!body || crashPlayed_) return;
+  if (!body || live_.crashPlayed) return;
   // The velocity it hit with: by the time contacts are delivered the solver has already stopped
   // the fall, so the body's own velocity now would read as resting.
   const float other = collision.rigidbody ? collision.rigidbody->velocity().y : 0.0f;
   const float vertical = collision.relativeVelocity.y + other;
   if (!(vertical < 0)) return;
-  crashPlayed_ = true;
+  live_.crashPlayed = true;
   if (MainController* controller = MainController::mainController())
     controller->AddSound(crashSound, transform().position(), "Master");
 }

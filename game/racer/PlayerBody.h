@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fresh.h"
 
 namespace engine {
 class AudioClip;
@@ -19,10 +20,14 @@ class PlayerBody final : public engine::Behaviour<PlayerBody> {
   void Describe(engine::Fields& f) override;
   /// Plays crashSound through "Master" the first time the part hits something on its way down.
   void OnCollisionEnter(const engine::Collision& collision) override;
-  bool crashPlayed() const { return crashPlayed_; }
+  bool crashPlayed() const { return live_.crashPlayed; }
 
  private:
-  bool crashPlayed_ = false;
+  // The run of one instance; a copy starts without it.
+  struct Live {
+    bool crashPlayed = false;
+  };
+  engine::Fresh<Live> live_;
 };
 
 }  // namespace game

@@ -22,9 +22,6 @@ namespace game {
 
 namespace {
 
-constexpr float kSpeedingResponse = 1.5f;   // the speed ratio's smoothing, per second
-const glm::vec3 kFinishApproach{0, 0, -2};  // where the development keys put racers, from the finish
-
 // A critically damped follow toward `target`, the way a spring without overshoot settles.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
   smoothTime = std::max(0.0001f, smoothTime);
@@ -66,6 +63,8 @@ void PlayerControls::Describe(engine::Fields& f) {
   f("rocket", rocket)("playerBody", playerBody)("isBot", isBot)("defaultPath", defaultPath)("joystick",
                                                                                             joystick);
   f("rotationSmoothVelocity", rotationSmoothVelocity)("botSideMovementSpeed", botSideMovementSpeed);
+  f("bankSmoothTime", bankSmoothTime)("bankPerYaw", bankPerYaw)("speedingResponse", speedingResponse);
+  f("finishApproach", finishApproach);
 }
 
 float PlayerControls::GetNotAbsoluteRotation(float rotation) {
@@ -85,7 +84,7 @@ void PlayerControls::Update() {
   if (!toFinish && !botsToFinish) return;
   const engine::GameObject* finish = engine::FindWithTag("Finish");
   if (!finish) return;
-  const glm::vec3 approach = finish->transform().position() + kFinishApproach;
+  const glm::vec3 approach = finish->transform().position() + finishApproach;
   if (toFinish) transform().SetPosition(approach);
   if (!botsToFinish) return;
   const MainController* controller = MainController::mainController();
@@ -105,7 +104,7 @@ void PlayerControls::FixedUpdate() {
   const auto* mover = GetComponent<BodyMover>();
   const float ratio = mover && mover->defaultSpeed != 0 ? mover->speed / mover->defaultSpeed : 0;
   live_.speedingOld =
-      engine::Lerp(live_.speedingOld, ratio, kSpeedingResponse * engine::Time::fixedDeltaTime());
+      engine::Lerp(live_.speedingOld, ratio, speedingResponse * engine::Time::fixedDeltaTime());
   SetAnimatorFloat(playerBody.Get(), "Speeding", live_.speedingOld);
   SetAnimatorFloat(rocket.Get(), "Speeding", live_.speedingOld);
 
@@ -126,12 +125,12 @@ void PlayerControls::SteerPlayer(float h) {
   const glm::vec3 euler = transform().localEulerAngles();
 
   // The rocket banks against the turn, five times the yaw change, smoothed.
-  live_.newRotationZ = GetNotAbsoluteRotation(euler.z + h * m * kBankPerYaw);
+  live_.newRotationZ = GetNotAbsoluteRotation(euler.z + h * m * bankPerYaw);
   live_.newRotationZ = std::clamp(live_.newRotationZ, -playerMaxZRotation, playerMaxZRotation);
   if (engine::GameObject* model = rocket.Get()) {
     const glm::vec3 local = model->transform().localEulerAngles();
     const float roll =
-        SmoothDampAngle(local.z, live_.newRotationZ, rotationSmoothVelocity, kBankSmoothTime, dt);
+        SmoothDampAngle(local.z, live_.newRotationZ, rotationSmoothVelocity, bankSmoothTime, dt);
     model->transform().SetLocalEulerAngles({local.x, local.y, roll});
   }
 

@@ -27,11 +27,14 @@ class PlayerControls final : public engine::Behaviour<PlayerControls> {
   engine::Ref<FloatingJoystick> joystick;
   float rotationSmoothVelocity = 0;
   float botSideMovementSpeed = 0;  ///< a bot's turn rate (factor of the per-step slerp)
-
   /// Seconds the rocket's bank takes to follow the steering (critically damped).
-  static constexpr float kBankSmoothTime = 0.2f;
+  float bankSmoothTime = 0.2f;
   /// The bank is this many times the yaw change, the other way.
-  static constexpr float kBankPerYaw = -5;
+  float bankPerYaw = -5;
+  /// Per second: how fast the animators' speed ratio follows the racer's.
+  float speedingResponse = 1.5f;
+  /// Where the development keys F and G put racers, from the finish.
+  glm::vec3 finishApproach{0, 0, -2};
 
   void Describe(engine::Fields& f) override;
   void Start() override;

@@ -5,6 +5,7 @@
 #include "engine/ui/UiContent.h"
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
+#include "racer/KeySteering.h"
 #include "racer/LevelPaths.h"
 #include "racer/PlayerBody.h"
 #include "racer/PlayerControls.h"
@@ -20,6 +21,7 @@ void RegisterRacerContent() {
   ComponentRegistry::Register<BodyMover>("BodyMover");
   ComponentRegistry::Register<PlayerControls>("PlayerControls");
   ComponentRegistry::Register<FloatingJoystick>("FloatingJoystick");
+  ComponentRegistry::Register<KeySteering>("KeySteering");
   ComponentRegistry::Register<RotationBasedOnGround>("RotationBasedOnGround");
   ComponentRegistry::Register<PlayerBody>("PlayerBody");
   ComponentRegistry::Register<LevelPaths>("LevelPaths");

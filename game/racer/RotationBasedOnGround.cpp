@@ -1,5 +1,6 @@
 #include "racer/RotationBasedOnGround.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -8,6 +9,8 @@
 #include "racer/PlayerControls.h"
 
 namespace game {
+
+void RotationBasedOnGround::Describe(engine::Fields& f) { f("levelResponse", levelResponse); }
 
 void RotationBasedOnGround::Start() {
   if (const auto* mover = GetComponent<BodyMover>()) live_.rocket = mover->rocket;
@@ -32,7 +35,7 @@ void RotationBasedOnGround::FixedUpdate() {
       if (x < maxXRotation_) model.SetLocalEulerAngles({euler.x + rotationStep_, euler.y, euler.z});
     } else {
       const float level =
-          engine::Lerp(live_.previousXRotation, 0, kLevelResponse * engine::Time::fixedDeltaTime());
+          engine::Lerp(live_.previousXRotation, 0, levelResponse * engine::Time::fixedDeltaTime());
       model.SetLocalEulerAngles({level, euler.y, euler.z});
     }
   }

@@ -11,6 +11,10 @@ namespace game {
 /// is touched; the racer's root, heading and motion are not.
 class RotationBasedOnGround final : public engine::Behaviour<RotationBasedOnGround> {
  public:
+  /// Per second: the ease back toward level while the height holds.
+  float levelResponse = 5;
+
+  void Describe(engine::Fields& f) override;
   /// Takes the rocket from the racer's BodyMover.
   void Start() override;
   void FixedUpdate() override;
@@ -23,8 +27,6 @@ class RotationBasedOnGround final : public engine::Behaviour<RotationBasedOnGrou
   float step_ = 0.02f;         ///< height change per physics step that counts as going down or up
   float rotationStep_ = 1.5f;  ///< pitch change per physics step while going down or up
   float maxXRotation_ = 20;    ///< stepping stops once the pitch has reached this either way
-  /// Seconds⁻¹ of the ease back toward level while the height holds.
-  static constexpr float kLevelResponse = 5;
 
   // The run of one racer; a copy of the template starts without it.
   struct Live {

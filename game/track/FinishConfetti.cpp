@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/FieldCodecs.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
 
 namespace game {
 
-void FinishConfetti::Describe(engine::Fields& f) { f("particle_objects", particle_objects); }
+void FinishConfetti::Describe(engine::Fields& f) {
+  f("particle_objects", particle_objects);
+  f("pairDelay", pairDelay);
+}
 
 void FinishConfetti::Start() {
   for (const auto& effect : particle_objects)
@@ -17,10 +20,10 @@ void FinishConfetti::Start() {
   for (int pair = 0; pair < pairs; ++pair) {
     engine::Ref<engine::GameObject> first = particle_objects[2 * pair];
     engine::Ref<engine::GameObject> second = particle_objects[2 * pair + 1];
-    AfterRealtime(kPairDelay * float(pair + 1), [first, second] {
+    engine::Tweens::DelayedCall(*this, pairDelay * float(pair + 1), [first, second] {
       if (first) first->SetActive(true);
       if (second) second->SetActive(true);
-    });
+    }).SetRealTime();
   }
 }
 

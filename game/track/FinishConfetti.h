@@ -18,7 +18,7 @@ class FinishConfetti final : public engine::Behaviour<FinishConfetti> {
   static constexpr int kPairs = 3;
   static constexpr int kItemsNeeded = 2 * kPairs;
   /// Real seconds between the enabling and the first pair, and between pairs.
-  static constexpr float kPairDelay = 0.15f;
+  float pairDelay = 0.15f;
 
   void Describe(engine::Fields& f) override;
   /// Switches every effect off, then schedules the pairs at 0.15, 0.30 and 0.45 s of real time.

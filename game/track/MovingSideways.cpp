@@ -13,7 +13,7 @@ void MovingSideways::Describe(engine::Fields& f) {
 
 void MovingSideways::Start() {
   engine::Transform& moved = transform();
-  engine::Tween sequence = engine::Tweens::Sequence();
+  engine::Tween sequence = engine::Tweens::Sequence(*this);
   // Each loop replays from the x the object had at the start: an object placed away from the end
   // of the second leg jumps back to its place at every loop.
   if (startLeft) {
@@ -23,7 +23,7 @@ void MovingSideways::Start() {
     sequence.Append(engine::Tweens::MoveX(moved, maxMoveLeft, moveTime));
     sequence.Append(engine::Tweens::MoveX(moved, maxMoveRight, moveTime));
   }
-  sequence.SetLoops(engine::kLoopForever, engine::LoopType::Restart).SetTarget(*this);
+  sequence.SetLoops(engine::kLoopForever, engine::LoopType::Restart);
 }
 
 }  // namespace game

@@ -13,14 +13,14 @@ void MovingVertically::Describe(engine::Fields& f) {
 void MovingVertically::Start() {
   engine::Transform& moved = transform();
   live_.defaultY = moved.position().y;
-  engine::Tween sequence = engine::Tweens::Sequence();
+  engine::Tween sequence = engine::Tweens::Sequence(*this);
   if (startUp || startDown) {
     const float farEnd = startUp ? live_.defaultY - moveHeight : live_.defaultY + moveHeight;
     sequence.Append(engine::Tweens::MoveY(moved, farEnd, moveTime));
     // Back to the placed height, so the loops join without a jump.
     sequence.Append(engine::Tweens::MoveY(moved, live_.defaultY, moveTime));
   }
-  sequence.SetLoops(engine::kLoopForever, engine::LoopType::Restart).SetTarget(*this);
+  sequence.SetLoops(engine::kLoopForever, engine::LoopType::Restart);
 }
 
 }  // namespace game

@@ -18,24 +18,16 @@
 
 namespace game {
 
-namespace {
-constexpr float kGrow = 0.5f;
-constexpr float kElasticAmplitude = 1.0f;
-constexpr float kElasticPeriod = 0.65f;
-constexpr float kPanelScale = 1.2f;
-constexpr float kStarScale = 0.9f;
-constexpr float kStarStagger = 0.05f;
-constexpr float kCloseAfterStore = 0.5f;  // game time
-
-engine::Tween Grow(engine::Transform& transform, float to) {
-  engine::Tween tween = engine::Tweens::Scale(transform, to, GameSettings::PopInDuration(kGrow));
-  if (!GameSettings::ReducedMotion()) tween.SetEase(engine::Ease::OutElastic, kElasticAmplitude, kElasticPeriod);
-  return tween;
-}
-}  // namespace
-
 void AndroidRateController::Describe(engine::Fields& f) {
   f("popup", popup)("rateButton", rateButton)("closeButton", closeButton)("selectedStars", selectedStars)("stars", stars);
+  f("growSeconds", growSeconds)("elasticAmplitude", elasticAmplitude)("elasticPeriod", elasticPeriod);
+  f("panelScale", panelScale)("starScale", starScale)("starStagger", starStagger)("closeAfterStore", closeAfterStore);
+}
+
+engine::Tween AndroidRateController::Grow(engine::Transform& transform, float to) const {
+  engine::Tween tween = engine::Tweens::Scale(transform, to, GameSettings::PopInDuration(growSeconds));
+  if (!GameSettings::ReducedMotion()) tween.SetEase(engine::Ease::OutElastic, elasticAmplitude, elasticPeriod);
+  return tween;
 }
 
 std::string AndroidRateController::StoreLink() { return "market://details?id=" + engine::Platform::ApplicationId(); }
@@ -76,25 +68,23 @@ void AndroidRateController::animate() {
   }
   // The panel, then the stars one after another.
   if (panel) {
-    engine::Tweens::Sequence()
-        .Append(Grow(panel->transform(), kPanelScale))
+    engine::Tweens::Sequence(*this)
+        .Append(Grow(panel->transform(), panelScale))
         .AppendCallback([this] {
           for (size_t i = 0; i < stars.size(); ++i) {
             engine::GameObject* star = stars[i].Get();
             if (!star) continue;
-            engine::Tweens::Sequence()
-                .AppendInterval(float(i) * kStarStagger)
-                .Append(Grow(star->transform(), kStarScale))
-                .SetId(kStarTweenId)
-                .SetTarget(*this);
+            engine::Tweens::Sequence(*this)
+                .AppendInterval(float(i) * starStagger)
+                .Append(Grow(star->transform(), starScale))
+                .SetId(kStarTweenId);
           }
-        })
-        .SetTarget(*this);
+        });
   }
   // The close button waits out the configured delay.
   if (closeButton) {
     const float delay = float(boot::ZarvekConfigAccess::GetAndroidRatePopupCloseDelay());
-    engine::Tweens::Sequence().AppendInterval(delay).Append(Grow(closeButton->transform(), 1.0f)).SetTarget(*this);
+    engine::Tweens::Sequence(*this).AppendInterval(delay).Append(Grow(closeButton->transform(), 1.0f));
   }
   // Only presets the choice to the first star; nothing lights and the rate button stays off.
   if (!stars.empty() && stars.front())
@@ -125,9 +115,9 @@ void AndroidRateController::didSelectAndroidRateRate() {
   if (selectedStars >= kStoreStars) {
     engine::Platform::OpenUrl(StoreLink());
     engine::Ref<engine::GameObject> root(&gameObject());
-    engine::Tweens::DelayedCall(kCloseAfterStore, [root] {
+    engine::Tweens::DelayedCall(*this, closeAfterStore, [root] {
       if (root) root->SetActive(false);
-    }).SetTarget(*this);
+    });
     return;
   }
   gameObject().SetActive(false);

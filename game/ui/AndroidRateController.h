@@ -9,7 +9,9 @@
 
 namespace engine {
 class Button;
-}
+class Transform;
+class Tween;
+}  // namespace engine
 
 namespace game {
 
@@ -31,6 +33,14 @@ class AndroidRateController final : public engine::Behaviour<AndroidRateControll
   /// The star buttons in display order, each with a StarScript.
   std::vector<engine::Ref<engine::GameObject>> stars;
 
+  float growSeconds = 0.5f;  ///< seconds of the popup's and the close button's growth
+  float elasticAmplitude = 1.0f;  ///< the growth's springy overshoot
+  float elasticPeriod = 0.65f;
+  float panelScale = 1.2f;  ///< the panel's full size
+  float starScale = 0.9f;  ///< a star's size once pressed
+  float starStagger = 0.05f;  ///< seconds between the stars' animations
+  float closeAfterStore = 0.5f;  ///< seconds from a store rating to the close (game time)
+
   void Describe(engine::Fields& f) override;
   void Start() override;
   /// Leaves no tween of the popup behind once it is closed.
@@ -45,6 +55,10 @@ class AndroidRateController final : public engine::Behaviour<AndroidRateControll
 
   /// "market://details?id=" and the application's identifier.
   static std::string StoreLink();
+
+ private:
+  /// Grows `transform` to `to` (springy unless motion is reduced).
+  engine::Tween Grow(engine::Transform& transform, float to) const;
 };
 
 }  // namespace game

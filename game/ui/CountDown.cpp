@@ -15,24 +15,21 @@
 
 namespace game {
 
-namespace {
-constexpr float kShowDelay = 0.5f;  // real time
-constexpr float kPopIn = 0.5f;
-}  // namespace
-
-void CountDown::Describe(engine::Fields& f) { f("startFrom", startFrom)("step", step)("beepSound", beepSound); }
+void CountDown::Describe(engine::Fields& f) {
+  f("startFrom", startFrom)("step", step)("beepSound", beepSound);
+  f("showDelay", showDelay)("popIn", popIn);
+}
 
 void CountDown::Update() {
   if (auto* text = GetComponent<engine::Text>()) text->text = std::to_string(live_.value);
 }
 
 void CountDown::ShowCountDown() {
-  engine::Tweens::DelayedCall(kShowDelay, [this] {
-    engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(kPopIn));
+  engine::Tweens::DelayedCall(*this, showDelay, [this] {
+    engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(popIn));
     Begin();
   })
-      .SetRealTime()
-      .SetTarget(*this);
+      .SetRealTime();
 }
 
 void CountDown::StartCountDown() { Begin(); }

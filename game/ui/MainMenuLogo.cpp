@@ -1,14 +1,14 @@
 #include "ui/MainMenuLogo.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/Fade.h"
 
 namespace game {
 
-namespace {
-constexpr float kHide = 0.5f;
-}
+void MainMenuLogo::Describe(engine::Fields& f) { f("hideSeconds", hideSeconds); }
 
 void MainMenuLogo::HideLogo() {
   auto* rect = GetComponent<engine::RectTransform>();
@@ -19,13 +19,8 @@ void MainMenuLogo::HideLogo() {
   // An interface object's place is its anchored position; that is what comes back afterwards.
   const glm::vec2 home = rect->anchoredPosition;
   engine::Ref<engine::RectTransform> ref(rect);
-  engine::Tweens::Float([ref] { return ref ? ref->anchoredPosition.y : 0.0f; },
-                        [ref](float y) {
-                          if (ref) ref->anchoredPosition.y = y;
-                        },
-                        0, kHide)
+  Fade::Value(*rect, [](engine::RectTransform& r) -> float& { return r.anchoredPosition.y; }, 0, hideSeconds)
       .SetEase(engine::Ease::InBack)
-      .SetTarget(*rect)
       .OnComplete([ref, home] {
         if (!ref) return;
         ref->gameObject().SetActive(false);

@@ -19,10 +19,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kPopIn = 0.3f;
-}
-
 PauseMenu* PauseMenu::Current() { return engine::Singleton<PauseMenu>::Get(); }
 
 bool PauseMenu::AnyPanelOpen() {
@@ -34,11 +30,12 @@ bool PauseMenu::AnyPanelOpen() {
 void PauseMenu::Describe(engine::Fields& f) {
   f("panel", panel)("pauseButton", pauseButton)("resumeButton", resumeButton)("soundButton", soundButton);
   f("quitButton", quitButton)("soundText", soundText)("settings", settings);
+  f("popIn", popIn);
 }
 
 void PauseMenu::Awake() {
   if (!engine::Singleton<PauseMenu>::Claim(*this)) return;
-  // Escape is the game's in "Main": it pauses a race and quits from the main menu.
+  // Escape is the game's: it closes a popup, pauses a race and quits only from the bare main menu.
   engine::Application::SetEscapeQuits(false);
 }
 
@@ -54,7 +51,6 @@ void PauseMenu::Start() {
 void PauseMenu::OnDestroy() {
   if (Current() != this) return;
   GameSuspension::ReleaseAll();
-  engine::Application::SetEscapeQuits(true);
 }
 
 bool PauseMenu::paused() const { return GameSuspension::IsHeld(GameSuspension::Reason::Pause); }
@@ -69,18 +65,31 @@ void PauseMenu::Update() {
 
   const MainController* controller = MainController::mainController();
   const bool inMenu = !controller || controller->currentGameState == GameStates::ReadyToPlay;
-  // Over the consent popup ("Privacy choices") Escape is the popup's: it refuses and closes it.
-  if (engine::Input::GetKeyDown(engine::Key::Escape) && !sdk::ZarvekUI::OwnsEscape()) {
-    if (settings && settings->IsOpen()) settings->Close();
-    else if (paused()) Resume();
-    else if (inMenu) engine::Engine::Get().RequestQuit();
-    else Pause();
-  }
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) AnswerEscape(inMenu);
   // The pause button belongs to the race: not in the main menu, not over a finish menu.
   if (engine::GameObject* button = pauseButton.Get()) {
     const UIController* ui = UIController::uiController();
     const bool racing = !inMenu && !paused() && !(ui && ui->ActiveResultButton());
     if (button->activeSelf() != racing) button->SetActive(racing);
+  }
+}
+
+void PauseMenu::AnswerEscape(bool inMenu) {
+  UIController* ui = UIController::uiController();
+  engine::GameObject* rateUs = ui ? ui->rateUsPopUp.Get() : nullptr;
+  // A popup takes Escape first and never lets it through: the consent popup ("Privacy choices")
+  // answers it itself, the rate-us popup closes as its close button would.
+  if (sdk::ZarvekUI::OwnsEscape()) return;
+  if (rateUs && rateUs->activeInHierarchy()) {
+    ui->HideRateUs();
+  } else if (settings && settings->IsOpen()) {
+    settings->Close();
+  } else if (paused()) {
+    Resume();
+  } else if (inMenu) {
+    engine::Engine::Get().RequestQuit();
+  } else {
+    Pause();
   }
 }
 
@@ -90,7 +99,7 @@ void PauseMenu::Pause() {
   RefreshSoundText();
   // Game time stands still: the panel grows in on the real clock.
   if (engine::GameObject* shown = panel.Get())
-    engine::PopIn(*shown, engine::Ease::OutBack, GameSettings::PopInDuration(kPopIn)).SetRealTime();
+    engine::PopIn(*shown, engine::Ease::OutBack, GameSettings::PopInDuration(popIn)).SetRealTime();
   TraceMenu("pause", true);
 }
 

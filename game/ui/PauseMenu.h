@@ -1,6 +1,7 @@
 // Desktop and phone conventions around the race: Escape (or the pause button) brings up a small
-// pause panel that freezes game time; Escape in the main menu quits; losing the focus suspends the
-// game and mutes it until the focus comes back. None of it touches the game state.
+// pause panel that freezes game time; Escape closes an open popup or panel first and quits only
+// from the bare main menu; losing the focus suspends the game and mutes it until the focus comes
+// back. None of it touches the game state.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -33,6 +34,8 @@ class PauseMenu final : public engine::Behaviour<PauseMenu> {
   /// True while the pause panel or the settings panel is up: the start of play waits.
   static bool AnyPanelOpen();
 
+  float popIn = 0.3f;  ///< seconds of the panel's pop-in (real time)
+
   void Describe(engine::Fields& f) override;
   void Awake() override;
   void Start() override;
@@ -45,6 +48,9 @@ class PauseMenu final : public engine::Behaviour<PauseMenu> {
   void ToggleSound();
 
  private:
+  /// Escape, in this order: an open consent popup keeps it (the popup answers it), the rate-us
+  /// popup closes, the settings panel closes, a pause ends, the bare main menu quits, a race pauses.
+  void AnswerEscape(bool inMenu);
   void RefreshSoundText();
 };
 

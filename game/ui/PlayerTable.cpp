@@ -1,5 +1,6 @@
 #include "ui/PlayerTable.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/MainController.h"
@@ -21,6 +22,7 @@ void PlayerTable::Describe(engine::Fields& f) {
   f("mainBackground", mainBackground)("startingMainBackgroundHeight", startingMainBackgroundHeight);
   f("backgroundIncreaseStep", backgroundIncreaseStep)("playerBlue", playerBlue)("playerRed", playerRed);
   f("playerYellow", playerYellow)("playerGreen", playerGreen)("playerPurple", playerPurple)("playerLast", playerLast);
+  f("playerWhite", playerWhite)("playerWhiteColor", playerWhiteColor)("nameMinScale", nameMinScale);
   f("rowPrototypeList", rowPrototypeList)("finishedOnly", finishedOnly);
   f("enemyBackgroundColor", enemyBackgroundColor)("playerBackgroundColor", playerBackgroundColor);
   f("playerBlueColor", playerBlueColor)("playerRedColor", playerRedColor)("playerYellowColor", playerYellowColor);
@@ -63,6 +65,7 @@ const char* PlayerTable::ColorLabel(const std::string& colorName) {
   if (colorName == "blue") return "Blue";
   if (colorName == "green") return "Green";
   if (colorName == "purple") return "Purple";
+  if (colorName == "white") return "White";
   return "";
 }
 
@@ -94,16 +97,15 @@ void PlayerTable::UpdateTable() {
     const PlayerControls* controls = racer->GetComponent<PlayerControls>();
     const Player* player = racer->GetComponent<Player>();
     if (controls && controls->isBot) {
-      if (row->playerNameText) row->playerNameText->text = player ? player->playerName : "";
+      if (row->playerNameText) ShowName(size_t(i), *row, player ? player->playerName : "");
     } else {
       SetImage(row->background, playerBackground, playerBackgroundColor);
-      if (row->playerNameText) row->playerNameText->text = "Player";
+      if (row->playerNameText) ShowName(size_t(i), *row, "Player");
       if (row->placeText) row->placeText->SetEnabled(true);
     }
-    if (row->colorNameText) {
-      const bool bot = controls && controls->isBot;
-      row->colorNameText->text = colorNames && bot && player ? ColorLabel(player->color) : "";
-    }
+    // The player's colour is named too: white, as the rocket the player steers.
+    if (row->colorNameText) row->colorNameText->text = colorNames && player ? ColorLabel(player->color) : "";
+    if (row->playerNameText) FitRowName(size_t(i), *row);
     SetPlayerBackground(row->gameObject(), *racer);
     row->gameObject().SetActive(true);
   }
@@ -131,6 +133,7 @@ void PlayerTable::SetPlayerBackground(engine::GameObject& rowPrototype, engine::
   else if (color == "blue") marker = playerBlue, tint = playerBlueColor;
   else if (color == "green") marker = playerGreen, tint = playerGreenColor;
   else if (color == "purple") marker = playerPurple, tint = playerPurpleColor;
+  else if (color == "white" && playerWhite) marker = playerWhite, tint = playerWhiteColor;
   const MainController* controller = MainController::mainController();
   if (playerLast && controller && controller->GetLastPlayer() == &player) {
     marker = playerLast;
@@ -138,6 +141,42 @@ void PlayerTable::SetPlayerBackground(engine::GameObject& rowPrototype, engine::
     if (row->placeText) row->placeText->SetEnabled(false);
   }
   SetImage(row->playerBackground, marker, tint);
+}
+
+void PlayerTable::ShowName(size_t row, RowPrototype& prototype, const std::string& name) {
+  engine::Text& text = *prototype.playerNameText;
+  auto& sizes = live_.nameSizes;
+  if (sizes.size() <= row) sizes.resize(row + 1, -1);
+  if (sizes[row] < 0) sizes[row] = text.fontSize;
+  live_.names.resize(std::max(live_.names.size(), row + 1));
+  live_.names[row] = name;
+  text.text = name;
+}
+
+void PlayerTable::FitRowName(size_t row, RowPrototype& prototype) {
+  engine::Text& text = *prototype.playerNameText;
+  const auto* rect = text.GetComponent<engine::RectTransform>();
+  if (!rect || row >= live_.names.size()) return;
+  FitName(text, live_.names[row], live_.nameSizes[row], rect->rect().size.x, nameMinScale);
+}
+
+void PlayerTable::FitName(engine::Text& name, const std::string& full, float fontSize, float width, float minScale) {
+  name.text = full;
+  name.fontSize = fontSize;
+  if (width <= 0) return;
+  // Shrink a little at a time: a long name keeps as much of its size as it can.
+  while (name.PreferredSize().x > width && name.fontSize > fontSize * minScale)
+    name.fontSize = std::max(fontSize * minScale, name.fontSize * 0.95f);
+  if (name.PreferredSize().x <= width) return;
+  // Still too long: whole characters (not bytes of one) give way to an ellipsis.
+  std::string cut = full;
+  while (!cut.empty()) {
+    do cut.pop_back();
+    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80);
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    name.text = cut + "\u2026";
+    if (name.PreferredSize().x <= width) return;
+  }
 }
 
 }  // namespace game

@@ -14,10 +14,13 @@
 
 namespace engine {
 class Image;
+class Text;
 struct Sprite;
 }  // namespace engine
 
 namespace game {
+
+class RowPrototype;
 
 class PlayerTable final : public engine::Behaviour<PlayerTable> {
  public:
@@ -39,6 +42,9 @@ class PlayerTable final : public engine::Behaviour<PlayerTable> {
   const engine::Sprite* playerPurple = nullptr;
   /// Optional marker of the racer in last place, who then shows no place number.
   const engine::Sprite* playerLast = nullptr;
+  /// Marker of the player's own racer (colour name "white"): unlike a bot's, never the blue of an
+  /// unknown colour, so the player and a blue bot cannot be taken for each other.
+  const engine::Sprite* playerWhite = nullptr;
   /// The rows, top to bottom: row i shows the racer in place i + 1.
   std::vector<engine::Ref<engine::GameObject>> rowPrototypeList;
   /// Only racers that have finished, in finishing order.
@@ -52,6 +58,9 @@ class PlayerTable final : public engine::Behaviour<PlayerTable> {
   glm::vec4 playerGreenColor{1};
   glm::vec4 playerPurpleColor{1};
   glm::vec4 playerLastColor{1};
+  glm::vec4 playerWhiteColor{1};
+  /// The smallest share of its font size a name may shrink to before it is cut with an ellipsis.
+  float nameMinScale = 0.8f;
 
   void Describe(engine::Fields& f) override;
 
@@ -63,13 +72,21 @@ class PlayerTable final : public engine::Behaviour<PlayerTable> {
   void SetMainBackgroundHeight(int rowCount);
   void SetPlayerBackground(engine::GameObject& rowPrototype, engine::GameObject& player);
 
-  /// The display name of a colour the table knows ("Yellow"), or "" for any other.
+  /// The display name of a colour the table knows ("Yellow", "White" for the player's), or "" for
+  /// any other.
   static const char* ColorLabel(const std::string& colorName);
+  /// Fits `name` into `width` canvas units: its font shrinks down to `minScale` of `fontSize`,
+  /// then its end gives way to an ellipsis.
+  static void FitName(engine::Text& name, const std::string& full, float fontSize, float width, float minScale);
 
  private:
   engine::Routine Refresh(float waitTime);
+  void ShowName(size_t row, RowPrototype& prototype, const std::string& name);
+  void FitRowName(size_t row, RowPrototype& prototype);
   struct Live {
     engine::RoutineHandle refresh;
+    std::vector<float> nameSizes;  // each row's name font size as the scene set it
+    std::vector<std::string> names;  // each row's name in full
   };
   engine::Fresh<Live> live_;
 };

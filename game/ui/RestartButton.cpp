@@ -16,10 +16,6 @@
 namespace game {
 
 namespace {
-constexpr float kRetryDelay = 0.5f;
-constexpr float kGrow = 0.5f;
-constexpr float kElasticAmplitude = 1.0f;
-constexpr float kElasticPeriod = 0.65f;
 
 bool TakeResultChoice() {
   UIController* ui = UIController::uiController();
@@ -32,11 +28,15 @@ bool ResultTaken() {
 }
 }  // namespace
 
-void RestartButton::Describe(engine::Fields& f) { f("noThanks", noThanks)("btnText", btnText); }
+void RestartButton::Describe(engine::Fields& f) {
+  f("noThanks", noThanks)("btnText", btnText);
+  f("retryDelay", retryDelay)("growSeconds", growSeconds);
+  f("elasticAmplitude", elasticAmplitude)("elasticPeriod", elasticPeriod);
+}
 
 void RestartButton::OnEnable() {
   const int noThanksDelay = boot::ZarvekConfigAccess::GetLevelRetryNoThanksDelay();
-  ShowButton(transform(), kRetryDelay);
+  ShowButton(transform(), retryDelay);
   if (noThanks) ShowButton(noThanks->transform(), float(noThanksDelay));
 }
 
@@ -49,8 +49,8 @@ void RestartButton::ShowButton(engine::Transform& tr, float delay) {
   engine::Tweens::Kill(tr);
   tr.SetLocalScale(glm::vec3(0));
   const bool reduced = GameSettings::ReducedMotion();
-  engine::Tween grow = engine::Tweens::Scale(tr, 1.0f, GameSettings::PopInDuration(kGrow)).SetDelay(delay);
-  if (!reduced) grow.SetEase(engine::Ease::OutElastic, kElasticAmplitude, kElasticPeriod);
+  engine::Tween grow = engine::Tweens::Scale(tr, 1.0f, GameSettings::PopInDuration(growSeconds)).SetDelay(delay);
+  if (!reduced) grow.SetEase(engine::Ease::OutElastic, elasticAmplitude, elasticPeriod);
 }
 
 void RestartButton::RestartClicked() {

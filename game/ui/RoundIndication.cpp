@@ -8,39 +8,29 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PopIn.h"
 #include "engine/ui/Text.h"
+#include "ui/Fade.h"
 #include "ui/GameSettings.h"
 #include "ui/StageInfo.h"
 
 namespace game {
 
-namespace {
-// In step with the countdown's pop-in: the same delay and the same tween.
-constexpr float kShowDelay = 0.5f;
-constexpr float kPopIn = 0.5f;
-constexpr float kFadeOut = 0.35f;
-}  // namespace
-
-void RoundIndication::Describe(engine::Fields& f) { f("stageText", stageText); }
+void RoundIndication::Describe(engine::Fields& f) {
+  f("stageText", stageText);
+  f("showDelay", showDelay)("popIn", popIn)("fadeOut", fadeOut);
+}
 
 void RoundIndication::ShowIndication() {
-  engine::Tweens::DelayedCall(kShowDelay, [this] {
+  engine::Tweens::DelayedCall(*this, showDelay, [this] {
     UpdateRound();
-    engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(kPopIn));
+    engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(popIn));
   })
-      .SetRealTime()
-      .SetTarget(*this);
+      .SetRealTime();
 }
 
 void RoundIndication::HideIndication() {
   auto* group = GetComponent<engine::CanvasGroup>();
   if (!group) return;
-  engine::Ref<engine::CanvasGroup> ref(group);
-  engine::Tweens::Float([ref] { return ref ? ref->alpha : 0.0f; },
-                        [ref](float a) {
-                          if (ref) ref->alpha = a;
-                        },
-                        0, kFadeOut)
-      .SetTarget(*group);
+  Fade::Group(*group, 0, fadeOut);
 }
 
 void RoundIndication::UpdateRound() {

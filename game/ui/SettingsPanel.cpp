@@ -19,7 +19,6 @@
 namespace game {
 
 namespace {
-constexpr float kPopIn = 0.3f;
 
 void ShowSwitch(engine::GameObject* button, const engine::Ref<engine::Text>& label, bool on, const glm::vec4& onColor,
                 const glm::vec4& offColor) {
@@ -36,6 +35,7 @@ void SettingsPanel::Describe(engine::Fields& f) {
   f("colorBlindButton", colorBlindButton)("colorBlindText", colorBlindText)("ghostButton", ghostButton);
   f("ghostText", ghostText)("graphicsButton", graphicsButton)("graphicsText", graphicsText)("onColor", onColor);
   f("offColor", offColor);
+  f("popIn", popIn);
 }
 
 void SettingsPanel::Start() {
@@ -77,7 +77,7 @@ void SettingsPanel::Open() {
   if (IsOpen()) return;
   Refresh();
   if (engine::GameObject* shown = panel.Get())
-    engine::PopIn(*shown, engine::Ease::OutBack, GameSettings::PopInDuration(kPopIn)).SetRealTime();
+    engine::PopIn(*shown, engine::Ease::OutBack, GameSettings::PopInDuration(popIn)).SetRealTime();
   TraceMenu("settings", true);
 }
 

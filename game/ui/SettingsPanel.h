@@ -43,6 +43,8 @@ class SettingsPanel final : public engine::Behaviour<SettingsPanel> {
   glm::vec4 onColor{0.2f, 0.75f, 0.35f, 1};
   glm::vec4 offColor{0.45f, 0.47f, 0.55f, 1};
 
+  float popIn = 0.3f;  ///< seconds of the panel's pop-in (real time)
+
   void Describe(engine::Fields& f) override;
   void Start() override;
 

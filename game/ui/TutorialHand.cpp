@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/Fade.h"
 
 namespace game {
 
@@ -13,24 +14,17 @@ void TutorialHand::Start() {
   auto* rect = GetComponent<engine::RectTransform>();
   if (!rect) return;
   const float x0 = rect->anchoredPosition.x;
-  engine::Ref<engine::RectTransform> ref(rect);
-  auto moveX = [ref, this](float to, engine::Ease ease) {
-    return engine::Tweens::Float([ref] { return ref ? ref->anchoredPosition.x : 0.0f; },
-                                 [ref](float x) {
-                                   if (ref) ref->anchoredPosition.x = x;
-                                 },
-                                 to, duration)
-        .SetEase(ease)
-        .SetTarget(*ref);
+  auto moveX = [rect, this](float to, engine::Ease ease) {
+    return Fade::Value(*rect, [](engine::RectTransform& r) -> float& { return r.anchoredPosition.x; }, to, duration)
+        .SetEase(ease);
   };
   // The turning points are absolute positions, not offsets from where the hand starts.
-  engine::Tweens::Sequence()
+  engine::Tweens::Sequence(*rect)
       .Append(moveX(-distance, engine::Ease::OutSine))
       .Append(moveX(x0, engine::Ease::InSine))
       .Append(moveX(distance, engine::Ease::OutSine))
       .Append(moveX(x0, engine::Ease::InSine))
-      .SetLoops(engine::kLoopForever, engine::LoopType::Restart)
-      .SetTarget(*rect);
+      .SetLoops(engine::kLoopForever, engine::LoopType::Restart);
 }
 
 }  // namespace game

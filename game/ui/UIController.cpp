@@ -1,5 +1,6 @@
 #include "ui/UIController.h"
 
+#include "audio/OneShotSound.h"
 #include "boot/ZarvekApp.h"
 #include "camera/CameraFollow.h"
 #include "core/MainController.h"
@@ -7,7 +8,6 @@
 #include "core/Var.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Singleton.h"
@@ -22,6 +22,7 @@
 #include "sdk/Zarvek.h"
 #include "ui/AndroidRateController.h"
 #include "ui/CountDown.h"
+#include "ui/Fade.h"
 #include "ui/FinishTable.h"
 #include "ui/MainMenuLogo.h"
 #include "ui/PauseMenu.h"
@@ -36,13 +37,6 @@ namespace game {
 
 namespace {
 
-// The moments of the menus, in seconds.
-constexpr float kJoystickPressDelay = 1.0f;  // real time: the synthetic press after StartGame
-constexpr float kTutorialFade = 0.3f;
-constexpr float kTutorialShown = 5.0f;  // real time
-constexpr float kGoTextWait = 0.6f;
-constexpr float kGoTextFade = 0.25f;
-
 template <typename T>
 T* ComponentOn(const engine::Ref<engine::GameObject>& item) {
   engine::GameObject* object = item.Get();
@@ -56,14 +50,8 @@ void SetActive(const engine::Ref<engine::GameObject>& item, bool active) {
 // Tweens the CanvasGroup alpha of `object` from where it is to `to` in game time.
 engine::Tween FadeGroup(engine::GameObject& object, float to, float duration) {
   auto* group = object.GetComponent<engine::CanvasGroup>();
-  if (!group) return engine::Tweens::DelayedCall(duration, [] {}).SetTarget(object);
-  engine::Ref<engine::CanvasGroup> ref(group);
-  return engine::Tweens::Float([ref] { return ref ? ref->alpha : 0.0f; },
-                               [ref](float a) {
-                                 if (ref) ref->alpha = a;
-                               },
-                               to, duration)
-      .SetTarget(*group);
+  if (!group) return engine::Tweens::DelayedCall(object, duration, [] {});
+  return Fade::Group(*group, to, duration);
 }
 
 }  // namespace
@@ -78,6 +66,7 @@ void UIController::Describe(engine::Fields& f) {
   f("holdToRaceText", holdToRaceText)("tutorial", tutorial)("joystick", joystick)("rateUsPopUp", rateUsPopUp);
   f("closeRateUsButton", closeRateUsButton);
   f("uiSound", uiSound)("clickSound", clickSound)("goSound", goSound)("winSound", winSound)("loseSound", loseSound);
+  f("joystickPressDelay", joystickPressDelay)("tutorialFade", tutorialFade)("tutorialShown", tutorialShown)("goTextWait", goTextWait)("goTextFade", goTextFade);
 }
 
 void UIController::Awake() {
@@ -147,7 +136,7 @@ void UIController::StartGame() {
   MainController* controller = MainController::mainController();
   if (!controller || controller->currentGameState != GameStates::ReadyToPlay) return;
   StartPlay();
-  engine::Tweens::DelayedCall(kJoystickPressDelay, [this] { PressJoystick(); }).SetRealTime().SetTarget(*this);
+  engine::Tweens::DelayedCall(*this, joystickPressDelay, [this] { PressJoystick(); }).SetRealTime();
 }
 
 void UIController::PressJoystick() {
@@ -192,8 +181,8 @@ void UIController::ShowTutorial() {
   engine::GameObject* overlay = tutorial.Get();
   if (!overlay) return;
   overlay->SetActive(true);
-  FadeGroup(*overlay, 1, kTutorialFade);
-  engine::Tweens::DelayedCall(kTutorialShown, [this] { HideTutorial(); }).SetRealTime().SetTarget(*this);
+  FadeGroup(*overlay, 1, tutorialFade);
+  engine::Tweens::DelayedCall(*this, tutorialShown, [this] { HideTutorial(); }).SetRealTime();
   TraceMenu("tutorial", true);
 }
 
@@ -201,7 +190,7 @@ void UIController::HideTutorial() {
   engine::GameObject* overlay = tutorial.Get();
   if (!overlay) return;
   engine::Ref<engine::GameObject> ref(overlay);
-  FadeGroup(*overlay, 0, kTutorialFade).OnComplete([ref] {
+  FadeGroup(*overlay, 0, tutorialFade).OnComplete([ref] {
     if (ref) ref->SetActive(false);
   });
   TraceMenu("tutorial", false);
@@ -210,7 +199,7 @@ void UIController::HideTutorial() {
 void UIController::ShowGoText() {
   SetActive(goText, true);
   StopRoutine(live_.goTextRoutine);
-  live_.goTextRoutine = StartRoutine(HideGoText(kGoTextWait));
+  live_.goTextRoutine = StartRoutine(HideGoText(goTextWait));
   PlayInterfaceSound(goSound);
   TraceMenu("go", true);
 }
@@ -219,13 +208,7 @@ engine::Routine UIController::HideGoText(float waitTime) {
   co_await engine::Seconds(waitTime);
   auto* text = ComponentOn<engine::Text>(goText);
   if (!text) co_return;
-  engine::Ref<engine::Text> ref(text);
-  engine::Tweens::Float([ref] { return ref ? ref->color.a : 0.0f; },
-                        [ref](float a) {
-                          if (ref) ref->color.a = a;
-                        },
-                        0, kGoTextFade)
-      .SetTarget(*text);
+  Fade::TextAlpha(*text, 0, goTextFade);
   TraceMenu("go", false);
 }
 
@@ -366,14 +349,9 @@ bool UIController::TakeResultChoice() {
 void UIController::PlayInterfaceSound(const std::shared_ptr<engine::AudioClip>& clip) {
   engine::GameObject* prototype = uiSound.Get();
   if (!clip || !prototype) return;
-  engine::GameObject& made = engine::Instantiate(*prototype);
-  auto* source = made.GetComponent<engine::AudioSource>();
-  if (!source) return;
-  source->clip = clip;
-  source->Play();
   const MainController* controller = MainController::mainController();
-  if (controller && controller->mainAudioMixer) source->outputAudioMixerGroup = controller->mainAudioMixer->master();
-  engine::trace::Write("sound", {{"clip", clip->name()}, {"group", "Master"}});
+  const auto master = controller && controller->mainAudioMixer ? controller->mainAudioMixer->master() : nullptr;
+  OneShotSound::Play(engine::Instantiate(*prototype), clip, master, "Master");
 }
 
 }  // namespace game

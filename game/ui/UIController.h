@@ -51,6 +51,12 @@ class UIController final : public engine::Behaviour<UIController> {
   std::shared_ptr<engine::AudioClip> winSound;
   std::shared_ptr<engine::AudioClip> loseSound;
 
+  float joystickPressDelay = 1.0f;  ///< real seconds from StartGame to the synthetic press on the joystick
+  float tutorialFade = 0.3f;  ///< seconds of the tutorial's fade in and out
+  float tutorialShown = 5.0f;  ///< real seconds the tutorial stays
+  float goTextWait = 0.6f;  ///< seconds the "go" text stays before it fades
+  float goTextFade = 0.25f;
+
   void Describe(engine::Fields& f) override;
   /// Registers, and listens to the race: the main menu and the progress when the stage is ready,
   /// play on a press of the joystick, the race screens at the race start, the finish menu (and the

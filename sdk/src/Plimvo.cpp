@@ -1,13 +1,12 @@
 #include "Plimvo.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <set>
 #include <utility>
 
 #include "AnalyticsEvent.h"
 #include "CreativeCache.h"
+#include "Md5.h"
 #include "PlimvoBehaviour.h"
 #include "RuntimeInfoManager.h"
 #include "SdkServices.h"
@@ -82,12 +81,10 @@ std::string Plimvo::ListUrl(const std::string& idfa, long long breaker) {
 }
 
 std::string Plimvo::Md5Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+  const Md5Digest digest = Md5(bytes);
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
+  for (size_t i = 0; i < digest.size(); ++i) {
     hex += kHex[digest[i] >> 4];
     hex += kHex[digest[i] & 15];
   }

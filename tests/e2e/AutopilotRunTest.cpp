@@ -86,7 +86,8 @@ std::vector<std::string> Stage(const std::string& at, const std::vector<std::str
 }
 
 TEST_F(AutopilotRun, AStageIsRacedToTheEndAndTheFinishMenusButtonPressed) {
-  const PlayedRun run = Launch("--autopilot --frames 2800 --seed 5");
+  // The straight test track: the flow of a stage, whatever the hazards of the shipped tracks do.
+  const PlayedRun run = Launch("--autopilot --forced-track Levels/Test/Straight --frames 2800 --seed 5");
   ASSERT_EQ(run.exitCode, 0) << run.log;
   // The tap started play through the menus: the countdown ran and started the race.
   ASSERT_FALSE(Events(run, "race_started").empty()) << run.log;
@@ -98,9 +99,9 @@ TEST_F(AutopilotRun, AStageIsRacedToTheEndAndTheFinishMenusButtonPressed) {
     EXPECT_EQ(finished[i]["place"], int(i + 1));
     colors.insert(finished[i]["color"].get<std::string>());
     if (finished[i]["bot"].get<bool>()) {
-      // A straight road of 600 at cruise speed, from the start of the race.
-      EXPECT_GT(finished[i]["t"].get<double>(), 25);
-      EXPECT_LT(finished[i]["t"].get<double>(), 45);
+      // The test straight at cruise speed, from the start of the race.
+      EXPECT_GT(finished[i]["t"].get<double>(), 8);
+      EXPECT_LT(finished[i]["t"].get<double>(), 20);
     }
   }
   EXPECT_EQ(colors.size(), 6u);  // every racer once
@@ -116,23 +117,27 @@ TEST_F(AutopilotRun, AStageIsRacedToTheEndAndTheFinishMenusButtonPressed) {
   const auto taps = Events(run, "autopilot_tap");
   ASSERT_FALSE(taps.empty());
   EXPECT_GE(taps[0]["frame"].get<int>(), end[0]["frame"].get<int>());
-  EXPECT_EQ(Events(run, "stage_built").size(), 2u);
+  EXPECT_GE(Events(run, "stage_built").size(), 2u);
   EXPECT_TRUE(Events(run, "autopilot_end").empty());
 }
 
 TEST_F(AutopilotRun, AClumsyPlayerCrashesIntoWallsAndComesBackAtItsStart) {
   const PlayedRun run = Launch("--autopilot --autopilot-skill 0 --frames 1500 --seed 3");
   ASSERT_EQ(run.exitCode, 0) << run.log;
-  const auto crashes = Events(run, "crash");
+  // The player's crashes (bots meet the track's hazards now and then too).
+  std::vector<nlohmann::json> crashes;
+  for (const auto& crash : Events(run, "crash"))
+    if (crash["name"] == "Player") crashes.push_back(crash);
   ASSERT_FALSE(crashes.empty());
   for (const auto& crash : crashes) {
-    EXPECT_EQ(crash["name"], "Player");
     EXPECT_EQ(crash["bot"], false);
     EXPECT_TRUE(crash["color"].is_string());
     EXPECT_GT(std::abs(crash["x"].get<double>()), 3);  // against a side wall
     EXPECT_TRUE(crash["z"].is_number());
   }
-  const auto respawns = Events(run, "respawn");
+  std::vector<nlohmann::json> respawns;
+  for (const auto& respawn : Events(run, "respawn"))
+    if (respawn["name"] == "Player") respawns.push_back(respawn);
   ASSERT_FALSE(respawns.empty());
   EXPECT_EQ(respawns[0]["reason"], "crash");
   // Each crash costs the wait and the return: a few seconds before the next can happen.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,6 +160,27 @@ TEST_F(HeadlessRun, StartsInTheLoadingSceneAndBuildsTheFirstStageOfLevelZero) {
   EXPECT_FALSE(racers[5]["bot"].get<bool>());
 }
 
+// --trace-poses N: every racer of the stage, by its name, every N frames once the stage is built.
+TEST_F(HeadlessRun, PosesNameEveryRacerOfTheStageEveryNFrames) {
+  const RunResult run = Launch("--frames 400 --seed 5 --trace-poses 100");
+  ASSERT_EQ(run.exitCode, 0);
+  const auto built = Events(run, "stage_built");
+  ASSERT_EQ(built.size(), 1u);
+  std::multiset<std::string> racers;
+  for (const auto& racer : built[0]["racers"]) racers.insert(racer["bot"].get<bool>() ? racer["name"].get<std::string>() : "Player");
+  std::map<int, std::multiset<std::string>> byFrame;
+  for (const auto& pose : Events(run, "pose")) {
+    EXPECT_TRUE(pose["x"].is_number() && pose["z"].is_number()) << pose;
+    byFrame[pose["frame"].get<int>()].insert(pose["name"].get<std::string>());
+  }
+  ASSERT_EQ(byFrame.size(), 3u);  // frames 200, 300 and 400; at frame 100 the loading scene is on
+  for (const auto& [frame, names] : byFrame) {
+    EXPECT_EQ(frame % 100, 0);
+    EXPECT_EQ(names, racers) << frame;
+  }
+  EXPECT_EQ(Launch("--frames 1 --trace-poses -2", "bad.jsonl").exitCode, 2);
+}
+
 // Levels and stages are counted from 0 in the game and from 1 wherever they are reported.
 TEST_F(HeadlessRun, TheFirstRaceOfLevelZeroReportsLevelOne) {
   const RunResult run = Launch("--autopilot --frames 700 --seed 5");
@@ -281,6 +304,16 @@ TEST_F(HeadlessRun, SpaceStartsEscapePausesAndResumesAndEscapeInTheMenuQuits) {
   ASSERT_EQ(end.size(), 1u);
   EXPECT_TRUE(end[0]["quit"].get<bool>());
   EXPECT_LE(end[0]["frames"].get<int>(), 332);
+}
+
+// "Main" without the loading scene has no roster and so no bots: the player races alone, and the
+// stage is built once, not again every time a lone racer was beaten before its race.
+TEST_F(HeadlessRun, AStageWithoutBotsIsBuiltOnceAndRacedAlone) {
+  const RunResult run = Launch("--scene Main --frames 600 --seed 3 --autopilot");
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Events(run, "stage_built").size(), 1u) << run.rawTrace;
+  EXPECT_TRUE(Events(run, "player_beaten").empty());
+  EXPECT_EQ(Events(run, "race_started").size(), 1u);
 }
 
 // The key printed "Enter" and the name "Return" both start play in an input script, as in a window.

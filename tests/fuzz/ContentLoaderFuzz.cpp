@@ -83,7 +83,6 @@ struct World {
   }
 };
 
-World* world = nullptr;
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -109,7 +108,8 @@ bool LoadAndDump(const engine::JsonIn& document, engine::Json& dumped) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  world = new World();
+  // Static, so the content folder goes when the run ends.
+  static World world;
   return 0;
 }
 

@@ -11,15 +11,10 @@
 #include "engine/platform/Settings.h"
 #include "support/TempFolder.h"
 
-namespace {
-
-tests::TempFolder* folder = nullptr;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder = new tests::TempFolder("fuzz-settings");
-  engine::DataFolder::SetPath(folder->withSlash());
+  // Static, so the data folder goes when the run ends.
+  static const tests::TempFolder folder("fuzz-settings");
+  engine::DataFolder::SetPath(folder.withSlash());
   return 0;
 }
 

@@ -46,9 +46,6 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Get().routines().Start(std::move(routine), Id()); }
 
-RoutineHandle Component::StartRoutine(KeptRoutine routine) {
-  return Engine::Get().routines().Start(std::move(routine), Id());
-}
 
 void Component::StopRoutine(RoutineHandle& handle) {
   if (handle) Engine::Get().routines().Stop(handle);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -39,9 +38,7 @@ bool Routine::await_suspend(Handle parent) {
   RoutineScheduler& scheduler = Engine::Get().routines();
   RoutineScheduler::Entry* current = scheduler.current_;
   const ObjectId owner = current ? current->owner : ObjectId{};
-  // A lambda called in place here lives in the parent's frame until this child ends, and the
-  // child stops with the parent, so it needs no keeping.
-  const RoutineHandle child = scheduler.Adopt(std::move(*this), owner, nullptr, current ? current->id : 0);
+  const RoutineHandle child = scheduler.Adopt(std::move(*this), owner, current ? current->id : 0);
   if (!scheduler.IsRunning(child)) return false;  // finished without waiting: go straight on
   WaitCondition wait;
   wait.kind = WaitCondition::Kind::Child;
@@ -76,27 +73,14 @@ RoutineScheduler::~RoutineScheduler() {
     if ((*it)->handle) (*it)->handle.destroy();
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId owner) {
-  if (routine.ReadsCallable())
-    throw std::logic_error(
-        "StartRoutine: the routine was made by calling a lambda with captures in place, and that lambda "
-        "dies at the end of the statement while the routine still reads its captures; pass the lambda "
-        "itself: StartRoutine([..]() -> Routine { ... }) without the trailing ()");
-  return Adopt(std::move(routine), owner, nullptr, 0);
-}
+RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId owner) { return Adopt(std::move(routine), owner, 0); }
 
-RoutineHandle RoutineScheduler::Start(KeptRoutine routine, ObjectId owner) {
-  return Adopt(std::move(routine.routine), owner, std::move(routine.maker), 0);
-}
-
-RoutineHandle RoutineScheduler::Adopt(Routine routine, ObjectId owner, std::shared_ptr<void> maker,
-                                      uint64_t parent) {
+RoutineHandle RoutineScheduler::Adopt(Routine routine, ObjectId owner, uint64_t parent) {
   auto entry = std::make_unique<Entry>();
   entry->id = nextId_++;
   entry->owner = owner;
   entry->scene = ActiveSceneSerial();
   entry->parent = parent;
-  entry->maker = std::move(maker);
   entry->handle = routine.Release();
   Entry& started = *entry;
   entries_.push_back(std::move(entry));
@@ -177,8 +161,9 @@ void RoutineScheduler::Sweep() {
   if (resumeDepth_ > 0 || current_) return;
   if (std::none_of(entries_.begin(), entries_.end(), [](const auto& entry) { return entry->stopped; }))
     return;
-  // A child stops with its parent: it may read a lambda that lives in the parent's frame. Entries
-  // are in start order, so parents come before their children and one pass reaches every level.
+  // A child stops with its parent: it may read the parent's frame (its arguments, passed by
+  // reference). Entries are in start order, so parents come before their children and one pass
+  // reaches every level.
   std::vector<uint64_t> stopped;  // ascending, as the ids are
   for (auto& entry : entries_) {
     if (!entry->stopped && entry->parent != 0 &&
@@ -186,7 +171,7 @@ void RoutineScheduler::Sweep() {
       entry->stopped = true;
     if (entry->stopped) stopped.push_back(entry->id);
   }
-  // Children's frames go first, then the parents' frames they may refer to, then the makers.
+  // Children's frames go first, then the parents' frames they may refer to.
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
     if ((*it)->stopped && (*it)->handle) (*it)->handle.destroy();
   std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return entry->stopped; });

@@ -8,6 +8,8 @@ struct View {
   int width = 540;
   int height = 960;
   float dpiScale = 1.0f;
+  float safeTop = -1;
+  float safeBottom = -1;
   std::vector<OverlayRect> rects;
 };
 View& TheView() {
@@ -23,6 +25,12 @@ void Screen::SetSize(int width, int height, float dpiScale) {
   TheView().width = width;
   TheView().height = height;
   TheView().dpiScale = dpiScale;
+}
+float Screen::safeInsetTop() { return TheView().safeTop; }
+float Screen::safeInsetBottom() { return TheView().safeBottom; }
+void Screen::SetSafeInsets(float topPoints, float bottomPoints) {
+  TheView().safeTop = topPoints;
+  TheView().safeBottom = bottomPoints;
 }
 
 void Overlay::FillRect(const glm::vec2& position, const glm::vec2& size, const glm::vec4& color) {

@@ -276,22 +276,6 @@ void WorkerLoop() {
 
 }  // namespace
 
-std::string UrlEncode(const std::string& value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  encoded.reserve(value.size() * 3);
-  for (unsigned char c : value) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      encoded += static_cast<char>(c);
-    } else {
-      encoded += '%';
-      encoded += kHex[c >> 4];
-      encoded += kHex[c & 15];
-    }
-  }
-  return encoded;
-}
-
 uint64_t Http::Send(HttpRequest request) {
   // The library first: its exit-time cleanup then runs after the state's destructor has stopped the
   // worker, so the worker's TLS state is freed by the library and not left behind.

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <optional>
 
-#include <SDL.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Options.h"
@@ -39,20 +37,6 @@ std::string Lower(std::string text) {
 
 // ---------------------------------------------------------------------------------------------
 // Implementations
-
-PlatformKind DesktopPlatformServices::kind() const {
-  const char* name = SDL_GetPlatform();
-  if (std::strcmp(name, "Android") == 0) return PlatformKind::Android;
-  if (std::strcmp(name, "iOS") == 0) return PlatformKind::Ios;
-  return PlatformKind::Desktop;
-}
-
-bool DesktopPlatformServices::OpenUrl(const std::string& url) {
-  // SDL hands the link to the system's opener directly (no shell to interpret it).
-  if (SDL_OpenURL(url.c_str()) == 0) return true;
-  LogWarning("platform: could not open \"", url, "\": ", SDL_GetError());
-  return false;
-}
 
 bool RecordingPlatformServices::OpenUrl(const std::string& url) {
   opened_.push_back(url);
@@ -117,7 +101,7 @@ void Platform::UseRecordingServices() { SetServices(std::make_unique<RecordingPl
 
 PlatformServices& Platform::services() {
   auto& services = State().services;
-  if (!services) services = std::make_unique<DesktopPlatformServices>();
+  if (!services) services = MakeSystemServices();
   return *services;
 }
 

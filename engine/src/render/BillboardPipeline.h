@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Billboards.h"

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <glm/glm.hpp>
 
 #include "engine/render/ShaderProgram.h"

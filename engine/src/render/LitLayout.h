@@ -2,7 +2,7 @@
 // scenery that draw with it.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"

@@ -4,7 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <climits>
 #include <fstream>
@@ -25,6 +25,7 @@ RenderView currentView;
 RenderStats lastStats;
 ViewSize frameSize;
 bool frameOpen = false;
+bool firstPresentNoted = false;
 double firstPresentSeconds = -1;
 
 // Seconds since this process started, from the kernel's start time (10 ms resolution), so the
@@ -45,10 +46,12 @@ double SecondsSinceProcessStart() {
 }
 
 void NoteFirstPresent() {
-  if (firstPresentSeconds >= 0) return;
+  // Once only, also where the process start is unknown (a browser has no /proc: the page times it).
+  if (firstPresentNoted) return;
+  firstPresentNoted = true;
   glFinish();  // count the frame as shown only once the GPU has drawn it
   firstPresentSeconds = SecondsSinceProcessStart();
-  LogInfo("render: first frame presented ", firstPresentSeconds, " s after process start");
+  if (firstPresentSeconds >= 0) LogInfo("render: first frame presented ", firstPresentSeconds, " s after process start");
 }
 }  // namespace
 

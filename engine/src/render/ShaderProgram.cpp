@@ -30,7 +30,7 @@ GLuint Compile(const char* name, GLenum stage, const std::string& source) {
 }  // namespace
 
 std::string ShaderProgram::Prelude() {
-  if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+  if (GlIsDesktop()) return "#version 330 core\n";
   return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
 }
 

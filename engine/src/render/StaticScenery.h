@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "engine/render/Gl.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

@@ -76,11 +76,6 @@ Tween& Tween::SetRealTime(bool realTime) {
   return *this;
 }
 
-Tween& Tween::SetTarget(const Object& target) {
-  if (TweenState* tween = Live(serial_)) tween->target = target.Id();
-  return *this;
-}
-
 Tween& Tween::OnComplete(std::function<void()> callback) {
   if (TweenState* tween = Live(serial_)) tween->onComplete = std::move(callback);
   return *this;

@@ -107,10 +107,12 @@ Tween Tweens::Scale(Transform& target, const glm::vec3& to, float duration) {
 }
 Tween Tweens::Scale(Transform& target, float to, float duration) { return Scale(target, glm::vec3(to), duration); }
 
-Tween Tweens::Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
+Tween Tweens::Float(TweenOwner owner, std::function<float()> getter, std::function<void(float)> setter, float to,
+                    float duration) {
   auto start = std::make_shared<float>(0.0f);
   auto tween = std::make_unique<PropertyTween>([start, getter] { *start = getter(); },
                                                [start, setter, to](float e) { setter(*start + (to - *start) * e); });
+  tween->target = owner.id();
   return Start(std::move(tween), duration);
 }
 
@@ -135,10 +137,15 @@ Tween Tweens::LocalPath(Transform& target, std::vector<glm::vec3> waypoints, flo
   return Start(std::make_unique<PathTween>(target, std::move(waypoints), true), duration);
 }
 
-Tween Tweens::Sequence() { return Start(std::make_unique<SequenceState>(), 0); }
+Tween Tweens::Sequence(TweenOwner owner) {
+  auto sequence = std::make_unique<SequenceState>();
+  sequence->target = owner.id();
+  return Start(std::move(sequence), 0);
+}
 
-Tween Tweens::DelayedCall(float seconds, std::function<void()> callback) {
+Tween Tweens::DelayedCall(TweenOwner owner, float seconds, std::function<void()> callback) {
   auto call = std::make_unique<PropertyTween>(nullptr, [](float) {});
+  call->target = owner.id();
   call->delay = std::max(0.0f, seconds);
   call->onComplete = std::move(callback);
   return Start(std::move(call), 0);

@@ -32,8 +32,11 @@ void SafeArea::Apply() {
   if (!rt) return;
   const bool tall = Screen::width() > 0 && float(Screen::height()) > tallAspect * float(Screen::width());
   const float unitsPerPoint = Screen::dpiScale() / CanvasScaleAbove(gameObject());
-  const float below = (bottom + (tall ? tallBottom : 0)) * unitsPerPoint;
-  const float above = (top + (tall ? tallTop : 0)) * unitsPerPoint;
+  // A device that reports its insets is believed; otherwise a tall screen is taken to have a notch.
+  const float notch = Screen::safeInsetTop() >= 0 ? Screen::safeInsetTop() : (tall ? tallTop : 0);
+  const float homeBar = Screen::safeInsetBottom() >= 0 ? Screen::safeInsetBottom() : (tall ? tallBottom : 0);
+  const float below = (bottom + homeBar) * unitsPerPoint;
+  const float above = (top + notch) * unitsPerPoint;
   rt->anchorMin = glm::vec2(0);
   rt->anchorMax = glm::vec2(1);
   rt->pivot = glm::vec2(0.5f);

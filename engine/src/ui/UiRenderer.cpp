@@ -1,6 +1,6 @@
 #include "ui/UiRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

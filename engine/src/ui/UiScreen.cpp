@@ -22,12 +22,11 @@ UiScreen& ScreenOf(GameObject& object) {
 
 Tween FadeTo(CanvasGroup& group, float alpha, float seconds, bool realTime) {
   Ref<CanvasGroup> ref(group);
-  return Tweens::Float([ref] { return ref ? ref->alpha : 0.0f; },
+  return Tweens::Float(group, [ref] { return ref ? ref->alpha : 0.0f; },
                        [ref](float a) {
                          if (ref) ref->alpha = a;
                        },
                        alpha, seconds)
-      .SetTarget(group)
       .SetEase(Ease::Linear)
       .SetRealTime(realTime);
 }

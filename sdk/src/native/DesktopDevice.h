@@ -1,5 +1,6 @@
 // Device information on desktop: the build's version, the OS and machine from the kernel, the
-// language from the locale environment, random installation ids, no advertising identifier.
+// language from the locale environment, random installation ids, no advertising identifier. The web
+// build asks the browser instead (web/DesktopDevice.cpp: user agent, language, online flag).
 #pragma once
 
 #include "sdk/SdkPorts.h"

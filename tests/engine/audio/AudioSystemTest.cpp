@@ -20,6 +20,19 @@
 namespace engine::test {
 namespace {
 
+// Test sounds from the synthesis's blocks: a noise burst that decays, and a tone that loops.
+std::shared_ptr<AudioClip> Burst(uint64_t seed, float seconds = 0.7f) {
+  SoundSynth::Noise noise(seed);
+  std::vector<double> samples(SoundSynth::FrameCount(seconds));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = noise.Signed() * std::exp(-double(i) / 4800.0);
+  return SoundSynth::Finish("burst", std::move(samples), 0.8f, true);
+}
+std::shared_ptr<AudioClip> Hum(double hz) {
+  std::vector<double> samples(SoundSynth::FrameCount(1));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(2 * 3.14159265358979 * hz * double(i) / 48000.0);
+  return SoundSynth::Finish("hum", std::move(samples), 0.8f, false);
+}
+
 struct WavFile {
   std::string riff, wave, fmt, dataTag;
   uint32_t riffSize = 0, fmtSize = 0, dataSize = 0, sampleRate = 0, byteRate = 0;
@@ -84,7 +97,7 @@ class AudioCapture : public AudioScene {
 TEST_F(AudioCapture, HeadlessRunWritesWhatTheFramesRendered) {
   ASSERT_EQ(audio().output(), AudioSystem::Output::Loopback);
   EXPECT_TRUE(audio().capturing());
-  AudioSource& source = MakeSource(SoundSynth::CrashBurst(7));
+  AudioSource& source = MakeSource(Burst(7));
   source.Play();
   constexpr int kFrames = 45;
   engine_->RunFrames(kFrames);
@@ -119,7 +132,7 @@ TEST_F(AudioCapture, HeadlessRunWritesWhatTheFramesRendered) {
 }
 
 TEST_F(AudioCapture, StopCaptureCompletesTheFileEarly) {
-  MakeSource(SoundSynth::EngineLoop(1)).Play();
+  MakeSource(Hum(90)).Play();
   engine_->RunFrames(6);
   audio().StopCapture();
   EXPECT_FALSE(audio().capturing());
@@ -193,14 +206,14 @@ TEST(AudioDeterminism, SameRunSameSamples) {
     camera.AddComponent<AudioListener>();
     GameObject& racer = CreateObject("racer");
     AudioSource& hum = racer.AddComponent<AudioSource>([](AudioSource& s) {
-      s.clip = SoundSynth::EngineLoop(3);
+      s.clip = Hum(84);
       s.loop = true;
     });
     std::vector<float> heard;
     for (int frame = 0; frame < 40; ++frame) {
       racer.transform().SetPosition({std::sin(frame * 0.2f) * 5, 0, 3});
       hum.pitch = 1 + frame * 0.02f;
-      if (frame == 10) hum.PlayOneShot(SoundSynth::JumpWhoosh(4));
+      if (frame == 10) hum.PlayOneShot(Burst(4, 0.45f));
       engine.RunFrames(1);
       const auto& block = engine.Service<AudioSystem>().lastBlock();
       heard.insert(heard.end(), block.begin(), block.end());

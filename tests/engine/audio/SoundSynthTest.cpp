@@ -1,90 +1,60 @@
+// The engine's synthesis: seeded noise, the band pass, the finish every made clip gets; and clip data.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
+#include <numbers>
+#include <vector>
 
 #include "engine/audio/SoundSynth.h"
 
 namespace engine {
 namespace {
 
-double Rms(const AudioClip& clip, double from, double to) {
-  const auto begin = int64_t(from * double(clip.samples())), end = int64_t(to * double(clip.samples()));
-  double sum = 0;
-  for (int64_t i = begin; i < end; ++i) sum += double(clip.SampleAt(i)) * clip.SampleAt(i);
-  return std::sqrt(sum / double(std::max<int64_t>(1, end - begin)));
+TEST(SoundSynth, NoiseIsTheSameForTheSameSeedAndStaysInRange) {
+  SoundSynth::Noise a(5), b(5), c(6);
+  bool differs = false;
+  for (int i = 0; i < 1000; ++i) {
+    const double x = a.Signed();
+    EXPECT_EQ(x, b.Signed());
+    EXPECT_LE(std::abs(x), 1.0);
+    differs |= x != c.Signed();
+    const double unit = a.Unit();
+    b.Unit();
+    c.Unit();
+    EXPECT_GE(unit, 0.0);
+    EXPECT_LE(unit, 1.0);
+  }
+  EXPECT_TRUE(differs);
 }
 
-// Sign changes per second over a stretch of the clip: a rough measure of where its energy sits.
-double CrossingRate(const AudioClip& clip, double from, double to) {
-  const auto begin = int64_t(from * double(clip.samples())), end = int64_t(to * double(clip.samples()));
-  int crossings = 0;
-  for (int64_t i = begin + 1; i < end; ++i) crossings += (clip.SampleAt(i - 1) < 0) != (clip.SampleAt(i) < 0);
-  return crossings / (double(end - begin) / clip.frequency());
-}
-
-struct Maker {
-  const char* name;
-  std::function<std::shared_ptr<AudioClip>(uint64_t)> make;
-  float seconds;
-  bool fadesOut;
-};
-
-const Maker kMakers[] = {
-    {"crash", [](uint64_t s) { return SoundSynth::CrashBurst(s); }, 0.7f, true},
-    {"whoosh", [](uint64_t s) { return SoundSynth::JumpWhoosh(s); }, 0.45f, true},
-    {"thud", [](uint64_t s) { return SoundSynth::Thud(s); }, 0.3f, true},
-    {"engine", [](uint64_t s) { return SoundSynth::EngineLoop(s); }, 1.0f, false},
-    {"click", [](uint64_t s) { return SoundSynth::UiClick(s); }, 0.03f, true},
-};
-
-TEST(SoundSynth, EveryClipIsSeededNormalisedMonoAndEndsClean) {
-  for (const Maker& maker : kMakers) {
-    SCOPED_TRACE(maker.name);
-    const auto clip = maker.make(11);
-    EXPECT_EQ(clip->channels(), 1);
-    EXPECT_EQ(clip->frequency(), SoundSynth::kSampleRate);
-    EXPECT_NEAR(clip->length(), maker.seconds, 1e-4);
-    float peak = 0;
-    for (float s : clip->pcmFloat()) peak = std::max(peak, std::abs(s));
-    EXPECT_NEAR(peak, SoundSynth::kPeak, 1e-5);
-    if (maker.fadesOut) {
-      EXPECT_EQ(clip->pcmFloat().back(), 0.0f);
+// A tone at the centre comes through whole; one three octaves away hardly at all.
+TEST(SoundSynth, TheBandPassPassesItsCentre) {
+  auto gain = [](double hz) {
+    SoundSynth::BandPass band;
+    double peak = 0;
+    for (int i = 0; i < SoundSynth::kSampleRate / 4; ++i) {
+      const double out = band.Step(std::sin(2 * std::numbers::pi * hz * i / SoundSynth::kSampleRate), 1000, 2);
+      if (i > SoundSynth::kSampleRate / 8) peak = std::max(peak, std::abs(out));
     }
-
-    EXPECT_EQ(maker.make(11)->pcmFloat(), clip->pcmFloat());
-    EXPECT_NE(maker.make(12)->pcmFloat(), clip->pcmFloat());
-  }
+    return peak;
+  };
+  EXPECT_NEAR(gain(1000), 1, 0.02);
+  EXPECT_LT(gain(8000), 0.1);
 }
 
-TEST(SoundSynth, CrashAndThudDecay) {
-  for (const auto& clip : {SoundSynth::CrashBurst(1), SoundSynth::Thud(1)}) {
-    SCOPED_TRACE(clip->name());
-    EXPECT_GT(Rms(*clip, 0, 0.25), 4 * Rms(*clip, 0.75, 1));
-  }
-}
-
-TEST(SoundSynth, WhooshSweepsUpAndSwells) {
-  const auto clip = SoundSynth::JumpWhoosh(5);
-  EXPECT_GT(CrossingRate(*clip, 0.7, 0.9), 2.5 * CrossingRate(*clip, 0.1, 0.3));
-  EXPECT_GT(Rms(*clip, 0.4, 0.6), 2 * Rms(*clip, 0, 0.1));
-}
-
-TEST(SoundSynth, ThudIsLowAndClickIsHigh) {
-  EXPECT_LT(CrossingRate(*SoundSynth::Thud(2), 0.2, 1), 300);
-  EXPECT_GT(CrossingRate(*SoundSynth::UiClick(2), 0, 0.5), 3000);
-}
-
-TEST(SoundSynth, EngineLoopHasNoSeam) {
-  for (float hz : {90.0f, 55.5f, 140.0f}) {
-    const auto clip = SoundSynth::EngineLoop(9, hz, 0.8f);
-    const auto& s = clip->pcmFloat();
-    float largestStep = 0;
-    for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
-    // Wrapping from the last sample to the first is a step like any other.
-    EXPECT_LE(std::abs(s.front() - s.back()), largestStep) << hz;
-    EXPECT_GT(largestStep, 0.0f);
-  }
+TEST(SoundSynth, FinishScalesToThePeakAndFadesTheEndUnlessTheClipLoops) {
+  EXPECT_EQ(SoundSynth::FrameCount(0.5f), 24000u);
+  EXPECT_EQ(SoundSynth::FrameCount(0), 1u);
+  const std::vector<double> samples(4800, -2.0);
+  const auto faded = SoundSynth::Finish("faded", samples, 0.5f, true);
+  EXPECT_EQ(faded->name(), "faded");
+  EXPECT_EQ(faded->channels(), 1);
+  EXPECT_EQ(faded->frequency(), SoundSynth::kSampleRate);
+  EXPECT_FLOAT_EQ(faded->pcmFloat().front(), -0.5f);
+  EXPECT_EQ(faded->pcmFloat().back(), 0.0f);
+  const auto looped = SoundSynth::Finish("looped", samples, 0.5f, false);
+  EXPECT_FLOAT_EQ(looped->pcmFloat().back(), -0.5f);
+  EXPECT_EQ(SoundSynth::Finish("silent", std::vector<double>(10, 0.0), 0.5f, true)->pcmFloat(), std::vector<float>(10, 0));
 }
 
 TEST(AudioClipData, FormatsAndBadArguments) {

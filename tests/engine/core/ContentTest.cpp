@@ -143,18 +143,24 @@ TEST_F(ContentTest, DumpLoadDumpKeepsEveryFloatAndTheText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Write("Levels/First.json", std::string(R"({"objects": [{"name": "T", )") + c.object + "}]}");
+    // What the first load read, kept: writing the second file clears the loaded templates.
     const GameObject& first = engine.templates().LoadOrThrow("Levels/First");
     const Json dumped = content::Dump(first.store());
+    const Probe* read = first.GetComponent<Probe>();
+    const float speed = read ? read->speed : 0;
+    const glm::vec4 color = read ? read->color : glm::vec4(0);
+    const glm::vec3 position = first.transform().localPosition();
+    const glm::quat rotation = first.transform().localRotation();
     EXPECT_EQ(dumped.dump(), std::string(R"({"objects":[{"name":"T",)") + c.dumped + "}]}");
     Write("Levels/Second.json", content::Format(dumped));
     const GameObject& second = engine.templates().LoadOrThrow("Levels/Second");
     EXPECT_EQ(content::Dump(second.store()).dump(), dumped.dump());
     // The same floats, bit for bit: a dump never moves a value.
-    EXPECT_EQ(second.transform().localPosition(), first.transform().localPosition());
-    EXPECT_EQ(second.transform().localRotation(), first.transform().localRotation());
-    if (const Probe* probe = first.GetComponent<Probe>()) {
-      EXPECT_EQ(second.GetComponent<Probe>()->speed, probe->speed);
-      EXPECT_EQ(second.GetComponent<Probe>()->color, probe->color);
+    EXPECT_EQ(second.transform().localPosition(), position);
+    EXPECT_EQ(second.transform().localRotation(), rotation);
+    if (const Probe* again = second.GetComponent<Probe>()) {
+      EXPECT_EQ(again->speed, speed);
+      EXPECT_EQ(again->color, color);
     }
   }
 }

@@ -62,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FrameClock, ACappedFrameKeepsRoutinesAndFixedTimeOnGameTime) {
   double resumedAt = -1;
   engine.routines().Start(
-      [&]() -> Routine {
+      [](double* at) -> Routine {
         co_await engine::Seconds(0.3);
-        resumedAt = Time::State().time;
-      },
+        *at = Time::State().time;
+      }(&resumedAt),
       {});
   engine.Tick(5.0);
   EXPECT_NEAR(engine.time().time, 1.0 / 3.0, 1e-9);

@@ -25,14 +25,13 @@ TEST_F(Lifecycle, FirstFrameRunsInTheEngineOrder) {
 TEST_F(Lifecycle, RoutinesResumeBetweenUpdateAndLateUpdate) {
   struct Looping : Behaviour<Looping> {
     Log* log = nullptr;
-    void Start() override {
-      StartRoutine([this]() -> Routine {
-        for (;;) {
-          co_await NextFrame();
-          log->push_back("routine");
-        }
-      });
+    Routine Loop() {
+      for (;;) {
+        co_await NextFrame();
+        log->push_back("routine");
+      }
     }
+    void Start() override { StartRoutine(Loop()); }
     void Update() override { log->push_back("Update"); }
     void LateUpdate() override { log->push_back("LateUpdate"); }
   };

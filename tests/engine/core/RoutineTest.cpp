@@ -1,6 +1,5 @@
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -100,11 +99,10 @@ TEST_F(Routines, DeactivatingTheObjectStopsItsRoutines) {
 TEST_F(Routines, UntilChecksOncePerFrameFromTheNextFrame) {
   bool open = true;
   int checks = 0;
-  auto wait = [&]() -> Routine {
-    co_await Until([&] { return ++checks, open; });
-    waiter.marks.push_back("through");
-  };
-  waiter.StartRoutine(wait);
+  waiter.StartRoutine([](Waiter& self, int& counted, bool& gate) -> Routine {
+    co_await Until([&] { return ++counted, gate; });
+    self.marks.push_back("through");
+  }(waiter, checks, open));
   EXPECT_EQ(checks, 0);
   Frames(1);
   EXPECT_EQ(checks, 1);
@@ -117,87 +115,63 @@ Routine MarkLater(std::vector<std::string>* marks, std::string mark, int frames 
   marks->push_back(mark);
 }
 
-struct RoutineSource {
-  const char* name;
-  bool accepted;
-  std::function<void(Waiter&)> start;  // starts a routine that marks "done" a frame later
-};
-void PrintTo(const RoutineSource& c, std::ostream* os) { *os << c.name; }
-
-class RoutineSources : public Routines, public ::testing::WithParamInterface<RoutineSource> {};
-
-// Only a lambda with captures called in place leaves the routine reading a dead object.
-TEST_P(RoutineSources, OnlyFormsThatKeepTheirStateAliveAreAccepted) {
-  if (GetParam().accepted) {
-    GetParam().start(waiter);
+// The forms that compile keep what the routine reads alive (a lambda with captures does not
+// compile: RoutineCompileTest); each starts a routine that marks "done" a frame later.
+TEST_F(Routines, EveryFormThatCompilesKeepsWhatItReads) {
+  const struct {
+    const char* name;
+    std::function<void(Waiter&)> start;
+  } forms[] = {
+      {"MemberCoroutine", [](Waiter& w) { w.StartRoutine(w.MarkDone()); }},
+      {"FreeFunctionByValue", [](Waiter& w) { w.StartRoutine(MarkLater(&w.marks, std::string("done"))); }},
+      {"CapturelessLambdaCalledInPlace",
+       [](Waiter& w) {
+         // Everything the lambda needs is a parameter, which the routine's frame keeps.
+         w.StartRoutine([](Waiter& self, std::string mark) -> Routine {
+           co_await NextFrame();
+           self.marks.push_back(mark);
+         }(w, std::string("done")));
+       }},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.name);
+    waiter.marks.clear();
+    form.start(waiter);
     Frames(2);
     EXPECT_EQ(waiter.marks, Marks{"done"});
-  } else {
-    EXPECT_THROW(GetParam().start(waiter), std::logic_error);
-    EXPECT_EQ(engine.routines().Count(), 0u);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, RoutineSources,
-    ::testing::Values(RoutineSource{"MemberCoroutine", true, [](Waiter& w) { w.StartRoutine(w.MarkDone()); }},
-                      RoutineSource{
-                          "FreeFunctionByValue", true,
-                          [](Waiter& w) { w.StartRoutine(MarkLater(&w.marks, std::string("done"))); }},
-                      RoutineSource{"LambdaPassedItself", true,
-                                    [](Waiter& w) {
-                                      w.StartRoutine([&w, mark = std::string("done")]() -> Routine {
-                                        co_await NextFrame();
-                                        w.marks.push_back(mark);
-                                      });
-                                    }},
-                      RoutineSource{"CapturelessLambdaCalledInPlace", true,
-                                    [](Waiter& w) {
-                                      w.StartRoutine([](Waiter* self) -> Routine {
-                                        co_await NextFrame();
-                                        self->marks.push_back("done");
-                                      }(&w));
-                                    }},
-                      RoutineSource{"CapturingLambdaCalledInPlace", false,
-                                    [](Waiter& w) {
-                                      w.StartRoutine([&w, mark = std::string("done")]() -> Routine {
-                                        co_await NextFrame();
-                                        w.marks.push_back(mark);
-                                      }());
-                                    }}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
-TEST_F(Routines, ALambdaStartedFromAHookOutlivesTheHook) {
+TEST_F(Routines, ALambdasParametersOutliveTheHookThatStartedIt) {
   struct Announcer : Behaviour<Announcer> {
     std::vector<std::string> said;
     void Start() override {
-      // Everything here, the lambda object included, is gone when Start returns.
+      // Everything here is gone when Start returns; the routine's parameters live in its frame.
       auto lap = std::make_unique<std::string>("lap 2");
-      StartRoutine([this, lap = std::move(lap)]() -> Routine {
+      StartRoutine([](Announcer& self, std::unique_ptr<std::string> text) -> Routine {
         co_await engine::Seconds(0.5);  // the fixture's Seconds would hide it
-        said.push_back(*lap);
+        self.said.push_back(*text);
         co_await NextFrame();
-        said.push_back(*lap + " again");
-      });
+        self.said.push_back(*text + " again");
+      }(*this, std::move(lap)));
     }
   };
   auto& announcer = scene().CreateObject("announcer").AddComponent<Announcer>();
   Frames(32);
   EXPECT_EQ(announcer.said, (Marks{"lap 2", "lap 2 again"}));
-  EXPECT_EQ(engine.routines().Count(), 0u) << "the lambda is freed with its routine";
+  EXPECT_EQ(engine.routines().Count(), 0u);
 }
 
 TEST_F(Routines, StoppingAParentStopsTheRoutineItAwaits) {
-  RoutineHandle parent = waiter.StartRoutine([this]() -> Routine {
-    // The awaited lambda lives in this routine's frame, so the child must not outlive it.
-    auto ticks = [this, tick = std::string("tick")]() -> Routine {
+  RoutineHandle parent = waiter.StartRoutine([](Waiter& self) -> Routine {
+    // The child reads the parent's frame (its argument by reference), so it must not outlive it.
+    co_await [](Waiter& owner, const std::string& tick) -> Routine {
       while (true) {
         co_await NextFrame();
-        waiter.marks.push_back(tick);
+        owner.marks.push_back(tick);
       }
-    };
-    co_await ticks();
-  });
+    }(self, "tick");
+  }(waiter));
   Frames(2);
   EXPECT_EQ(waiter.marks.size(), 2u);
   waiter.StopRoutine(parent);

@@ -309,8 +309,8 @@ TEST(EffectsRandomness, ParticlesAndSynthesisedSoundsLeaveTheSharedStreamAlone) 
     engine.scenes().ApplyPendingLoad();
     engine.RunFrames(30);
     ASSERT_GT(engine.scene().objects().front()->GetComponent<ParticleSystem>()->particleCount(), 50);
-    SoundSynth::CrashBurst(1);
-    SoundSynth::EngineLoop(2);
+    SoundSynth::Noise sound(1);
+    sound.Signed();
   }
   std::vector<int> drawn;
   for (int i = 0; i < 8; ++i) drawn.push_back(Random::Range(0, 1 << 30));

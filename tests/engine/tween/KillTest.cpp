@@ -15,7 +15,7 @@ TEST_F(Killing, ById) {
   Transform& c = MakeObject("c").transform();
   int completions = 0;
   Tweens::Scale(a, 2.0f, 1.0f).SetId(kStarPopIn).OnComplete([&] { ++completions; });
-  Tweens::Sequence().AppendInterval(0.1f).Append(Tweens::Scale(b, 2.0f, 1.0f)).SetId(kStarPopIn);
+  Tweens::Sequence(SceneOwned).AppendInterval(0.1f).Append(Tweens::Scale(b, 2.0f, 1.0f)).SetId(kStarPopIn);
   Tweens::Scale(c, 2.0f, 1.0f).OnComplete([&] { ++completions; });
   Seconds(0.5);
   EXPECT_EQ(Tweens::Kill(kStarPopIn), 2);
@@ -32,10 +32,10 @@ TEST_F(Killing, ByTargetTakesItsSequencesToo) {
   Transform& other = MakeObject("other").transform();
   bool completed = false;
   Tweens::Move(racer.transform(), {0, 0, 5}, 1.0f).OnComplete([&] { completed = true; });
-  Tweens::Sequence().Append(Tweens::MoveX(other, 1.0f, 1.0f)).Append(Tweens::Scale(racer.transform(), 2.0f, 1.0f));
+  Tweens::Sequence(SceneOwned).Append(Tweens::MoveX(other, 1.0f, 1.0f)).Append(Tweens::Scale(racer.transform(), 2.0f, 1.0f));
   const Tween untouched = Tweens::MoveX(other, 3.0f, 1.0f);
   float fov = 60;
-  Tweens::Float([&] { return fov; }, [&](float v) { fov = v; }, 30.0f, 1.0f).SetTarget(racer);
+  Tweens::Float(racer, [&] { return fov; }, [&](float v) { fov = v; }, 30.0f, 1.0f);
   Seconds(0.25);
   EXPECT_EQ(Tweens::Kill(racer), 3);  // the game object overload also finds its transform's tweens
   Seconds(1);
@@ -52,12 +52,12 @@ TEST_F(Killing, FromCallbacksIsSafe) {
   Transform& b = MakeObject("b").transform();
   int calls = 0;
   // The first tween to finish kills everything, itself and a tween later in the same pass included.
-  Tweens::DelayedCall(0.5f, [&] {
+  Tweens::DelayedCall(SceneOwned, 0.5f, [&] {
     ++calls;
     Tweens::KillAll();
     Tweens::Kill(a);
   });
-  Tweens::DelayedCall(0.5f, [&] { ++calls; });
+  Tweens::DelayedCall(SceneOwned, 0.5f, [&] { ++calls; });
   Tweens::MoveX(a, 1.0f, 2.0f).OnComplete([&] { ++calls; });
   Tweens::MoveX(b, 1.0f, 0.5f).OnComplete([&] { Tweens::Kill(b); });
   Seconds(3);
@@ -67,7 +67,7 @@ TEST_F(Killing, FromCallbacksIsSafe) {
 
 TEST_F(Killing, ByHandleCancelsADelayedCall) {
   bool fired = false;
-  const Tween call = Tweens::DelayedCall(0.5f, [&] { fired = true; }).SetRealTime();
+  const Tween call = Tweens::DelayedCall(SceneOwned, 0.5f, [&] { fired = true; }).SetRealTime();
   EXPECT_TRUE(call.IsActive());
   Seconds(0.25);
   call.Kill();
@@ -83,7 +83,7 @@ TEST_F(Killing, DestroyedTargetStopsSilently) {
   GameObject& gate = MakeObject("gate");
   bool completed = false;
   Tweens::MoveY(wall.transform(), 3.0f, 1.0f).OnComplete([&] { completed = true; });
-  Tweens::Sequence().Append(Tweens::MoveY(gate.transform(), 1.0f, 1.0f)).SetLoops(kLoopForever).OnComplete([&] {
+  Tweens::Sequence(SceneOwned).Append(Tweens::MoveY(gate.transform(), 1.0f, 1.0f)).SetLoops(kLoopForever).OnComplete([&] {
     completed = true;
   });
   Tweens::Path(wall.transform(), {{0, 0, 1}, {0, 0, 2}}, 1.0f).OnWaypoint([&](int) {});
@@ -99,13 +99,12 @@ TEST_F(Killing, DestroyedTargetOfAFloatTween) {
   GameObject& owner = MakeObject("label");
   auto alpha = std::make_shared<float>(1.0f);
   int writes = 0;
-  Tweens::Float([alpha] { return *alpha; },
+  Tweens::Float(owner, [alpha] { return *alpha; },
                 [alpha, &writes](float v) {
                   *alpha = v;
                   ++writes;
                 },
-                0.0f, 1.0f)
-      .SetTarget(owner);
+                0.0f, 1.0f);
   Frames(3);
   Destroy(owner);
   Frames(1);  // the destroy lands at the end of this frame

@@ -1,5 +1,5 @@
-// Timed calls and tweens end with what they belong to: their component, or the scene they were
-// made in when they have no target.
+// Timed calls and tweens end with what they belong to: their owner, or for scene-owned ones the scene
+// they were made in.
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ enum class Ending { DestroyOwner, LoadScene };
 struct Made {
   const char* name;
   Ending ending;
-  // Makes the tween on (or, untargeted, merely from) the owner; each call counts in `fired`.
+  // Makes the tween owned by the owner (or by the scene, merely touching the owner); each call counts in `fired`.
   std::function<void(Owner&, std::shared_ptr<int> fired)> make;
 };
 void PrintTo(const Made& c, std::ostream* os) { *os << c.name; }
@@ -52,35 +52,35 @@ TEST_P(TweenOwners, NothingRunsOnceTheOwnerIsGone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TweenOwners,
-    ::testing::Values(Made{"After", Ending::DestroyOwner,
+    ::testing::Values(Made{"DelayedCall", Ending::DestroyOwner,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             o.After(0.5f, [&o, fired] { ++o.calls, ++*fired; });
+                             Tweens::DelayedCall(o, 0.5f, [&o, fired] { ++o.calls, ++*fired; });
                            }},
-                      Made{"AfterRealtime", Ending::DestroyOwner,
+                      Made{"RealTimeDelayedCall", Ending::DestroyOwner,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             o.AfterRealtime(0.5f, [&o, fired] { ++o.calls, ++*fired; });
+                             Tweens::DelayedCall(o, 0.5f, [&o, fired] { ++o.calls, ++*fired; }).SetRealTime();
                            }},
-                      Made{"TweenFloat", Ending::DestroyOwner,
+                      Made{"Float", Ending::DestroyOwner,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             o.TweenFloat([&o] { return o.alpha; },
+                             Tweens::Float(o, [&o] { return o.alpha; },
                                           [&o, fired](float v) { o.alpha = v, ++*fired; }, 0.0f, 1.0f);
                            }},
-                      Made{"UntargetedDelayedCall", Ending::LoadScene,
+                      Made{"SceneOwnedDelayedCall", Ending::LoadScene,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             Tweens::DelayedCall(0.5f, [&o, fired] { ++o.calls, ++*fired; });
+                             Tweens::DelayedCall(SceneOwned, 0.5f, [&o, fired] { ++o.calls, ++*fired; });
                            }},
-                      Made{"UntargetedRealTimeDelayedCall", Ending::LoadScene,
+                      Made{"SceneOwnedRealTimeDelayedCall", Ending::LoadScene,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             Tweens::DelayedCall(0.5f, [&o, fired] { ++o.calls, ++*fired; }).SetRealTime();
+                             Tweens::DelayedCall(SceneOwned, 0.5f, [&o, fired] { ++o.calls, ++*fired; }).SetRealTime();
                            }},
-                      Made{"UntargetedFloat", Ending::LoadScene,
+                      Made{"SceneOwnedFloat", Ending::LoadScene,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             Tweens::Float([&o] { return o.alpha; },
+                             Tweens::Float(SceneOwned, [&o] { return o.alpha; },
                                            [&o, fired](float v) { o.alpha = v, ++*fired; }, 0.0f, 1.0f);
                            }},
-                      Made{"UntargetedSequence", Ending::LoadScene,
+                      Made{"SceneOwnedSequence", Ending::LoadScene,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             Tweens::Sequence().AppendInterval(0.5f).AppendCallback(
+                             Tweens::Sequence(SceneOwned).AppendInterval(0.5f).AppendCallback(
                                  [&o, fired] { ++o.calls, ++*fired; });
                            }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
@@ -92,16 +92,16 @@ TEST_F(TweenOwnership, ASurvivorKeepsItsTweensAcrossALoad) {
   hud.DontDestroyOnLoad();
   Owner& owner = hud.AddComponent<Owner>();
   bool called = false;
-  owner.After(0.5f, [&] { called = true; });
-  owner.TweenFloat([&] { return owner.alpha; }, [&](float v) { owner.alpha = v; }, 0.0f, 1.0f)
+  Tweens::DelayedCall(owner, 0.5f, [&] { called = true; });
+  Tweens::Float(owner, [&] { return owner.alpha; }, [&](float v) { owner.alpha = v; }, 0.0f, 1.0f)
       .SetEase(Ease::Linear);
   Tweens::MoveX(hud.transform(), 2.0f, 1.0f).SetEase(Ease::Linear);
-  Tweens::Sequence().Append(Tweens::Scale(hud.transform(), 2.0f, 1.0f));  // a sequence of a survivor
+  Tweens::Sequence(SceneOwned).Append(Tweens::Scale(hud.transform(), 2.0f, 1.0f));  // a sequence of a survivor
   Seconds(0.25);
   engine.scenes().Load("Next");
   Frames(1);
   bool laterCall = false;
-  Tweens::DelayedCall(0.25f, [&] { laterCall = true; });  // made in the new scene
+  Tweens::DelayedCall(SceneOwned, 0.25f, [&] { laterCall = true; });  // made in the new scene
   Seconds(1);
   EXPECT_TRUE(called);
   EXPECT_TRUE(laterCall);
@@ -113,10 +113,10 @@ TEST_F(TweenOwnership, ASurvivorKeepsItsTweensAcrossALoad) {
 TEST_F(TweenOwnership, ComponentCallsGoOnWhileInactiveAndAreKilledByTheirComponent) {
   Owner& owner = MakeObject("owner").AddComponent<Owner>();
   Owner& other = MakeObject("other").AddComponent<Owner>();
-  owner.After(0.5f, [&] { ++owner.calls; });
-  owner.AfterRealtime(0.5f, [&] { ++owner.calls; });
-  other.After(0.5f, [&] { ++other.calls; });
-  const Tween fade = other.TweenFloat([&] { return other.alpha; }, [&](float v) { other.alpha = v; }, 0, 1);
+  Tweens::DelayedCall(owner, 0.5f, [&] { ++owner.calls; });
+  Tweens::DelayedCall(owner, 0.5f, [&] { ++owner.calls; }).SetRealTime();
+  Tweens::DelayedCall(other, 0.5f, [&] { ++other.calls; });
+  const Tween fade = Tweens::Float(other, [&] { return other.alpha; }, [&](float v) { other.alpha = v; }, 0, 1);
   owner.gameObject().SetActive(false);
   Time::SetTimeScale(0);
   Seconds(0.5);

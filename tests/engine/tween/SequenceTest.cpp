@@ -15,7 +15,7 @@ using Sequences = TweenFixture;
 TEST_F(Sequences, RestartLoopsReplayEveryLegFromTheFirstStart) {
   Transform& t = MakeObject().transform();
   t.SetPosition({0.2f, 0, 0});
-  Tweens::Sequence()
+  Tweens::Sequence(SceneOwned)
       .Append(Tweens::MoveX(t, 1.0f, 1.0f))
       .Append(Tweens::MoveX(t, -1.0f, 1.0f))
       .SetLoops(kLoopForever);
@@ -33,7 +33,7 @@ TEST_F(Sequences, RestartLoopsReplayEveryLegFromTheFirstStart) {
 TEST_F(Sequences, IntervalsAndCallbacksRunInTimelineOrder) {
   Transform& t = MakeObject().transform();
   auto note = [&](const char* what) { log.push_back(std::string(what) + "@" + std::to_string(Time::frameCount())); };
-  Tweens::Sequence()
+  Tweens::Sequence(SceneOwned)
       .AppendCallback([&] { note("first"); })
       .AppendInterval(0.5f)
       .Append(Tweens::Scale(t, 3.0f, 0.5f).OnComplete([&] { note("scaled"); }))
@@ -48,7 +48,7 @@ TEST_F(Sequences, IntervalsAndCallbacksRunInTimelineOrder) {
 
 TEST_F(Sequences, CallbacksRunOnceEveryLoopEvenWhenAStepPassesSeveralLoops) {
   int calls = 0;
-  Tweens::Sequence().AppendInterval(0.01f).AppendCallback([&] { ++calls; }).SetLoops(5);
+  Tweens::Sequence(SceneOwned).AppendInterval(0.01f).AppendCallback([&] { ++calls; }).SetLoops(5);
   Frames(1);  // 1/60 s is more than one loop of 0.01 s
   EXPECT_EQ(calls, 1);
   Frames(2);
@@ -58,7 +58,7 @@ TEST_F(Sequences, CallbacksRunOnceEveryLoopEvenWhenAStepPassesSeveralLoops) {
 
 TEST_F(Sequences, ChildDelayCountsTowardsItsSlot) {
   Transform& t = MakeObject().transform();
-  Tweens::Sequence().Append(Tweens::MoveZ(t, 1.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.5f));
+  Tweens::Sequence(SceneOwned).Append(Tweens::MoveZ(t, 1.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.5f));
   Seconds(0.5);
   EXPECT_EQ(t.position().z, 0.0f);
   Seconds(0.25);
@@ -67,7 +67,7 @@ TEST_F(Sequences, ChildDelayCountsTowardsItsSlot) {
 
 TEST_F(Sequences, YoyoSequencePlaysItsLegsBackwards) {
   Transform& t = MakeObject().transform();
-  Tweens::Sequence()
+  Tweens::Sequence(SceneOwned)
       .Append(Tweens::MoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear))
       .Append(Tweens::MoveY(t, 1.0f, 1.0f).SetEase(Ease::Linear))
       .SetLoops(2, LoopType::Yoyo);
@@ -84,7 +84,7 @@ TEST_F(Sequences, YoyoSequencePlaysItsLegsBackwards) {
 
 TEST_F(Sequences, EndlessSpinByDirectEulerRestarts) {
   Transform& t = MakeObject().transform();
-  Tweens::Sequence()
+  Tweens::Sequence(SceneOwned)
       .Append(Tweens::Rotate(t, {0, 360, 0}, 2.0f, RotateMode::Beyond360).SetEase(Ease::Linear))
       .SetLoops(kLoopForever);
   Seconds(0.5);
@@ -95,7 +95,7 @@ TEST_F(Sequences, EndlessSpinByDirectEulerRestarts) {
 
 TEST_F(Sequences, CannotBeFilledOnceStarted) {
   Transform& t = MakeObject().transform();
-  Tween sequence = Tweens::Sequence().AppendInterval(1.0f);
+  Tween sequence = Tweens::Sequence(SceneOwned).AppendInterval(1.0f);
   Frames(1);
   const Tween late = Tweens::MoveX(t, 1.0f, 0.5f);
   BeginLogCapture();

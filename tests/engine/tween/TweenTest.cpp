@@ -123,7 +123,7 @@ TEST_F(TweenKinds, DirectEulerRotationGoesBeyond360) {
 TEST_F(TweenKinds, FloatThroughGetterAndSetter) {
   float fieldOfView = 60.0f;
   std::vector<float> seen;
-  Tweens::Float([&] { return fieldOfView; },
+  Tweens::Float(SceneOwned, [&] { return fieldOfView; },
                 [&](float v) {
                   fieldOfView = v;
                   seen.push_back(v);
@@ -156,8 +156,8 @@ TEST_F(TweenKinds, TimeScaleZeroFreezesGameTimeButNotRealTime) {
   Tweens::MoveX(game, 1.0f, 1.0f).SetEase(Ease::Linear);
   Tweens::MoveX(real, 1.0f, 1.0f).SetEase(Ease::Linear).SetRealTime();
   int gameCalls = 0, realCalls = 0;
-  Tweens::DelayedCall(0.5f, [&] { ++gameCalls; });
-  Tweens::DelayedCall(0.5f, [&] { ++realCalls; }).SetRealTime();
+  Tweens::DelayedCall(SceneOwned, 0.5f, [&] { ++gameCalls; });
+  Tweens::DelayedCall(SceneOwned, 0.5f, [&] { ++realCalls; }).SetRealTime();
   Time::SetTimeScale(0);
   Seconds(1);
   EXPECT_EQ(game.position().x, 0.0f);
@@ -172,14 +172,14 @@ TEST_F(TweenKinds, TimeScaleZeroFreezesGameTimeButNotRealTime) {
 
 TEST_F(TweenKinds, DelayedCallFiresOnceOnTime) {
   std::vector<int64_t> frames;
-  Tweens::DelayedCall(1.0f, [&] { frames.push_back(Time::frameCount()); });
+  Tweens::DelayedCall(SceneOwned, 1.0f, [&] { frames.push_back(Time::frameCount()); });
   Seconds(3);
   EXPECT_EQ(frames, std::vector<int64_t>{60});
 }
 
 TEST_F(TweenKinds, TweensMadeInACallbackStartNextFrame) {
   Transform& t = MakeObject().transform();
-  Tweens::DelayedCall(0.5f, [&] { Tweens::MoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear); });
+  Tweens::DelayedCall(SceneOwned, 0.5f, [&] { Tweens::MoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear); });
   Seconds(0.5);
   EXPECT_EQ(t.position().x, 0.0f);
   Frames(30);

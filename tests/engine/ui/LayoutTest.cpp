@@ -190,5 +190,24 @@ TEST_F(LayoutTest, SafeAreaKeepsItsPointsClearAtEveryScale) {
   }
 }
 
+// A device that reports what covers its edges (the web build, from the page's safe-area insets) is
+// believed instead of the tall-screen guess: a browser's own bars already keep the notch clear.
+TEST_F(LayoutTest, SafeAreaTakesTheInsetsTheDeviceReports) {
+  GameObject& safe = Element("Safe", {0, 0}, {0, 0});
+  safe.AddComponent<SafeArea>([](SafeArea& s) {
+    s.bottom = 64;
+    s.top = 10;
+    s.tallTop = 44;
+    s.tallBottom = 20;
+  });
+  Screen::SetSize(540, 1170);
+  Screen::SetSafeInsets(0, 34);
+  UiLayout::Rebuild(scene());
+  const UiRect rect = safe.GetComponent<RectTransform>()->ScreenRect();
+  Screen::SetSafeInsets(-1, -1);
+  EXPECT_NEAR(rect.min.y, 10, 1e-2f);
+  EXPECT_NEAR(rect.size.y, 1170 - 10 - 64 - 34, 1e-2f);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "camera/CameraContent.h"
+#include "camera/BotFade.h"
 #include "camera/CameraFollow.h"
 #include "core/Heard.h"
 #include "engine/core/Math.h"
+#include "engine/core/Screen.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "racer/BodyMover.h"
@@ -356,6 +359,70 @@ TEST_F(CameraInRace, ThePlayersCrashStopsTheCameraUntilTheRespawnGivesItTheRacer
   RunSeconds(0.6f);
   EXPECT_EQ(Camera().player.Get(), &player);
   EXPECT_TRUE(Camera().follow);
+}
+
+// The racer is given back 0.6 s into the glide and sets off: the glide ends at the chase's view
+// of where the racer is then, not behind the spot it left (the camera came to rest almost on top
+// of the rider, who filled the lower half of the screen).
+TEST_F(CameraInRace, TheRespawnGlideEndsBehindTheRacerWhereverItHasGone) {
+  StartRacingWatched();
+  engine::GameObject& player = PlayerRacer();
+  Mover(player).HitWall();
+  RunSeconds(Mover(player).respawnTime + 0.05f);  // the glide has begun
+  ASSERT_FALSE(Camera().follow);
+  RunSeconds(Camera().glideSeconds);
+  const glm::vec3 racer = player.transform().position(), at = Camera().transform().position();
+  EXPECT_GT(racer.z - Mover(player).RespawnPosition().z, 3) << "the racer has set off";
+  EXPECT_NEAR(racer.z - at.z, Camera().offset.z, 1.5f);
+}
+
+// Boosted far ahead, the racer shrank to a small figure: the smoothed chase falls behind its
+// distance by no more than that distance again.
+TEST_F(CameraInRace, ARacerFarAheadDrawsTheCameraAfterIt) {
+  StartRacingWatched();
+  engine::GameObject& player = PlayerRacer();
+  engine.RunFrames(30);
+  player.transform().SetPosition(player.transform().position() + glm::vec3(0, 0, 40));
+  engine.RunFrames(1);
+  const float behind = player.transform().position().z - Camera().transform().position().z;
+  EXPECT_LE(behind, Camera().offset.z * (1 + Camera().mostLagShare) + 0.5f);
+}
+
+// A bot riding between the camera and the player's racer fades so the racer shows through it, and
+// comes back once it is out of the way; a bot elsewhere stays as it is.
+TEST_F(CameraInRace, ABotInTheWayOfThePlayersRacerFadesAndComesBack) {
+  engine::Screen::SetSize(540, 960);
+  StartRacingWatched();
+  Camera().gameObject().AddComponent<BotFade>();
+  // The camera held where the chase keeps it in a race: behind and above, looking down the track.
+  Camera().follow = false;
+  const auto place = [&] {
+    Camera().transform().SetPositionAndRotation(PlayerRacer().transform().position() + glm::vec3(0, 7, -8),
+                                                engine::EulerToQuat({26, 0, 0}));
+  };
+  engine::GameObject& player = PlayerRacer();
+  engine::GameObject& inTheWay = *Bots()[0];
+  engine::GameObject& aside = *Bots()[1];
+  const auto opacity = [](engine::GameObject& racer) {
+    const engine::GameObject* rider = Mover(racer).rocket.Get();
+    const auto drawn = rider ? rider->GetComponentsInChildren<engine::MeshRenderer>() : std::vector<engine::MeshRenderer*>{};
+    return drawn.empty() ? -1.0f : drawn.front()->drawColor().a;
+  };
+  for (int frame = 0; frame < 30; ++frame) {
+    const glm::vec3 at = player.transform().position();
+    inTheWay.transform().SetPosition(at + glm::vec3(0, 0, -1.5f));
+    aside.transform().SetPosition(at + glm::vec3(6, 0, 20));
+    place();
+    engine.RunFrames(1);
+  }
+  EXPECT_LT(opacity(inTheWay), 0.5f);
+  EXPECT_EQ(opacity(aside), 1);
+  for (int frame = 0; frame < 30; ++frame) {
+    inTheWay.transform().SetPosition(player.transform().position() + glm::vec3(6, 0, 20));
+    place();
+    engine.RunFrames(1);
+  }
+  EXPECT_EQ(opacity(inTheWay), 1);
 }
 
 TEST_F(CameraInRace, ThePlayerThroughTheFinishFliesTheCameraAndABeatenPlayerDoesNot) {

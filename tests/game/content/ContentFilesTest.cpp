@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameContent.h"
+#include "TuningReport.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
@@ -60,6 +61,23 @@ TEST(ShippedContentLimits, HoldEverywhere) {
   engine::Engine engine;
   const std::vector<std::string> problems = engine::content::CheckAll();
   for (const std::string& problem : problems) ADD_FAILURE() << problem;
+}
+
+// The feel values a run races with are read back whole: the file's own and the in-code defaults
+// the file leaves out, each under its object and component, a --tune included.
+TEST(TuningReport, HoldsEveryFieldOfEveryComponentDefaultsIncluded) {
+  RegisterGameContent();
+  engine::Engine engine;
+  engine::GameObject& racer = engine.templates().LoadOrThrow("Racers/Racer");
+  const engine::Json report = TuningReport(racer.store());
+  const engine::Json& mover = report["Racer"]["BodyMover"];
+  EXPECT_EQ(mover["defaultSpeed"], 20);  // the file's
+  EXPECT_EQ(mover["lossShare"], 0.25);   // the default
+  EXPECT_EQ(mover["rocket"], "Racer/Rocket");
+  EXPECT_TRUE(report["Racer"].contains("RotationBasedOnGround"));
+  EXPECT_FALSE(report["Racer"]["BodyMover"].contains("speed"));  // run state is no tuning
+  engine::content::Tune("Racers/Racer", "Racer", "BodyMover", "lossShare", "0.3");
+  EXPECT_FLOAT_EQ(TuningReport(racer.store())["Racer"]["BodyMover"]["lossShare"].get<float>(), 0.3f);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A running engine with a stage of the shipped content: a boot scene that makes the roster, and a
-// stage scene ("Main") built in code around the real racer and track templates, with a camera, a race
-// controller and a level generator, so a test can set the generator's fields before the stage is built.
+// A running engine with a stage of the shipped content: the boot scene with the roster, and the stage
+// scene ("Main") the benchmarks race on too (scenarios/GameStages.h), so a test can set the level
+// generator's fields before the stage is built.
 #pragma once
 
 #include <functional>
@@ -11,14 +11,13 @@
 #include "core/GlobalParams.h"
 #include "core/MainController.h"
 #include "core/Var.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Assets.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "level/LevelContent.h"
 #include "level/LevelGenerator.h"
 #include "racer/LevelPaths.h"
+#include "scenarios/GameStages.h"
 
 namespace game::testing {
 
@@ -26,12 +25,11 @@ class StageFixture : public GameFixture {
  protected:
   /// `registerContent` is the level's content unless a suite above it needs more (the interface).
   explicit StageFixture(void (*registerContent)() = RegisterLevelContent) : GameFixture(registerContent) {
-    engine.scenes().Register("Boot", [](engine::Scene& scene) {
-      engine::GameObject& roster = scene.CreateObject("Roster");
-      roster.AddComponent<GlobalParams>([](GlobalParams& p) { p.currentStage = 0; });
-      roster.AddComponent<LevelPaths>();
+    engine.scenes().Register("Boot", scenarios::BuildRoster);
+    engine.scenes().Register("Main", [this](engine::Scene& scene) {
+      scenarios::BuildStage(scene, {.configure = configure, .camera = {}, .joystick = false});
+      if (extend) extend(scene);
     });
-    engine.scenes().Register("Main", [this](engine::Scene& scene) { BuildStage(scene); });
     LoadNow("Boot");
   }
 
@@ -57,27 +55,6 @@ class StageFixture : public GameFixture {
   std::function<void(LevelGenerator&)> configure;
   /// Adds objects to the stage scene, after the fixture's own, before the scene runs.
   std::function<void(engine::Scene&)> extend;
-
- private:
-  void BuildStage(engine::Scene& scene) {
-    engine::GameObject& camera = scene.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.AddComponent<engine::Camera>();
-    camera.AddComponent<CameraFollow>([](CameraFollow& c) { c.startFieldOfView = 80; });
-    scene.CreateObject("MainController").AddComponent<MainController>([](MainController& m) {
-      m.sound = engine::TemplateRef("Audio/OneShot");
-      m.mainAudioMixer = engine::Assets::Find<engine::AudioMixer>("Main");
-    });
-    scene.CreateObject("LevelGenerator").AddComponent<LevelGenerator>([this](LevelGenerator& g) {
-      g.playerMain = engine::TemplateRef("Racers/Racer");
-      g.botColors = {{1, 1, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}, {1, 0, 1, 1}};
-      g.botColorNames = {"yellow", "red", "blue", "green", "purple"};
-      g.playerColor = {1, 1, 1, 1};
-      g.addBots = true;
-      if (configure) configure(g);
-    });
-    if (extend) extend(scene);
-  }
 };
 
 }  // namespace game::testing

@@ -231,6 +231,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerLoss,
                          ::testing::Values(LossCase{150, -1, 0, true}, LossCase{151, -1, 0, false},
                                            LossCase{20, 2, 10, false}));  // two still racing
 
+// Alone on the track the player is the one unfinished racer from the start: the loss test waits for
+// the race, and then the player races to the finish (at the origin the racer is short of the mark).
+TEST_F(LossTest, ALoneRacerIsNotBeatenBeforeTheRaceAndRacesOn) {
+  addBots = false;
+  LoadStage();
+  engine.RunFrames(120);
+  EXPECT_FALSE(Mover(PlayerRacer()).finished) << "beaten while the stage waits for its start";
+  controller().currentGameState = GameStates::Playing;
+  controller().StartRace();
+  engine.RunFrames(60);
+  EXPECT_FALSE(Mover(PlayerRacer()).finished);
+  EXPECT_TRUE(Mover(PlayerRacer()).moving);
+  EXPECT_GT(PlayerRacer().transform().position().z, 5);
+  EXPECT_TRUE(engine::trace::CapturedEvents("player_beaten").empty());
+}
+
 TEST_F(LossTest, TheLastUnfinishedRacerBeingABotIsNoLoss) {
   Arrange(20, 0);
   controller().AddToFinished(PlayerRacer());

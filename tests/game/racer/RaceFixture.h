@@ -98,6 +98,8 @@ class RaceFixture : public GameFixture {
 
   /// The track to race on, set before the stage loads.
   std::string trackPath = "Levels/World1/World1_Level1";
+  /// False: the player's racer alone on the track, as a stage without bots spawns it.
+  bool addBots = true;
   /// Adds objects to the stage scene, after the fixture's own, before the scene runs.
   std::function<void(engine::Scene&)> extend;
 
@@ -134,7 +136,8 @@ class RaceFixture : public GameFixture {
     engine::Instantiate(*track, glm::vec3(0), glm::quat(1, 0, 0, 0));
     if (auto* line = Finish().GetComponent<engine::MeshRenderer>()) line->SetEnabled(true);
     const Level& level = *track->GetComponent<Level>();
-    for (size_t slot = 0; slot < level.botSpawnPoints.size(); ++slot) Spawn(*level.botSpawnPoints[slot], int(slot));
+    if (addBots)
+      for (size_t slot = 0; slot < level.botSpawnPoints.size(); ++slot) Spawn(*level.botSpawnPoints[slot], int(slot));
     player_ = &Spawn(*level.playerSpawnPoint, -1);
   }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/fx/Animator.h"
 #include "engine/platform/Input.h"
+#include "racer/KeySteering.h"
 #include "racer/LevelPaths.h"
 
 namespace game::testing {
@@ -117,14 +118,53 @@ TEST_F(Steering, APressHandedOverAtTheOriginDoesNotTurnAHeldFingerIntoAFullSwerv
   EXPECT_NEAR(Joystick().Horizontal(), 0.1f, 1e-5f);
 }
 
-TEST_F(Steering, ArrowKeysSteerLikeADragAndLettingGoIsLiftingTheFinger) {
-  LoadStage();
-  engine::Input::PushKeyDown(engine::Key::Left);
+// The arrow keys, a thumb that springs back: a held key turns the heading toward its side at the
+// keys' rate and no further than their heading; letting go brings it back to straight, all through
+// the joystick's input.
+TEST_F(Steering, AHeldKeyTurnsTowardItsSideAndLettingGoComesBackStraight) {
+  StartRacing();
+  engine::GameObject& player = PlayerRacer();
+  const auto& keys = *player.GetComponent<KeySteering>();
+  engine::Input::PushKeyDown(engine::Key::Right);
+  engine.RunFrames(11);  // the key's frame, then ten steps that each turn by the rate's share
+  EXPECT_NEAR(Yaw(player), std::min(keys.keyHeading, 10 * keys.turnRate / 60), 1e-2f);
+  EXPECT_GT(Joystick().Horizontal(), 0) << "the keys steer through the joystick";
+  engine.RunFrames(120);
+  EXPECT_NEAR(Yaw(player), keys.keyHeading, 1e-2f) << "held, it stays at the keys' heading";
+  engine::Input::PushKeyUp(engine::Key::Right);
   engine.RunFrames(2);
-  EXPECT_FLOAT_EQ(Joystick().Horizontal(), -Joystick().keyboardInput);
+  EXPECT_LT(Yaw(player), keys.keyHeading - 0.9f * keys.returnRate / 60);
+  engine.RunFrames(int(60 * keys.keyHeading / keys.returnRate) + 2);
+  EXPECT_NEAR(Yaw(player), 0, 0.06f);
+  EXPECT_EQ(Joystick().Horizontal(), 0) << "straight again, the thumb is off the control";
+}
+
+// A short tap used to leave the heading turned, and the racer ran into the side wall a second
+// later: now the racer comes back to straight and has hardly moved sideways.
+TEST_F(Steering, AShortTapOfAKeyMovesTheRacerASmallStepSideways) {
+  StartRacing();
+  engine::GameObject& player = PlayerRacer();
+  const float x = player.transform().position().x;
+  engine::Input::PushKeyDown(engine::Key::Left);
+  engine.RunFrames(9);  // 0.15 s
   engine::Input::PushKeyUp(engine::Key::Left);
+  engine.RunFrames(60);
+  EXPECT_NEAR(Yaw(player), 0, 0.06f);
+  EXPECT_LT(player.transform().position().x, x - 0.2f);
+  EXPECT_GT(player.transform().position().x, x - 1.5f);
+}
+
+TEST_F(Steering, AFingerOnTheJoystickKeepsItsInputWhenTheKeysAreLetGo) {
+  StartRacing();
+  const float half = Joystick().HalfWidthPixels();
+  engine::Input::PushKeyDown(engine::Key::Left);
+  engine.RunFrames(5);
+  engine::Input::PushKeyUp(engine::Key::Left);
+  engine::Input::PushPointerDown({270, 700});
   engine.RunFrames(1);
-  EXPECT_EQ(Joystick().Horizontal(), 0);
+  engine::Input::PushPointerMove({270 + 0.4f * half, 700});
+  engine.RunFrames(3);
+  EXPECT_NEAR(Joystick().Horizontal(), 0.4f, 1e-4f);
 }
 
 struct YawCase {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "ui/GameSettings.h"
+#include "core/BotNames.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/PlayerTable.h"
@@ -44,6 +46,7 @@ class Standings : public MenuFixture {
     if (name == "red") return table.playerRedColor;
     if (name == "green") return table.playerGreenColor;
     if (name == "purple") return table.playerPurpleColor;
+    if (name == "white") return table.playerWhiteColor;
     return table.playerBlueColor;
   }
   /// Checks row i against racer: place, name, background and marker.
@@ -100,6 +103,39 @@ TEST_F(Standings, MarkersFollowTheColourNameExactlyAndAnythingElseIsBlue) {
     Live().UpdateTable();
     EXPECT_EQ(Row(Live(), 0).playerBackground->color, Live().*c.marker) << '"' << c.color << '"';
   }
+}
+
+// The player's own rocket is white: its row shows a white marker, not the blue of an unknown
+// colour that a blue bot shows, and with colour names on it is named as the bots are.
+TEST_F(Standings, ThePlayersRowHasItsOwnMarkerAndColourName) {
+  GameSettings::SetColorBlindStandings(true);
+  const auto order = WithPlayerAt(0);
+  Order(order);
+  Live().UpdateTable();
+  RowPrototype& row = Row(Live(), 0);
+  EXPECT_EQ(row.playerBackground->sprite, Live().playerWhite);
+  EXPECT_EQ(row.playerBackground->color, Live().playerWhiteColor);
+  EXPECT_NE(row.playerBackground->color, Live().playerBlueColor);
+  EXPECT_EQ(row.colorNameText->text, "White");
+  GameSettings::SetColorBlindStandings(false);
+}
+
+// With colour names on, every name of the pool fits its space beside the colour label: shrunk a
+// little, or cut with an ellipsis ("cheeky monkeyBlue" ran into its label).
+TEST_F(Standings, EveryNameOfThePoolFitsItsSpace) {
+  GameSettings::SetColorBlindStandings(true);
+  Order(WithPlayerAt(5));
+  engine::GameObject& bot = *Bots()[0];
+  for (const std::string_view name : BotNames::All()) {
+    bot.GetComponent<Player>()->playerName = std::string(name);
+    Live().UpdateTable();
+    for (size_t i = 0; i < 6; ++i) {
+      const engine::Text& text = *Row(Live(), i).playerNameText;
+      const float width = text.GetComponent<engine::RectTransform>()->rect().size.x;
+      EXPECT_LE(text.PreferredSize().x, width + 0.5f) << '"' << name << "\" in row " << i << ": " << text.text;
+    }
+  }
+  GameSettings::SetColorBlindStandings(false);
 }
 
 TEST_F(Standings, APlaceHiddenOnABotsRowComesBackOnlyWithThePlayer) {

@@ -1,33 +1,53 @@
-// Sound effects made by code: noise bursts, sweeps, thuds, seamless engine loops and clicks.
+// Sound made by code: the building blocks of synthesised effects (seeded noise, a band pass whose
+// centre may move every sample) and the finish every made clip gets (peak-normalised, with a short
+// fade-out so that its last sample does not click). The sounds themselves belong to whoever makes
+// them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/platform/RandomStream.h"
 
 namespace engine {
 
-/// Every clip is mono float at kSampleRate, peak-normalised to kPeak, and the same for the same
-/// arguments (the seed starts a RandomStream of its own, so making sounds never disturbs the game's
-/// random numbers).
 class SoundSynth {
  public:
+  /// Every made clip is mono float at this rate.
   static constexpr int kSampleRate = 48000;
-  static constexpr float kPeak = 0.8f;
 
-  /// A crash: a sharp noise burst with a low rumble, decaying exponentially over `seconds`.
-  static std::shared_ptr<AudioClip> CrashBurst(uint64_t seed, float seconds = 0.7f);
-  /// A jump: band-passed noise whose centre sweeps up from ~300 Hz to ~3 kHz, swelling and fading.
-  static std::shared_ptr<AudioClip> JumpWhoosh(uint64_t seed, float seconds = 0.45f);
-  /// A body hitting the ground: a falling low sine (~110 to ~45 Hz) with a short noise click.
-  static std::shared_ptr<AudioClip> Thud(uint64_t seed, float seconds = 0.3f);
-  /// A rocket engine hum for a looping source: harmonics of `fundamentalHz` with a slow throb.
-  /// The clip is a whole number of cycles of every partial, so it loops without a seam; the
-  /// fundamental is rounded so that holds (90 Hz over 1 s stays 90 Hz).
-  static std::shared_ptr<AudioClip> EngineLoop(uint64_t seed, float fundamentalHz = 90, float seconds = 1);
-  /// A short interface click (a few milliseconds of a decaying ~2 kHz tone with a noise tick).
-  static std::shared_ptr<AudioClip> UiClick(uint64_t seed);
+  /// Noise from a RandomStream of its own: the same for the same seed, and making sounds never
+  /// disturbs the game's random numbers.
+  class Noise {
+   public:
+    explicit Noise(uint64_t seed) : stream_(seed) {}
+    /// Uniform in [0, 1].
+    double Unit() { return stream_.value(); }
+    /// Uniform in [-1, 1].
+    double Signed() { return stream_.Range(-1.0f, 1.0f); }
+
+   private:
+    RandomStream stream_;
+  };
+
+  /// A band-pass biquad (peak gain 1) whose centre may move every sample. Two in a row give skirts
+  /// steep enough that a sweep is heard as a pitch rather than as a hiss.
+  struct BandPass {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    /// One sample through the filter centred on `centreHz` with quality `q`.
+    double Step(double input, double centreHz, double q);
+  };
+
+  /// The frames of `seconds` at kSampleRate, at least one.
+  static size_t FrameCount(float seconds);
+  /// The clip `name` of `samples`: scaled so that its loudest sample is `peak` (0..1), and with
+  /// `fadeOut` its last 5 ms faded to silence (a looping clip keeps its end).
+  static std::shared_ptr<AudioClip> Finish(const std::string& name, std::vector<double> samples, float peak,
+                                           bool fadeOut);
 };
 
 }  // namespace engine

@@ -22,7 +22,6 @@ class Transform;
 class Scene;
 class Collider;    // physics module
 struct Collision;  // physics module
-class Tween;       // tween module
 class Fields;
 
 /// A pointer event as the UI event system delivers it. Positions are in window pixels from the
@@ -61,33 +60,12 @@ class Component : public Object {
   template <typename T>
   T* GetComponent() const;
 
-  /// Starts a routine owned by this component; it stops when the component is destroyed or its object
-  /// deactivated. For a member coroutine or a free function taking its arguments by value:
-  /// `StartRoutine(Blink())`. Throws std::logic_error for a lambda with captures called in place.
+  /// Starts a routine owned by this component; it stops when the component is destroyed or its
+  /// object deactivated. A member coroutine, or a function or a lambda without captures that takes
+  /// what it needs as parameters: `StartRoutine(Blink())` (see Routine.h).
   RoutineHandle StartRoutine(Routine routine);
-  /// For a lambda (or any callable returning a Routine), passed itself, not called: it is kept
-  /// alive with the routine, so its captures stay valid. `StartRoutine([this] () -> Routine {...})`.
-  template <RoutineMaker F>
-  RoutineHandle StartRoutine(F&& make) {
-    return StartRoutine(Keep(std::forward<F>(make)));
-  }
-  RoutineHandle StartRoutine(KeptRoutine routine);
   void StopRoutine(RoutineHandle& handle);
   void StopAllRoutines();
-
-  // Timed calls and value tweens bound to this component: once it is destroyed they stop without
-  // calling anything, Tweens::Kill(component) finds them, and they keep running while the
-  // component is disabled or its object inactive. They run in the frame's tween pass. Defined by
-  // the tween module: include "engine/tween/Tween.h" and link it to call them.
-
-  /// Calls `callback` once after `seconds` of game time (frozen while the time scale is 0).
-  Tween After(float seconds, std::function<void()> callback);
-  /// Calls `callback` once after `seconds` of real time, whatever the time scale.
-  Tween AfterRealtime(float seconds, std::function<void()> callback);
-  /// Tweens any float over `duration` seconds of game time: `getter` gives the start value when
-  /// the tween starts, `setter` receives every new value.
-  Tween TweenFloat(std::function<float()> getter, std::function<void(float)> setter, float to,
-                   float duration);
 
   /// Calls `listener` after each later scene load (see SceneManager::AddLoadedListener) until this
   /// component is destroyed. Returns the id for SceneManager::RemoveLoadedListener.

@@ -5,18 +5,16 @@
 //
 // A coroutine copies its by-value arguments into its own frame, and a member coroutine reads its
 // component, which the routine dies with. A lambda's captures are neither: they stay in the lambda
-// object, which the coroutine only points to. So hand the lambda itself to StartRoutine, which
-// keeps it alive as long as the routine:
+// object, which the coroutine only points to, and which dies at the end of the statement that
+// called it (awaited in place, GCC 12 even destroys it twice). So a routine is never a lambda with
+// captures, nor any other callable with state: that does not compile. Give the lambda no captures
+// and pass what it needs as parameters, which the routine keeps:
 //
-//   StartRoutine([this, lap] () -> Routine { co_await Seconds(1); ShowLap(lap); });    // safe
-//   StartRoutine([this, lap] () -> Routine { co_await Seconds(1); ShowLap(lap); }());  // refused
+//   StartRoutine([](Lap& self, int lap) -> Routine { co_await Seconds(1); self.Show(lap); }(*this, lap));
+//   co_await [](Lap& self) -> Routine { co_await NextFrame(); self.Tick(); }(*this);
+//   StartRoutine([this, lap]() -> Routine { ... }());   // does not compile
 //
-// The second form calls the lambda in place; the lambda dies at the end of the statement while
-// the routine still reads `lap` from it, so StartRoutine throws std::logic_error for it. Inside a
-// routine, name such a lambda before awaiting it: `auto step = [x]() -> Routine {...};
-// co_await step();` keeps it in the awaiting routine's frame, and an awaited routine stops with
-// the one awaiting it. Do not await it called in place either: GCC 12 destroys a lambda
-// temporary in a co_await expression twice.
+// or make it a member coroutine (`Routine Blink();`).
 #pragma once
 
 #include <concepts>
@@ -46,17 +44,17 @@ class Routine {
  public:
   struct promise_type {
     WaitCondition wait;
-    /// True when the coroutine is the call operator of an object with state, such as a lambda
-    /// with captures: the routine reads that object, which the caller must keep alive.
-    bool readsCallable = false;
 
     promise_type() = default;
     // The compiler passes the coroutine's arguments here, the object first for a member. Only
     // a call operator takes an object that is itself callable with the remaining arguments.
     template <typename Self, typename... Args>
-    explicit promise_type(Self&, Args&...)
-        : readsCallable(!std::is_empty_v<std::remove_cvref_t<Self>> &&
-                        std::is_invocable_r_v<Routine, Self&, Args&...>) {}
+    explicit promise_type(Self&, Args&...) {
+      static_assert(std::is_empty_v<std::remove_cvref_t<Self>> || !std::is_invocable_r_v<Routine, Self&, Args&...>,
+                    "a routine cannot be a lambda with captures (or another callable with state): the lambda dies "
+                    "before the routine that reads its captures. Give it no captures and pass what it needs as "
+                    "parameters, which the routine keeps: [](Self& self, int lap) -> Routine {...}(*this, lap)");
+    }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -75,8 +73,6 @@ class Routine {
 
   /// Hands the coroutine frame to the scheduler.
   Handle Release() { return std::exchange(handle_, {}); }
-  /// See promise_type::readsCallable.
-  bool ReadsCallable() const { return handle_ && handle_.promise().readsCallable; }
 
   // Awaiting a routine runs it as a child with the same owner; the parent resumes when it ends.
   bool await_ready() const noexcept { return false; }
@@ -87,25 +83,6 @@ class Routine {
   explicit Routine(Handle handle) : handle_(handle) {}
   Handle handle_;
 };
-
-/// Something that makes a routine when called with no arguments: usually a lambda with captures.
-template <typename F>
-concept RoutineMaker =
-    std::invocable<std::decay_t<F>&> && std::same_as<std::invoke_result_t<std::decay_t<F>&>, Routine>;
-
-/// A routine and the callable that made it, which must live as long as the routine.
-struct KeptRoutine {
-  Routine routine;
-  std::shared_ptr<void> maker;
-};
-
-/// Moves `make` to the heap and calls it there; the routine has not run yet.
-template <RoutineMaker F>
-KeptRoutine Keep(F&& make) {
-  auto maker = std::make_shared<std::decay_t<F>>(std::forward<F>(make));
-  Routine routine = (*maker)();
-  return {std::move(routine), std::move(maker)};
-}
 
 /// Identifies a running routine; stale once the routine ends or is stopped.
 struct RoutineHandle {
@@ -157,15 +134,8 @@ class RoutineScheduler {
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
   /// Runs the routine at once up to its first wait; it dies with `owner`. A routine without an
-  /// owner ends when the scene that was active when it started unloads. Throws std::logic_error
-  /// for a routine made by calling a lambda with captures in place (see the top of this file).
+  /// owner ends when the scene that was active when it started unloads.
   RoutineHandle Start(Routine routine, ObjectId owner);
-  /// The same for a routine made by a callable that is kept alive until the routine ends.
-  RoutineHandle Start(KeptRoutine routine, ObjectId owner);
-  template <RoutineMaker F>
-  RoutineHandle Start(F&& make, ObjectId owner) {
-    return Start(Keep(std::forward<F>(make)), owner);
-  }
   /// Stops the routine and the routines it awaits.
   void Stop(RoutineHandle handle);
   void StopAllOf(ObjectId owner);
@@ -182,12 +152,11 @@ class RoutineScheduler {
     uint64_t scene = 0;   // serial of the scene active at the start (ends owner-less routines)
     uint64_t parent = 0;  // the routine awaiting this one, if any
     Routine::Handle handle;
-    std::shared_ptr<void> maker;  // the callable the coroutine reads, freed after its frame
     bool stopped = false;
     bool running = false;
   };
   friend class Routine;
-  RoutineHandle Adopt(Routine routine, ObjectId owner, std::shared_ptr<void> maker, uint64_t parent);
+  RoutineHandle Adopt(Routine routine, ObjectId owner, uint64_t parent);
   bool IsDue(const Entry& entry) const;
   void Resume(Entry& entry);
   void Sweep();

@@ -64,6 +64,9 @@ class Platform {
   /// Shorthand for SetServices(std::make_unique<RecordingPlatformServices>()).
   static void UseRecordingServices();
   static PlatformServices& services();
+  /// The services of the system the game runs on, used until SetServices: the desktop's, or the
+  /// browser's in the web build (detection from the user agent, links in a new tab).
+  static std::unique_ptr<PlatformServices> MakeSystemServices();
   /// Links handed to the recording implementation, in order (empty with any other implementation).
   static const std::vector<std::string>& OpenedUrls();
 };

@@ -23,6 +23,9 @@ struct WindowOptions {
   int height = 960;
   bool vsync = true;
   long long maxFrames = 0;  ///< stop after this many game frames (0: run until closed)
+  /// Waits for the GPU to finish each draw before it is timed (WindowDraw::workMs then includes the
+  /// drawing, as the offscreen benchmarks count it); off for play.
+  bool finishEachDraw = false;
   /// Called after each draw (not for the frames it only caught up); never inside a frame.
   std::function<void(const WindowDraw&)> onDraw;
 };
@@ -37,6 +40,9 @@ bool ParseWindowSize(const std::string& text, int& width, int& height);
 /// Focus and background changes go to Application::SetFocused. Mouse and first-finger touch feed
 /// Input's pointer in drawable pixels from the top-left; Screen follows the drawable size.
 /// Returns the process exit code (non-zero when no window or context could be made).
+/// In the web build the window is the page's canvas and the browser calls the frames: it returns 0
+/// as soon as they are scheduled, so `engine` and whatever `options` refer to must live on (the
+/// heap) after it returns.
 int RunWindowed(Engine& engine, const WindowOptions& options = {});
 
 /// Seconds from process start to the first frame presented in a window or finished offscreen,

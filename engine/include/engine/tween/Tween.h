@@ -55,10 +55,6 @@ class Tween {
   Tween& SetId(int64_t id);
   /// Counts real seconds, so a time scale of 0 does not stop it. Ignored inside a sequence.
   Tween& SetRealTime(bool realTime = true);
-  /// The object this tween belongs to: Tweens::Kill(target) finds it, and the tween stops silently
-  /// once the object is destroyed. Transform tweens already target their transform. Without a
-  /// target the tween ends when the scene it was made in unloads.
-  Tween& SetTarget(const Object& target);
   /// Runs once when the last loop ends; never for a killed tween or one in an endless loop.
   /// Killing any tween inside it is safe.
   Tween& OnComplete(std::function<void()> callback);

@@ -35,7 +35,8 @@ class Font {
   static Font& Default();
   /// Its bold face, for titles and buttons (fontconfig's "DejaVu Sans:bold"; opened on first use).
   static Font& Bold();
-  /// The path fontconfig matches for the family, or empty.
+  /// The font file for a fontconfig-style family ("DejaVu Sans", "DejaVu Sans:bold"), or empty: what
+  /// fontconfig matches on the desktop, one of the fonts packed with the page on the web.
   static std::string FindFontFile(const std::string& family);
 
   explicit Font(const std::string& path);

@@ -8,7 +8,8 @@ namespace engine {
 
 /// Stretches its object's rectangle over the parent less `top` and `bottom` window points, and on
 /// a screen taller than `tallAspect` (height over width: phones with a notch and a home bar) less
-/// `tallTop` and `tallBottom` more. Points, not canvas units: what covers an edge (a 54-point
+/// `tallTop` and `tallBottom` more, unless the device reports its own insets (Screen::safeInsetTop),
+/// which then take their place. Points, not canvas units: what covers an edge (a 54-point
 /// banner, a status bar) keeps its size in points whatever the canvas scale, so the same inset
 /// holds in a portrait phone and a landscape window. Applied by the layout pass (UiLayout), before
 /// fitters and groups.

@@ -1,0 +1,39 @@
+"""Touch on a phone: a real tap starts the race, a real drag steers the player's racer to the side
+the finger moved (read from the pose trace)."""
+import time
+import unittest
+
+from browser import PageTest
+
+
+class TouchTest(PageTest):
+    def player(self):
+        poses = [e for e in self.phone.events("pose") if e["name"] == "Player"]
+        return (poses[-1]["frame"], poses[-1]["x"]) if poses else (0, 0.0)
+
+    def x_after(self, frames):
+        """The player's x once the game has run `frames` more frames."""
+        start = self.player()[0]
+        return self.phone.wait_for(lambda: self.player()[0] >= start + frames and [self.player()[1]], 20,
+                                   f"{frames} more frames")[0]
+
+    def test_a_tap_starts_the_race_and_a_drag_steers_to_its_side(self):
+        self.phone.open(self.url("trace=1&seed=4&trace-poses=3"))
+        self.phone.wait_for_event("menu", 30, lambda e: e["name"] == "main" and e["shown"])
+        self.phone.tap(195, 650)
+        self.phone.wait_for_event("race_started", 20)
+        # A drag to the right turns the racer right: it moves right. The turn holds until the
+        # finger moves back, so the racer meets the wall and respawns at its start spot, straight.
+        before = self.x_after(20)
+        self.phone.drag(195, 650, 225, 650, seconds=0.25, steps=6)
+        self.assertGreater(self.x_after(15) - before, 0.2)
+        self.phone.wait_for_event("respawn", 30, lambda e: e["name"] == "Player")
+        # From there a drag to the left moves it left.
+        before = self.x_after(20)
+        self.phone.drag(195, 650, 165, 650, seconds=0.25, steps=6)
+        self.assertLess(self.x_after(15) - before, -0.2)
+        self.assertNoConsoleErrors()
+
+
+if __name__ == "__main__":
+    unittest.main()
