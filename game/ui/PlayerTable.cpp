@@ -157,7 +157,18 @@ void PlayerTable::FitRowName(size_t row, RowPrototype& prototype) {
   engine::Text& text = *prototype.playerNameText;
   const auto* rect = text.GetComponent<engine::RectTransform>();
   if (!rect || row >= live_.names.size()) return;
-  FitName(text, live_.names[row], live_.nameSizes[row], rect->rect().size.x, nameMinScale);
+  FitName(text, live_.names[row], live_.nameSizes[row], NameWidth(prototype, *rect), nameMinScale);
+}
+
+float PlayerTable::NameWidth(const RowPrototype& prototype, const engine::RectTransform& nameRect) {
+  const float ownWidth = nameRect.rect().size.x;
+  // Without colour names their column stands empty, and the name may run on to where it ends.
+  const engine::Text* colorName = prototype.colorNameText.Get();
+  const auto* colorRect = colorName ? colorName->GetComponent<engine::RectTransform>() : nullptr;
+  if (!colorRect || !colorName->text.empty()) return ownWidth;
+  const engine::UiRect name = nameRect.ScreenRect(), column = colorRect->ScreenRect();
+  if (name.size.x <= 0 || column.max().x <= name.max().x) return ownWidth;
+  return ownWidth * (column.max().x - name.min.x) / name.size.x;
 }
 
 void PlayerTable::FitName(engine::Text& name, const std::string& full, float fontSize, float width, float minScale) {

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Image;
+class RectTransform;
 class Text;
 struct Sprite;
 }  // namespace engine
@@ -83,6 +84,9 @@ class PlayerTable final : public engine::Behaviour<PlayerTable> {
   engine::Routine Refresh(float waitTime);
   void ShowName(size_t row, RowPrototype& prototype, const std::string& name);
   void FitRowName(size_t row, RowPrototype& prototype);
+  /// The width a row's name may take, canvas units: its own, or up to the colour column's end when
+  /// that column is empty.
+  static float NameWidth(const RowPrototype& prototype, const engine::RectTransform& nameRect);
   struct Live {
     engine::RoutineHandle refresh;
     std::vector<float> nameSizes;  // each row's name font size as the scene set it

@@ -138,6 +138,32 @@ TEST_F(Standings, EveryNameOfThePoolFitsItsSpace) {
   GameSettings::SetColorBlindStandings(false);
 }
 
+// With colour names off their column stands empty: a name shrunk beside the label takes the room
+// back ("Quick Quokka" was shrunk beside an empty column) and still ends before the row does.
+TEST_F(Standings, WithoutColourNamesANameRunsOnIntoTheEmptyColumn) {
+  Order(WithPlayerAt(5));
+  engine::GameObject& bot = *Bots()[0];
+  const RowPrototype& row = Row(Live(), 0);
+  const auto& nameRect = *row.playerNameText->GetComponent<engine::RectTransform>();
+  const float pixelsPerUnit = nameRect.ScreenRect().size.x / nameRect.rect().size.x;
+  const float rowEnd = row.colorNameText->GetComponent<engine::RectTransform>()->ScreenRect().max().x;
+  int grown = 0;
+  for (const std::string_view name : BotNames::All()) {
+    bot.GetComponent<Player>()->playerName = std::string(name);
+    GameSettings::SetColorBlindStandings(true);
+    Live().UpdateTable();
+    const float besideLabel = row.playerNameText->fontSize;
+    GameSettings::SetColorBlindStandings(false);
+    Live().UpdateTable();
+    const engine::Text& text = *row.playerNameText;
+    EXPECT_GE(text.fontSize, besideLabel) << name;
+    grown += text.fontSize > besideLabel;
+    const float nameEnd = nameRect.ScreenRect().min.x + text.PreferredSize().x * pixelsPerUnit;
+    EXPECT_LE(nameEnd, rowEnd + 0.5f) << name;
+  }
+  EXPECT_GT(grown, 0);
+}
+
 TEST_F(Standings, APlaceHiddenOnABotsRowComesBackOnlyWithThePlayer) {
   Order(WithPlayerAt(0));
   Live().UpdateTable();
