@@ -1,7 +1,6 @@
 #include "boot/SdkBoot.h"
 
 #include <cstdlib>
-#include <random>
 
 #include "boot/BootSettings.h"
 #include "boot/EmbeddedResources.h"
@@ -74,20 +73,7 @@ class StandInDevice final : public sdk::DeviceSource {
     const char* lang = std::getenv("LANG");
     return lang ? lang : "en";
   }
-  std::string NewInstallationId() override {
-    std::random_device entropy;
-    std::mt19937_64 random((uint64_t(entropy()) << 32) ^ entropy());
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 32; ++i) {
-      if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
-      int digit = int(random() & 15);
-      if (i == 12) digit = 4;                  // version 4: random
-      if (i == 16) digit = 8 | (digit & 3);    // RFC 4122 variant
-      id += kHex[digit];
-    }
-    return id;
-  }
+  std::string NewInstallationId() override { return sdk::RandomInstallationId(); }
   // Desktop refuses the advertising identifier.
   bool RequestAdvertisingId(std::function<void(const std::string&)>) override { return false; }
   bool NetworkReachable() override { return false; }

@@ -130,6 +130,10 @@ class DeviceSource {
   virtual bool NetworkReachable() = 0;
 };
 
+/// A new random version-4 identifier ("xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx") from the
+/// system's entropy: what a DeviceSource on a desktop gives as NewInstallationId.
+std::string RandomInstallationId();
+
 class CrashReports {
  public:
   struct Report {

@@ -5,7 +5,6 @@
 #include <sys/utsname.h>
 
 #include <cstdlib>
-#include <random>
 
 #include "engine/platform/Platform.h"
 
@@ -46,20 +45,7 @@ std::string DesktopDevice::SystemLanguage() {
   return language;
 }
 
-std::string DesktopDevice::NewInstallationId() {
-  std::random_device entropy;
-  std::mt19937_64 random((uint64_t(entropy()) << 32) ^ entropy());
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 32; ++i) {
-    if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
-    int digit = int(random() & 15);
-    if (i == 12) digit = 4;                // version 4: random
-    if (i == 16) digit = 8 | (digit & 3);  // the variant of RFC 4122
-    id += kHex[digit];
-  }
-  return id;
-}
+std::string DesktopDevice::NewInstallationId() { return RandomInstallationId(); }
 
 bool DesktopDevice::RequestAdvertisingId(std::function<void(const std::string&)>) { return false; }
 
