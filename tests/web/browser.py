@@ -68,10 +68,13 @@ class Phone:
         self.profile = profile or tempfile.mkdtemp(prefix="thrustercup-browser-")
         options = webdriver.ChromeOptions()
         options.binary_location = program("chromium", "CHROMIUM")
+        # Sound waits for the first gesture as on a phone: "user-gesture-required" holds back only
+        # media elements and cross-origin frames' audio, "document-user-activation-required" holds
+        # the page's own Web Audio too.
         for flag in ("--headless=new", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--no-first-run", "--disable-features=Translate", "--autoplay-policy=user-gesture-required",
-                     f"--user-data-dir={self.profile}"):
+                     "--no-first-run", "--disable-features=Translate",
+                     "--autoplay-policy=document-user-activation-required", f"--user-data-dir={self.profile}"):
             options.add_argument(flag)
         # Chromium will not start as root with its sandbox; an ordinary user keeps it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
