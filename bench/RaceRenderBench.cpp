@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -50,12 +51,20 @@ void Wrap() {
   }
 }
 
+// CPU time of the whole process: the main thread and the rasteriser's threads.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
 struct RaceView {
   engine::Engine engine;
   std::unique_ptr<engine::OffscreenTarget> target;
   std::string track;
   std::string error;
   int64_t frame = 0;
+  double cpuMs = 0;  // of every thread of the process (the rasteriser's too), over the timed frames
 
   RaceView(long trackArg, int width, int height) {
     game::RegisterGameContent();
@@ -84,8 +93,10 @@ struct RaceView {
   // One frame of 1/60 s to glFinish, in milliseconds.
   double Frame() {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuMs();
     engine.Tick(1.0 / 60.0);
     target->Finish();
+    cpuMs += ProcessCpuMs() - cpuStart;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (++frame % kWrapEvery == 0) Wrap();
     return ms;
@@ -131,6 +142,7 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   }
   state.counters["median_ms"] = Median(ms);
   state.counters["p90_ms"] = Percentile(ms, 0.9);
+  state.counters["cpu_ms"] = ms.empty() ? 0 : view.cpuMs / double(ms.size());
   state.counters["share_of_16.67ms"] = Median(ms) / (1000.0 / 60.0);
   state.counters["objects"] = double(view.engine.scene().objects().size());
   const engine::RenderStats& drawn = engine::RenderSystem::LastStats();

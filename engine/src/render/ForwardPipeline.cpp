@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -218,6 +219,11 @@ bool ProbeSolid(const glm::vec3& origin, const glm::vec3& direction, const glm::
 
 ForwardPipeline::ForwardPipeline()
     : lit_("lit", kLitVertex, kLitFragment), sky_("sky", kSkyVertex, kSkyFragment), blob_("blob", kBlobVertex, kBlobFragment) {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  capsule_ = Mesh::Primitive(PrimitiveType::Capsule).get();
+  softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("SwiftShader") != std::string::npos;
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
   for (const auto& [sides, level] : {std::pair{kLowDetailSides, 0}, std::pair{kMidDetailSides, 1}}) {
@@ -248,7 +254,7 @@ ForwardPipeline::ForwardPipeline()
 
 const std::shared_ptr<const Mesh>& ForwardPipeline::LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels,
                                                              float distance) {
-  if (mesh == Mesh::Primitive(PrimitiveType::Capsule)) {
+  if (mesh.get() == capsule_) {
     if (distance > kCapsuleLowDistance) pixels = std::min(pixels, kLowDetailPixels - 1.0f);
     else if (distance > kCapsuleMidDistance) pixels = std::min(pixels, kMidDetailPixels - 1.0f);
   }
@@ -334,7 +340,7 @@ void ForwardPipeline::EndScene(const ViewSize& frame) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(scaled_.frameFramebuffer));
   glBlitFramebuffer(0, 0, scaled_.size.width, scaled_.size.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+                    softwareRasteriser_ ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(scaled_.frameFramebuffer));
   ResetStateForPasses(frame);
 }
@@ -440,7 +446,9 @@ void ForwardPipeline::GatherScenery(const Culling& culling, RenderStats& stats) 
       stats.culledRenderers += cell.pieces;
       continue;
     }
-    visibleCells_.emplace_back(&cell, std::max(distance - radius, 0.0f));
+    // Drawn by the distance to the nearest point of the cell's box, nearest first like the batches.
+    const glm::vec3 nearest = glm::clamp(culling.eye, cell.bounds.min, cell.bounds.max);
+    visibleCells_.emplace_back(&cell, glm::distance(nearest, culling.eye));
     stats.drawnRenderers += cell.pieces;
     stats.mergedRenderers += cell.pieces;
   }

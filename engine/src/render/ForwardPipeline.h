@@ -39,8 +39,8 @@ class ForwardPipeline {
   /// tier into the bound framebuffer, fills `view` with the camera used, then leaves the state the
   /// passes expect.
   void DrawScene(const ViewSize& size, RenderView& view, RenderStats& stats);
-  /// Scales a smaller 3D view up into the frame's framebuffer and binds that again for the passes
-  /// that draw at the frame's size.
+  /// Scales a smaller 3D view up into the frame's framebuffer (bilinear, or by repeating pixels on
+  /// a software rasteriser) and binds that again for the passes that draw at the frame's size.
   void EndScene(const ViewSize& frame);
   /// Draws the overlay rectangles on top of everything.
   void DrawOverlay(const ViewSize& size, const std::vector<OverlayRect>& rects);
@@ -135,6 +135,7 @@ class ForwardPipeline {
   std::vector<std::pair<float, uint32_t>> drawOrder_;
   /// Round primitives with fewer sides, drawn in their place where they are a few pixels across.
   std::unordered_map<const Mesh*, std::array<std::shared_ptr<const Mesh>, 2>> lowDetail_;
+  const Mesh* capsule_ = nullptr;  ///< the capsule primitive, whose detail also follows its distance
   std::vector<Placed> placed_;
   StaticScenery scenery_;
   std::vector<std::pair<const StaticScenery::Cell*, float>> visibleCells_;  // and their nearest distance
@@ -149,6 +150,10 @@ class ForwardPipeline {
     bool bound = false;
   } scaled_;
   void ResizeScaledTarget(const ViewSize& size);
+  /// A software rasteriser scales the smaller view up by repeating pixels: filtering costs it per
+  /// pixel about what the smaller view spares (a bilinear blit of 720x1280 takes 4.6 ms on one
+  /// llvmpipe thread, a whole race frame 6.7 ms; a nearest one 2.8 ms).
+  bool softwareRasteriser_ = false;
   int framesSincePurge_ = 0;
 };
 

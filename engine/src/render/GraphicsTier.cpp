@@ -7,11 +7,11 @@ namespace engine {
 namespace {
 
 // Medium and low were chosen on the software rasteriser, where the frame is bound by pixels and
-// triangles: a smaller 3D view, half or a quarter of the exhaust, shadows under the racers nearest
-// the camera only, small props dropped once they are a few pixels across, rounder meshes coarser.
+// triangles: a smaller 3D view, a share of the exhaust, shadows under the racers nearest
+// the camera only, small props dropped once they are a few pixels across, round meshes coarser.
 const std::array<TierSettings, 3> kTiers = {{
-    {.renderScale = 0.6f, .particleShare = 0.25f, .maxBlobShadows = 1, .sceneryDistance = 90.0f, .roundDetail = 0.35f},
-    {.renderScale = 0.8f, .particleShare = 0.5f, .maxBlobShadows = 6, .sceneryDistance = 160.0f, .roundDetail = 0.6f},
+    {.renderScale = 0.5f, .particleShare = 0.15f, .maxBlobShadows = 1, .sceneryDistance = 80.0f, .roundDetail = 0.3f},
+    {.renderScale = 0.75f, .particleShare = 0.4f, .maxBlobShadows = 3, .sceneryDistance = 140.0f, .roundDetail = 0.5f},
     {},
 }};
 
@@ -38,5 +38,6 @@ const TierSettings& SettingsOf(GraphicsTier tier) { return kTiers[size_t(tier)];
 
 GraphicsTier GraphicsTiers::Current() { return current; }
 void GraphicsTiers::Set(GraphicsTier tier) { current = tier; }
+
 
 }  // namespace engine

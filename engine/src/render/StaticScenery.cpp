@@ -76,6 +76,12 @@ bool StaticScenery::Covers(const MeshRenderer& renderer, bool mergeable) {
   }
   if (record.merged) return true;
   if (record.moving || !mergeable || ++record.still < kStillFrames) return false;
+  // A piece larger than a cell (the ground under a whole track) would stretch its cell over
+  // everything: it could never be culled, and drawn first it would hide nothing. It stays on its own.
+  if (glm::length(renderer.worldBounds().size()) * 0.5f > kCellSize * 0.5f) {
+    record.moving = true;
+    return false;
+  }
   joining_.emplace_back(&record, &renderer);
   return true;
 }

@@ -66,7 +66,7 @@ class StaticScenery {
     glm::vec4 color{0};
     const Mesh* mesh = nullptr;
     int still = 0;
-    bool moving = false;  ///< changed once merged: never merged again
+    bool moving = false;  ///< changed once merged, or larger than a cell: never merged (again)
     bool merged = false;
     uint64_t cellKey = 0;
     uint64_t seen = 0;
