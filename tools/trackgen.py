@@ -27,7 +27,8 @@ Pieces (every one takes its length along z; "width" and "walls" carry on to the 
   keys on any piece: width W (narrows or widens from here), walls both|left|right|none
 Items: booster (pad or zone), collectables (a row of N), hazard (a template of Hazards/, with
 "set" fields, placed at the road's height), each at "at" (distance from the start line) and "x"
-(sideways from the road's centre).
+(sideways from the road's centre). A hazard's "risky" says how many lanes go through it; "clear"
+keeps the others further from it and from the road's edges.
 "lanes" pins the lanes' sideways offsets between two distances (to steer around a hazard).
 """
 import json
@@ -440,8 +441,11 @@ class Track:
         go through the blocked stretch and meet the hazard when its timing is wrong, the others
         keep to the free corridors beside it."""
         centre, _, w = self.road_at(z0)
-        low, high = centre - w / 2 + 1.1, centre + w / 2 - 1.1
-        free = [(low, a - 0.85), (b + 0.85, high)]
+        # "clear" keeps the free lanes further from the walls and from the hazard: a hand that
+        # wanders a little off its line still passes.
+        clear = item.get("clear", 0)
+        low, high = centre - w / 2 + 1.1 + clear, centre + w / 2 - 1.1 - clear
+        free = [(low, a - 0.85 - clear), (b + 0.85 + clear, high)]
         free = [(u, v) for u, v in free if v >= u]
         risky = item.get("risky", 1)
         offsets = []
