@@ -7,6 +7,7 @@
 #include "Autopilot.h"
 #include "ContentCommands.h"
 #include "HeadlessRun.h"
+#include "InterfaceProbe.h"
 #include "LaunchOptions.h"
 #include "WindowRun.h"
 #include "boot/SdkBoot.h"
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
   // "?headless=1" runs on the virtual clock without drawing, all at once: the logic's speed in
   // WebAssembly (the page is busy until it ends).
   if (engine::Options::Has("headless")) return app::RunHeadless(engine);
+  app::InstallInterfaceProbe();
   return app::RunWindow(engine);
 }

@@ -5,14 +5,17 @@ through chromedriver; real touch events through the DevTools protocol; the page'
 Runs with Debian's python3 (python3-selenium). THRUSTERCUP_WEB_PAGE names the page's folder
 (default: build/web of this checkout); CHROMIUM and CHROMEDRIVER the programs (default: on PATH).
 """
+import base64
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -65,10 +68,13 @@ class Phone:
         self.profile = profile or tempfile.mkdtemp(prefix="thrustercup-browser-")
         options = webdriver.ChromeOptions()
         options.binary_location = program("chromium", "CHROMIUM")
+        # Sound waits for the first gesture as on a phone: "user-gesture-required" holds back only
+        # media elements and cross-origin frames' audio, "document-user-activation-required" holds
+        # the page's own Web Audio too.
         for flag in ("--headless=new", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--no-first-run", "--disable-features=Translate", "--autoplay-policy=user-gesture-required",
-                     f"--user-data-dir={self.profile}"):
+                     "--no-first-run", "--disable-features=Translate",
+                     "--autoplay-policy=document-user-activation-required", f"--user-data-dir={self.profile}"):
             options.add_argument(flag)
         # Chromium will not start as root with its sandbox; an ordinary user keeps it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -129,7 +135,12 @@ class Phone:
 
     # Real touch events, in CSS pixels of the viewport.
     def touch(self, kind, x, y):
-        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.touches(kind, [] if kind == "touchEnd" else [(1, x, y)])
+
+    def touches(self, kind, fingers):
+        """Every finger still on the screen after this event, as (id, x, y); the browser works out
+        which went down, moved or lifted. A touchEnd lists the fingers that stay."""
+        points = [{"x": x, "y": y, "id": finger} for finger, x, y in fingers]
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
     def tap(self, x, y):
@@ -147,6 +158,82 @@ class Phone:
 
     def screenshot(self, path):
         self.driver.save_screenshot(path)
+
+    def picture(self):
+        """What the page shows now, as read_png gives it."""
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+        return read_png(base64.b64decode(shot["data"]))
+
+    # The page's interface probe: a named interface object's rectangle in CSS pixels, or None.
+    def interface_rect(self, path):
+        return self.run("return window.thrusterInterfaceRect ? window.thrusterInterfaceRect(arguments[0]) : null", path)
+
+    def tap_object(self, path, timeout=10):
+        """Taps the interface object `path` names ("Sound/Down") once a tap would press it."""
+        rect = self.wait_for(lambda: (r := self.interface_rect(path)) and r["pressable"] and r, timeout,
+                             f"{path} to be shown")
+        self.tap(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
+
+    # The WebGL context as a browser takes it away (a GPU reset) and gives it back.
+    def lose_context(self, restore_after_ms=None):
+        self.run("""
+            const [restoreAfterMs] = arguments;
+            const canvas = document.getElementById("canvas");
+            const lose = canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+            window.thrusterLoseContext = lose;
+            if (restoreAfterMs !== null)
+              canvas.addEventListener("webglcontextlost", () => setTimeout(() => lose.restoreContext(), restoreAfterMs),
+                                      { once: true });
+            lose.loseContext();""", restore_after_ms)
+
+    def restore_context(self):
+        self.run("window.thrusterLoseContext.restoreContext()")
+
+
+def read_png(data):
+    """(width, height, channels, rows) of an 8-bit RGB or RGBA PNG: rows of bytes, the filters undone."""
+    width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+    if depth != 8 or kind not in (2, 6):
+        raise ValueError(f"a PNG of depth {depth} and colour type {kind}")
+    channels = 4 if kind == 6 else 3
+    chunks, at = [], 8
+    while at < len(data):
+        length, name = struct.unpack(">I4s", data[at:at + 8])
+        if name == b"IDAT":
+            chunks.append(data[at + 8:at + 8 + length])
+        at += 12 + length
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * channels
+    rows, above = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride) if kind else ():
+            left = line[i - channels] if i >= channels else 0
+            corner = above[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + above[i]) & 255
+            elif kind == 3:
+                line[i] = (line[i] + ((left + above[i]) >> 1)) & 255
+            else:  # Paeth
+                guess = left + above[i] - corner
+                pa, pb, pc = abs(guess - left), abs(guess - above[i]), abs(guess - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else above[i] if pb <= pc else corner)) & 255
+        rows.append(bytes(line))
+        above = line
+    return width, height, channels, rows
+
+
+def differing_share(a, b):
+    """The share of pixels that differ between two pictures of the same size, from 0 to 1."""
+    (width, height, channels, rows_a), rows_b = a, b[3]
+    differing = 0
+    for row_a, row_b in zip(rows_a, rows_b):
+        if row_a != row_b:
+            differing += sum(row_a[i:i + channels] != row_b[i:i + channels] for i in range(0, len(row_a), channels))
+    return differing / (width * height)
 
 
 class PageTest(unittest.TestCase):

@@ -6,12 +6,6 @@ import unittest
 
 from browser import PageTest
 
-# CSS pixels at 390x844 of the main menu's gear and the settings panel's "-" and DONE, as
-# assets/UI/RaceInterface.json lays them out (a new row in the panel moves them).
-SETTINGS = (355, 55)
-VOLUME_DOWN = (90, 313)
-DONE = (195, 618)
-
 
 class StorageTest(PageTest):
     def key(self, key, code, vk):
@@ -20,20 +14,15 @@ class StorageTest(PageTest):
                                               {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk})
 
     def volume_down(self):
-        # The gear pops in with the menu; a tap during its pop-in may fall beside it, so tap again.
-        opened = lambda: [e for e in self.phone.events("menu") if e["name"] == "settings" and e["shown"]]
-        for _ in range(5):
-            self.phone.tap(*SETTINGS)
-            try:
-                self.phone.wait_for(opened, 2, "the settings panel")
-                break
-            except AssertionError:
-                continue
-        self.assertTrue(opened(), "the settings panel did not open")
+        """Opens the settings from the main menu's gear, lowers the sound a step and closes them."""
+        self.phone.tap_object("SettingsButton")
+        self.phone.wait_for(lambda: [e for e in self.phone.events("menu") if e["name"] == "settings" and e["shown"]],
+                            10, "the settings panel")
         pressed = len(self.phone.events("button"))
-        self.phone.tap(*VOLUME_DOWN)
-        self.phone.wait_for(lambda: len(self.phone.events("button")) > pressed, 10, "the volume button")
-        self.phone.tap(*DONE)
+        self.phone.tap_object("Settings/Sound/Down")
+        self.phone.wait_for(lambda: [e for e in self.phone.events("button")[pressed:] if e["name"] == "Down"], 10,
+                            "the volume button")
+        self.phone.tap_object("Settings/CloseButton")
 
     def stored_volume(self):
         time.sleep(1.0)  # a write reaches IndexedDB on the next animation frame

@@ -16,6 +16,7 @@ struct Registry {
   std::vector<Pass> passes;  // sorted by order, then by when they were added
   int nextId = 1;
   bool hasGraphics = false;
+  unsigned contextSerial = 0;
 };
 Registry& TheRegistry() {
   static Registry registry;
@@ -52,6 +53,10 @@ void RenderPasses::RunRange(const ViewSize& view, int fromOrder, int toOrder) {
 }
 
 bool RenderPasses::HasGraphics() { return TheRegistry().hasGraphics; }
-void RenderPasses::SetHasGraphics(bool hasGraphics) { TheRegistry().hasGraphics = hasGraphics; }
+void RenderPasses::SetHasGraphics(bool hasGraphics) {
+  TheRegistry().hasGraphics = hasGraphics;
+  if (hasGraphics) ++TheRegistry().contextSerial;
+}
+unsigned RenderPasses::ContextSerial() { return TheRegistry().contextSerial; }
 
 }  // namespace engine

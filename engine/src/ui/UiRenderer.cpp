@@ -20,14 +20,26 @@ UiRenderer::UiRenderer(Engine& engine) : engine_(engine) {
 
 UiRenderer::~UiRenderer() {
   RenderPasses::Remove(pass_);
-  // GL names die with their context; delete them only while one is still there.
+  // GL names die with their context; delete them only while theirs is still there.
   if (!quads_) return;
-  if (!RenderPasses::HasGraphics()) {
+  if (!OwnsLiveGl()) {
     quads_->Abandon();
   } else {
     glDeleteTextures(1, &texture_);
     for (auto& [serial, uploaded] : uploaded_) glDeleteTextures(1, &uploaded.name);
   }
+}
+
+bool UiRenderer::OwnsLiveGl() const {
+  return quads_ && RenderPasses::HasGraphics() && contextSerial_ == RenderPasses::ContextSerial();
+}
+
+void UiRenderer::ForgetGl() {
+  if (quads_) quads_->Abandon();
+  quads_.reset();
+  texture_ = 0;
+  uploaded_.clear();
+  atlasUploaded_ = false;
 }
 
 void UiRenderer::BuildSceneMesh(Scene& scene, UiMesh& mesh) {
@@ -51,7 +63,11 @@ void UiRenderer::BuildSceneMesh(Scene& scene, UiMesh& mesh) {
 }
 
 bool UiRenderer::EnsureGl() {
+  // A context that took over from the one these were made in (a browser gave back a lost WebGL
+  // context) has none of them; the atlas and the pictures are still here to upload again.
+  if (quads_ && !OwnsLiveGl()) ForgetGl();
   if (quads_) return texture_ != 0;
+  contextSerial_ = RenderPasses::ContextSerial();
   quads_ = std::make_unique<QuadBatch>();
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);

@@ -27,6 +27,10 @@ class UiRenderer final : public EngineService {
  private:
   void Draw(const ViewSize& view);
   bool EnsureGl();
+  /// Drops the GL names of a context that is gone, without deleting them; the next draw makes
+  /// them again and uploads the atlas and every picture in full.
+  void ForgetGl();
+  bool OwnsLiveGl() const;
   /// Hands the mesh to the quad batch run by run: the atlas, a widget's own picture, the atlas again...
   void AddRuns();
   void UploadAtlas();
@@ -48,6 +52,7 @@ class UiRenderer final : public EngineService {
   uint32_t texture_ = 0;  // the atlas
   std::map<uint64_t, Uploaded> uploaded_;  // by UiTexture::serial
   uint64_t frame_ = 0;
+  unsigned contextSerial_ = 0;  // RenderPasses::ContextSerial when quads_ and the textures were made
   bool atlasUploaded_ = false;
 };
 

@@ -205,5 +205,30 @@ TEST_F(RenderTest, OverlayRectangleCoversTheInterfaceAtItsOpacity) {
   EXPECT_TRUE(Near({kWidth * 3 / 4, kHeight / 2}, {1, 0, 0})) << "outside the overlay rectangle";
 }
 
+// A context that takes over from one that is gone (a browser giving back a lost WebGL context) has
+// none of the interface's GL objects: they are made again from the atlas and the pictures, so the
+// same interface draws the same pixels into the new one.
+TEST_F(RenderTest, AContextTakingOverFromALostOneDrawsTheSameInterface) {
+  GameObject& panel = Panel("panel", {0, 300}, {600, 200});
+  panel.GetComponent<Image>()->color = {1, 0, 0, 1};
+  Element("label", {0, -300}, {900, 160}).AddComponent<Text>([](Text& t) {
+    t.text = "Again";
+    t.fontSize = 90;
+  });
+  auto texture = std::make_shared<UiTexture>();
+  ASSERT_TRUE(texture->Set(2, 1, {0, 255, 0, 255, 255, 0, 255, 255}));
+  Element("picture", {0, 0}, {400, 200}).AddComponent<RawImage>([&](RawImage& image) { image.texture = texture; });
+  Render();
+  ASSERT_TRUE(Near(Px(panel.GetComponent<RectTransform>()->ScreenRect().center()), {1, 0, 0}));
+  const std::vector<uint8_t> first = pixels;
+
+  target.reset();
+  std::string error;
+  target = OffscreenTarget::Create(kWidth, kHeight, &error);
+  ASSERT_TRUE(target) << error;
+  Render();
+  EXPECT_TRUE(pixels == first) << "the interface drawn into the new context differs from the first";
+}
+
 }  // namespace
 }  // namespace engine::testing

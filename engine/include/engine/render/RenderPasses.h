@@ -26,7 +26,14 @@ class RenderPasses {
   static void RunRange(const ViewSize& view, int fromOrder, int toOrder);
   /// True once a GL context exists (windowed or offscreen); headless runs draw nothing.
   static bool HasGraphics();
+  /// Called by the window or offscreen target: true when its context becomes the one passes draw
+  /// into, false when that context goes (or is lost) with every GL object in it.
   static void SetHasGraphics(bool hasGraphics);
+  /// Changes each time a context takes over (SetHasGraphics(true)): a window opened after another,
+  /// or a browser giving back a WebGL context it took away. A pass that keeps GL objects between
+  /// frames notes the serial it made them under; when it differs, those names died with their
+  /// context: it forgets them (never deletes them) and makes them again from its own CPU-side data.
+  static unsigned ContextSerial();
 };
 
 }  // namespace engine

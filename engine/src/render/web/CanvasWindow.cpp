@@ -41,6 +41,10 @@ EM_JS(void, thrustercup_page_message, (const char* text), {
 
 EM_JS(int, thrustercup_page_hidden, (), { return document.visibilityState === "hidden" ? 1 : 0; });
 
+EM_JS(void, thrustercup_page_message_hide, (), {
+  if (typeof Module.hideMessage === "function") Module.hideMessage();
+});
+
 // Milliseconds from the page's navigation to its first drawn frame, for the page and its tests.
 EM_JS(void, thrustercup_first_frame_drawn, (), {
   window.thrusterFirstFrameMs = performance.now();
@@ -70,6 +74,9 @@ constexpr const char* kCanvas = "#canvas";
 // Phones report device pixel ratios of 3 and more; drawing at 2 keeps the frame time in bounds and
 // still looks sharp at arm's length.
 constexpr double kMaxPixelRatio = 2.0;
+// A browser that takes the context away to reset the GPU gives it back within a second or so; one
+// that has not after this long may never, and the player should hear why the picture stopped.
+constexpr double kRestoreWaitMs = 3000.0;
 
 class CanvasContext final : public RenderContext {
  public:
@@ -95,6 +102,16 @@ class CanvasContext final : public RenderContext {
   void Present() override {}
 
   void Open() { Attach(); }
+  // Every GL object went with the context: the pipelines go too (their deletes do nothing on a lost
+  // context), and until the context is back the passes see no graphics.
+  void Lose() { Detach(); }
+  // The context is back, empty: new pipelines, and the passes make their objects again from what
+  // they keep on the CPU (they see a new RenderPasses::ContextSerial). False if it is lost again.
+  bool Restore() {
+    if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) return false;
+    Attach();
+    return true;
+  }
 
   // The canvas follows its CSS box (the whole viewport), drawn at the device's pixel ratio up to 2.
   // SDL's window keeps the CSS size, so pointer positions arrive in CSS pixels.
@@ -123,7 +140,9 @@ struct Driver {
   std::unique_ptr<CanvasContext> view;
   FramePacer pacer;
   double lastMs = 0;
+  double lostAtMs = 0;
   bool lost = false;
+  bool lostShown = false;  // the page says the graphics stopped
   bool drawn = false;
 };
 
@@ -144,7 +163,16 @@ void OnAnimationFrame(void* arg) {
   // it was away, and while it is hidden the game holds as for a window that lost the focus.
   const bool hidden = thrustercup_page_hidden() != 0;
   if (hidden == Application::focused()) Application::SetFocused(!hidden);
-  if (driver.lost) return;
+  // Without its context the game holds, as in a background tab, until the browser gives it back.
+  if (driver.lost) {
+    if (!driver.lostShown && nowMs - driver.lostAtMs > kRestoreWaitMs) {
+      driver.lostShown = true;
+      LogError("window: the browser has not given the WebGL context back");
+      thrustercup_page_message(
+          "The browser stopped the game's graphics. Reload the page to play on; your progress is kept.");
+    }
+    return;
+  }
   driver.view->FitToPage();
   const long long left =
       driver.options.maxFrames > 0 ? std::max(0LL, driver.options.maxFrames - driver.pacer.frames()) : FramePacer::kNoLimit;
@@ -172,14 +200,27 @@ void OnAnimationFrame(void* arg) {
 }
 
 // The browser may take the GPU away (a driver reset, too many pages with WebGL); the game's GL
-// objects die with the context, so the game stops drawing and the page says how to go on.
+// objects die with the context. The game holds until the browser gives a new one back, then makes
+// them again; only a context that does not come back is the page's to report.
 EM_BOOL OnContextLost(int, const void*, void* arg) {
   Driver& driver = *static_cast<Driver*>(arg);
+  if (driver.lost) return EM_TRUE;
   driver.lost = true;
-  Application::SetFocused(false);
-  LogError("window: the browser took the WebGL context away");
-  thrustercup_page_message("The browser stopped the game's graphics. Reload the page to play on; your progress is kept.");
-  return EM_TRUE;  // prevents the default, so the browser may still offer the context back
+  driver.lostAtMs = emscripten_get_now();
+  driver.view->Lose();
+  LogWarning("window: the browser took the WebGL context away; waiting for it to come back");
+  return EM_TRUE;  // prevents the default: only then does the browser offer the context back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* arg) {
+  Driver& driver = *static_cast<Driver*>(arg);
+  if (!driver.lost || !driver.view->Restore()) return EM_TRUE;
+  driver.lost = false;
+  if (driver.lostShown) thrustercup_page_message_hide();
+  driver.lostShown = false;
+  LogInfo("window: the WebGL context is back after ", std::lround(emscripten_get_now() - driver.lostAtMs),
+          " ms; the game's GL objects are made again");
+  return EM_TRUE;
 }
 
 }  // namespace
@@ -229,6 +270,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   LogInfo("window: canvas ", view.cssWidth, "x", view.cssHeight, " CSS pixels at ", view.pixelRatio, " pixels each on ",
           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   emscripten_set_webglcontextlost_callback(kCanvas, driver, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, driver, EM_FALSE, OnContextRestored);
   driver->lastMs = emscripten_get_now() - 1000.0 / 60.0;  // the first callback runs one frame
   // Returns at once: the browser calls OnAnimationFrame before every repaint from now on.
   emscripten_set_main_loop_arg(OnAnimationFrame, driver, 0, 0);

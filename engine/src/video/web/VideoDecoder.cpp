@@ -25,6 +25,13 @@ EM_JS(int, thrustercup_video_open, (const unsigned char* bytes, int length, int 
   element.playsInline = true;
   element.preload = "auto";
   element.addEventListener("loadedmetadata", () => {
+    // A file whose pictures the browser has no decoder for (MPEG-4 Part 2 in Chromium) still opens,
+    // for its sound alone: without a picture it is as undecodable as one the browser refuses.
+    if (!element.videoWidth || !element.videoHeight) {
+      video.state = 3;
+      video.error = "the browser cannot decode this video";
+      return;
+    }
     const scale = Math.min(1, maxWidth / element.videoWidth, maxHeight / element.videoHeight);
     video.width = Math.max(2, Math.round(element.videoWidth * scale));
     video.height = Math.max(2, Math.round(element.videoHeight * scale));
