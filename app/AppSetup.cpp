@@ -1,9 +1,9 @@
 #include "AppSetup.h"
 
 #include "ContentCommands.h"
+#include "GameContent.h"
 #include "LaunchOptions.h"
 #include "PoseTrace.h"
-#include "GameContent.h"
 #include "demo/AdsDemo.h"
 #include "demo/PhysicsDemo.h"
 #include "demo/PromoDemo.h"
@@ -29,14 +29,16 @@ extern const char* const kUsageText;
 std::string Usage(std::string_view program) {
   std::string text = kUsageText;
   constexpr std::string_view kPlaceholder = "{program}";
-  for (size_t at = text.find(kPlaceholder); at != std::string::npos; at = text.find(kPlaceholder, at + program.size()))
+  for (size_t at = text.find(kPlaceholder); at != std::string::npos;
+       at = text.find(kPlaceholder, at + program.size()))
     text.replace(at, kPlaceholder.size(), program);
   return text;
 }
 
 const std::vector<std::string>& FlagOptions() {
-  static const std::vector<std::string> flags = {"headless",       "dev",          "help",          "check-content",
-                                                 "format-content", "record-paths", "replace-paths", "autopilot"};
+  static const std::vector<std::string> flags = {
+      "headless",       "dev",          "help",          "check-content",
+      "format-content", "record-paths", "replace-paths", "autopilot"};
   return flags;
 }
 

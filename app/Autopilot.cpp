@@ -38,16 +38,16 @@ namespace {
 
 // The autopilot's own numbered stream of the run's seed: its choices never shift the game's.
 constexpr uint64_t kRandomStream = 0xA070;
-constexpr int64_t kSettleFrames = 30;              // after a stage is built, before the start tap
-constexpr int64_t kStartFallbackFrames = 60;       // a tap that started nothing by then
+constexpr int64_t kSettleFrames = 30;         // after a stage is built, before the start tap
+constexpr int64_t kStartFallbackFrames = 60;  // a tap that started nothing by then
 // Patience is counted in seconds of the game's real clock, so a window's frame rate cannot cut it
 // short (the finish menu comes 2 s after the finish, in real time).
 constexpr double kMenuPatience = 6;    // stage over and still no button to press
 constexpr double kFieldPatience = 60;  // ... and the bots still out on the track
 constexpr double kButtonRetap = 1.5;
-constexpr double kRewardPatience = 4;      // waiting for a reward with no advertisement on screen
-constexpr int kMostRetryTaps = 3;          // shows that keep failing: the offer is declined
-constexpr float kKeyDeadBand = 0.5f;       // degrees of heading error the keys leave alone
+constexpr double kRewardPatience = 4;  // waiting for a reward with no advertisement on screen
+constexpr int kMostRetryTaps = 3;      // shows that keep failing: the offer is declined
+constexpr float kKeyDeadBand = 0.5f;   // degrees of heading error the keys leave alone
 // Frames from a key event to the physics step it turns: the event is collected next frame, the
 // keys feed the joystick in that frame's update, and the step after reads it.
 constexpr int kKeyLatencyFrames = 2;
@@ -61,7 +61,7 @@ constexpr float kLookAheadAtSkill0 = 5;
 // World units a wander may go beyond the outermost lane: a little for a middling hand, and past
 // the walls for the clumsiest, whose crashes the tests and the playtest want to see.
 constexpr float kLaneSlack = 0.5f;
-constexpr float kClumsySlack = 8;  // per unit of skill below one half
+constexpr float kClumsySlack = 8;      // per unit of skill below one half
 constexpr float kYawGain = 0.2f;       // share of the heading error closed per physics step
 constexpr float kMaxDrift = 3.5f;      // world units off the line at skill 0
 constexpr float kDriftSpeed = 2.0f;    // world units per second the drift moves
@@ -78,7 +78,8 @@ bool ReadGuide(const std::string& file, int lane, std::vector<glm::vec3>& guide)
       engine::LogError("--autopilot-lane: ", file, " has ", lanes.size(), " lane(s), no lane ", lane);
       return false;
     }
-    for (const engine::Json& p : lanes.at(size_t(lane))) guide.emplace_back(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
+    for (const engine::Json& p : lanes.at(size_t(lane)))
+      guide.emplace_back(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
   } catch (const std::exception& error) {
     engine::LogError("--autopilot-guide: ", file, ": ", error.what());
     return false;
@@ -114,8 +115,9 @@ bool Pressable(engine::GameObject* object, glm::vec2& centre) {
 bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made) {
   using engine::Options;
   if (!Options::Has("autopilot")) {
-    if (Options::Has("autopilot-skill") || Options::Has("autopilot-retry") || Options::Has("autopilot-wait") ||
-        Options::Has("autopilot-stages") || Options::Has("autopilot-guide") || Options::Has("autopilot-input")) {
+    if (Options::Has("autopilot-skill") || Options::Has("autopilot-retry") ||
+        Options::Has("autopilot-wait") || Options::Has("autopilot-stages") ||
+        Options::Has("autopilot-guide") || Options::Has("autopilot-input")) {
       engine::LogError(
           "--autopilot-skill, --autopilot-retry, --autopilot-wait, --autopilot-stages, --autopilot-guide and "
           "--autopilot-input need --autopilot");
@@ -164,8 +166,8 @@ bool Autopilot::Create(engine::Engine& engine, std::unique_ptr<Autopilot>& made)
     return false;
   settings.seed = engine::Random::seed();
   made = std::make_unique<Autopilot>(engine, settings);
-  engine::LogInfo("autopilot: on (skill ", settings.skill, ", steering by ", steering, ", retry offers: ", retry,
-                  ", start wait ", settings.startWait, " s)");
+  engine::LogInfo("autopilot: on (skill ", settings.skill, ", steering by ", steering,
+                  ", retry offers: ", retry, ", start wait ", settings.startWait, " s)");
   return true;
 }
 
@@ -349,7 +351,8 @@ float Autopilot::KeepToTheLanes(float z, float x) const {
   float low = x, high = x;
   bool any = false;
   for (const auto& lane : lanes_) {
-    const auto at = std::lower_bound(lane.begin(), lane.end(), z, [](const glm::vec3& p, float v) { return p.z < v; });
+    const auto at =
+        std::lower_bound(lane.begin(), lane.end(), z, [](const glm::vec3& p, float v) { return p.z < v; });
     if (at == lane.end()) continue;
     low = any ? std::min(low, at->x) : at->x;
     high = any ? std::max(high, at->x) : at->x;
@@ -465,7 +468,8 @@ bool Autopilot::Tap(engine::GameObject& target) {
 
 void Autopilot::AnswerConsent() {
   sdk::ZarvekUI* popup = sdk::ZarvekUI::instance();
-  if (!popup || !popup->gameObject().activeInHierarchy() || SecondsSince(lastButtonTap_) < kButtonRetap) return;
+  if (!popup || !popup->gameObject().activeInHierarchy() || SecondsSince(lastButtonTap_) < kButtonRetap)
+    return;
   // Tick the box, then confirm, as a person who agrees does.
   engine::Button* next = popup->wasAccepted ? popup->buttonOk.Get() : popup->buttonAccept.Get();
   if (next) Tap(next->gameObject());
@@ -534,7 +538,8 @@ void Autopilot::AnswerRetryOffer(engine::GameObject& retry) {
   } else {
     waitingSince_ = -1;
   }
-  const bool decline = settings_.retry == Retry::Decline || retryTaps_ >= kMostRetryTaps || waitingSince_ >= 0;
+  const bool decline =
+      settings_.retry == Retry::Decline || retryTaps_ >= kMostRetryTaps || waitingSince_ >= 0;
   if (decline) {
     // The offer's no-thanks button grows in after its delay; press it once it is there.
     if (engine::Button* noThanks = offer.noThanks.Get()) Tap(noThanks->gameObject());

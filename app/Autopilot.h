@@ -122,14 +122,14 @@ class Autopilot {
   float sentInput_ = 0;
   std::deque<float> pending_;  // inputs waiting out the reaction delay
   double drift_ = 0, driftGoal_ = 0;
-  double overSince_ = 0;       // unscaled time the stage ended for the player
+  double overSince_ = 0;         // unscaled time the stage ended for the player
   double lastButtonTap_ = -1e9;  // unscaled time of the last button tap
-  int retryTaps_ = 0;          // presses on this stage's retry button
-  double waitingSince_ = -1;   // unscaled time the offer began to wait for its reward
-  double adSince_ = -1;        // unscaled time the advertisement on screen appeared
-  float heldKey_ = 0;          // -1 Left, 1 Right, 0 none
-  bool sawMenu_ = false;  // this stage's finish menu showed a result button
-  int stagesOver_ = 0;    // stages whose player's racer has finished
+  int retryTaps_ = 0;            // presses on this stage's retry button
+  double waitingSince_ = -1;     // unscaled time the offer began to wait for its reward
+  double adSince_ = -1;          // unscaled time the advertisement on screen appeared
+  float heldKey_ = 0;            // -1 Left, 1 Right, 0 none
+  bool sawMenu_ = false;         // this stage's finish menu showed a result button
+  int stagesOver_ = 0;           // stages whose player's racer has finished
 };
 
 }  // namespace app

@@ -40,14 +40,15 @@ int CheckContent() {
     std::fprintf(stderr, "content: %zu problem(s) in %s\n", problems.size(), engine::content::Root().c_str());
     return 1;
   }
-  std::printf("content ok: %zu scenes, %zu templates in %s\n", listing.scenes.size(), listing.templates.size(),
-              engine::content::Root().c_str());
+  std::printf("content ok: %zu scenes, %zu templates in %s\n", listing.scenes.size(),
+              listing.templates.size(), engine::content::Root().c_str());
   return 0;
 }
 
 int FormatContent() {
   std::vector<std::string> problems;
-  for (const std::string& file : engine::content::FormatAll(&problems)) std::printf("formatted %s\n", file.c_str());
+  for (const std::string& file : engine::content::FormatAll(&problems))
+    std::printf("formatted %s\n", file.c_str());
   for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
   return problems.empty() ? 0 : 1;
 }

@@ -38,11 +38,13 @@ int RunHeadless(engine::Engine& engine) {
     const double pacedBefore = sdk::Zarvek::networkPacingSeconds();
     engine.Tick(1.0 / 60.0);
     ++frame;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     // Holding a frame back until the wall clock catches up with a pending request is not work.
     const double paced = (sdk::Zarvek::networkPacingSeconds() - pacedBefore) * 1000;
     longest = std::max(longest, ms - paced);
-    if (frameTimes) frameTimes << "{\"frame\":" << frame << ",\"ms\":" << ms << ",\"paced_ms\":" << paced << "}\n";
+    if (frameTimes)
+      frameTimes << "{\"frame\":" << frame << ",\"ms\":" << ms << ",\"paced_ms\":" << paced << "}\n";
   }
   engine::trace::Write("run_end", {{"frames", frame}, {"quit", engine.quitRequested()}});
   engine::LogInfo("headless run ended after ", frame, " frames; the longest took ", longest,

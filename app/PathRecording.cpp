@@ -79,7 +79,8 @@ int StorePaths() {
     std::vector<game::LevelPaths::LevelPathList> paths;
     for (const engine::Json& entry : recorded.at("paths")) {
       game::LevelPaths::LevelPathList path;
-      for (const engine::Json& p : entry.at("path")) path.path.emplace_back(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
+      for (const engine::Json& p : entry.at("path"))
+        path.path.emplace_back(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
       path.level = entry.value("level", 0);
       if (path.path.size() >= 2) paths.push_back(std::move(path));
     }
@@ -90,7 +91,8 @@ int StorePaths() {
     stored->levelPaths.insert(stored->levelPaths.end(), paths.begin(), paths.end());
     engine::content::WriteFile(engine::content::TemplateFile(track),
                                engine::content::Format(engine::content::Dump(root.store())));
-    std::printf("%s: %zu path(s) stored, %zu in all\n", track.c_str(), paths.size(), stored->levelPaths.size());
+    std::printf("%s: %zu path(s) stored, %zu in all\n", track.c_str(), paths.size(),
+                stored->levelPaths.size());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "--store-paths: %s\n", error.what());
     return 1;

@@ -24,13 +24,13 @@ namespace app {
 
 namespace {
 
-constexpr float kViewHeightPoints = 960;   // the portrait view the goal is stated for
+constexpr float kViewHeightPoints = 960;      // the portrait view the goal is stated for
 constexpr float kMostOffscreenShare = 0.75f;  // of the racer's picture outside the screen
 constexpr float kOpaque = 0.5f;               // a panel at least this opaque hides what is behind
 
 struct ScreenBox {
   glm::vec2 min{0}, max{0};
-  float depth = 0;  // of the centre, world units in front of the camera
+  float depth = 0;    // of the centre, world units in front of the camera
   bool whole = true;  // every corner in front of the camera
   float Area() const { return std::max(0.0f, max.x - min.x) * std::max(0.0f, max.y - min.y); }
   ScreenBox Intersect(const ScreenBox& other) const {
@@ -72,8 +72,8 @@ std::optional<ScreenBox> ProjectBounds(const engine::Camera& camera, const engin
   ScreenBox box{glm::vec2(1e9f), glm::vec2(-1e9f), camera.WorldToScreenPoint(centre).z};
   int inFront = 0;
   for (int corner = 0; corner < 4; ++corner) {
-    const glm::vec3 world((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
-                          centre.z);
+    const glm::vec3 world((corner & 1) ? bounds.max.x : bounds.min.x,
+                          (corner & 2) ? bounds.max.y : bounds.min.y, centre.z);
     const glm::vec3 screen = camera.WorldToScreenPoint(world);
     if (screen.z <= camera.nearClipPlane) {
       box.whole = false;
@@ -107,7 +107,8 @@ std::vector<ScreenBox> OpaquePanels(const engine::Scene& scene) {
 // Five points spread over the racer's picture; it is hidden when three of them lie under `covers`.
 bool HiddenBehind(const ScreenBox& racer, const std::vector<ScreenBox>& covers) {
   const glm::vec2 c = (racer.min + racer.max) * 0.5f, q = (racer.max - racer.min) * 0.25f;
-  const std::array<glm::vec2, 5> points{c, c - q, c + q, glm::vec2(c.x - q.x, c.y + q.y), glm::vec2(c.x + q.x, c.y - q.y)};
+  const std::array<glm::vec2, 5> points{c, c - q, c + q, glm::vec2(c.x - q.x, c.y + q.y),
+                                        glm::vec2(c.x + q.x, c.y - q.y)};
   int hidden = 0;
   for (const glm::vec2& p : points)
     for (const ScreenBox& cover : covers)
@@ -198,11 +199,14 @@ PlayerViewMeter::Seen PlayerViewMeter::Look() const {
   if (!camera || !followed) return Seen::Offscreen;
   const auto racer = Project(*camera, *followed);
   if (!racer) return Seen::Offscreen;
-  const ScreenBox screen{glm::vec2(0), glm::vec2(float(engine::Screen::width()), float(engine::Screen::height())), 0, true};
+  const ScreenBox screen{glm::vec2(0),
+                         glm::vec2(float(engine::Screen::width()), float(engine::Screen::height())), 0, true};
   if (racer->Intersect(screen).Area() <= (1 - kMostOffscreenShare) * racer->Area()) return Seen::Offscreen;
-  const float points = (racer->max.y - racer->min.y) * kViewHeightPoints / float(std::max(1, engine::Screen::height()));
+  const float points =
+      (racer->max.y - racer->min.y) * kViewHeightPoints / float(std::max(1, engine::Screen::height()));
   if (points < kMinHeightPoints) return Seen::Small;
-  if (HiddenBehind(*racer, BotsInFront(*camera, *racer)) || HiddenBehind(*racer, OpaquePanels(engine_.scene())))
+  if (HiddenBehind(*racer, BotsInFront(*camera, *racer)) ||
+      HiddenBehind(*racer, OpaquePanels(engine_.scene())))
     return Seen::Covered;
   return Seen::Visible;
 }

@@ -9,8 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Content.h"
-#include "engine/core/FieldCodecs.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -111,7 +111,8 @@ void AddScenery(Json& scenery, float length) {
           break;
         }
         case 2:
-          scenery.push_back(Object("Rock", {x, -8.2f, z}, {random.Range(1.5f, 4), random.Range(1, 2.5f), random.Range(1.5f, 4)},
+          scenery.push_back(Object("Rock", {x, -8.2f, z},
+                                   {random.Range(1.5f, 4), random.Range(1, 2.5f), random.Range(1.5f, 4)},
                                    Json::array({Mesh("Sphere", "rock")})));
           break;
         case 3:
@@ -119,7 +120,8 @@ void AddScenery(Json& scenery, float length) {
                                    Json::array({Mesh("Cylinder", "kerb_red")})));
           break;
         default:
-          scenery.push_back(Object("House", {x * 1.3f, -7, z}, {random.Range(3, 6), random.Range(3, 6), random.Range(3, 6)},
+          scenery.push_back(Object("House", {x * 1.3f, -7, z},
+                                   {random.Range(3, 6), random.Range(3, 6), random.Range(3, 6)},
                                    Json::array({Mesh("Box", "wall_dark")})));
           break;
       }
@@ -134,8 +136,7 @@ Json MovingWalls(float length) {
   for (int i = 0; i < kStressMovingWalls; ++i) {
     const float z = 40 + (length - 80) * float(i) / float(kStressMovingWalls - 1);
     Json wall = Object("MovingWall" + std::to_string(i), {0, 0.6f, z}, {3, 1.2f, 0.6f},
-                       Json::array({Mesh("Box", "hazard"),
-                                    Json{{"BoxCollider", Json{{"isTrigger", true}}}},
+                       Json::array({Mesh("Box", "hazard"), Json{{"BoxCollider", Json{{"isTrigger", true}}}},
                                     Json{{"Rigidbody", Json{{"isKinematic", true}, {"useGravity", false}}}},
                                     Json{{"BenchShuttle", Json{{"amplitude", 4.2f},
                                                                {"period", 2.5f + 0.15f * float(i % 7)},

@@ -1,9 +1,9 @@
 // Content loading: reading a template file and instantiating it, per 1,000 objects.
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
@@ -25,12 +25,13 @@ std::string ThousandObjects() {
   for (int s = 0; s < 100; ++s) {
     engine::Json parts = engine::Json::array();
     for (int p = 0; p < 9; ++p)
-      parts.push_back({{"name", "Part" + std::to_string(p)},
-                       {"position", {p * 1.5, 0.25, s * 6.0}},
-                       {"scale", {1.2, 0.5, 5.5}},
-                       {"components", engine::Json::array({
-                                          {{"MeshRenderer", {{"mesh", "Box"}, {"material", p % 2 ? "road" : "wall"}}}},
-                                          {{"BoxCollider", {{"isTrigger", p % 3 == 0}}}}})}});
+      parts.push_back(
+          {{"name", "Part" + std::to_string(p)},
+           {"position", {p * 1.5, 0.25, s * 6.0}},
+           {"scale", {1.2, 0.5, 5.5}},
+           {"components",
+            engine::Json::array({{{"MeshRenderer", {{"mesh", "Box"}, {"material", p % 2 ? "road" : "wall"}}}},
+                                 {{"BoxCollider", {{"isTrigger", p % 3 == 0}}}}})}});
     sections.push_back({{"name", "Section" + std::to_string(s)}, {"children", parts}});
   }
   return engine::Json::object({{"objects", {{{"name", "Track"}, {"children", sections}}}}}).dump();
@@ -44,7 +45,8 @@ class ContentBench {
     fs::create_directories(root_ / "Levels");
     std::ofstream(root_ / "Levels" / "Big.json") << templateText;
     fs::create_directories(root_ / "shared");
-    std::ofstream(root_ / "shared" / "materials.json") << R"({"materials": {"road": [0.3, 0.3, 0.4, 1], "wall": [1, 0.4, 0.2, 1]}})";
+    std::ofstream(root_ / "shared" / "materials.json")
+        << R"({"materials": {"road": [0.3, 0.3, 0.4, 1], "wall": [1, 0.4, 0.2, 1]}})";
     engine::content::SetRoot(root_.path().string());
     engine::RegisterRenderContent();
     engine::RegisterPhysicsContent();
@@ -97,7 +99,8 @@ void LoadAndCompare(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     engine.templates().Clear();
     const engine::GameObject& root = engine.templates().LoadOrThrow("Levels/Big");
-    benchmark::DoNotOptimize(engine::content::SameContent(engine::content::Dump(root.store()), engine::content::ParseFile(file)));
+    benchmark::DoNotOptimize(
+        engine::content::SameContent(engine::content::Dump(root.store()), engine::content::ParseFile(file)));
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }

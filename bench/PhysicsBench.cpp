@@ -10,7 +10,8 @@ namespace {
 void BM_PhysicsStepReferenceStage(benchmark::State& state) {
   const int racers = int(state.range(0));
   engine::Engine engine;
-  engine.scenes().Register("Stage", [racers](engine::Scene& scene) { scenarios::BuildRingStage(scene, racers); });
+  engine.scenes().Register("Stage",
+                           [racers](engine::Scene& scene) { scenarios::BuildRingStage(scene, racers); });
   engine.scenes().Load("Stage");
   engine.scenes().ApplyPendingLoad();
   engine.RunFrames(120);  // everything has landed and the rider hangs on

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ using engine::GameObject;
 constexpr int kSettleFrames = 60 * 7;  // the countdown and a few seconds of racing
 constexpr int kWrapEvery = 600;        // frames between putting the leaders back down the road
 constexpr float kWrapFrom = 420, kWrapBy = 380;
-constexpr int kUiBlock = 30;           // frames in a row with the interface on, then off
+constexpr int kUiBlock = 30;  // frames in a row with the interface on, then off
 
 // Leaders are put back down the road before they reach the finish, so the race never ends.
 void Wrap() {
@@ -97,7 +97,8 @@ struct RaceView {
     engine.Tick(1.0 / 60.0);
     target->Finish();
     cpuMs += ProcessCpuMs() - cpuStart;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (++frame % kWrapEvery == 0) Wrap();
     return ms;
   }
@@ -151,8 +152,9 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   state.counters["triangles"] = double(drawn.triangles);
   state.counters["draw_calls"] = drawn.drawCalls;
   if (const char* shot = std::getenv("THRUSTERCUP_BENCH_SHOT"))
-    view.target->WritePng(std::string(shot) + "-" + std::to_string(state.range(1)) + "x" + std::to_string(state.range(2)) +
-                          "-track" + std::to_string(state.range(0)) + "-" + engine::TierName(tier) + ".png");
+    view.target->WritePng(std::string(shot) + "-" + std::to_string(state.range(1)) + "x" +
+                          std::to_string(state.range(2)) + "-track" + std::to_string(state.range(0)) + "-" +
+                          engine::TierName(tier) + ".png");
   state.SetLabel(view.track + ", " + view.target->rendererName());
   engine::GraphicsTiers::Set(engine::GraphicsTier::High);
 }
@@ -197,7 +199,8 @@ void BM_UiRaceFrame(benchmark::State& state) {
   if (const char* shot = std::getenv("THRUSTERCUP_BENCH_SHOT")) {
     view.Frame();
     view.target->WritePng(std::string(shot) + "-ui-" + std::to_string(state.range(1)) + "x" +
-                          std::to_string(state.range(2)) + "-track" + std::to_string(state.range(0)) + ".png");
+                          std::to_string(state.range(2)) + "-track" + std::to_string(state.range(0)) +
+                          ".png");
   }
   state.SetLabel(view.track + ", " + view.target->rendererName());
 }

@@ -168,8 +168,9 @@ BENCHMARK(BM_RenderEmptyFrame)
 // frame drawn offscreen, read from the log line the renderer writes when that frame is done.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
   std::vector<double> seconds;
-  const std::string command = std::string("'") + THRUSTERCUP_APP_PATH +
-                              "' --screenshot /tmp/thrustercup-bench-first-frame.png --frames 1 --window 720x1280 2>&1";
+  const std::string command =
+      std::string("'") + THRUSTERCUP_APP_PATH +
+      "' --screenshot /tmp/thrustercup-bench-first-frame.png --frames 1 --window 720x1280 2>&1";
   for (auto _ : state) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {

@@ -1,8 +1,8 @@
 // Stage loading: "Main" with the largest track and six racers, from the load request to the first
 // frame ready (the stage built), with the track templates read from their files or already kept.
-#include <string>
-
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "BenchTracks.h"
 #include "GameContent.h"

@@ -1,8 +1,7 @@
 #include "demo/PhysicsDemo.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -15,10 +14,10 @@ namespace app {
 
 namespace {
 
-constexpr float kFloorLength = 8;   // metres along +z from the start
-constexpr float kPushSpeed = 3;     // m/s
+constexpr float kFloorLength = 8;       // metres along +z from the start
+constexpr float kPushSpeed = 3;         // m/s
 constexpr float kSettleSeconds = 0.5f;  // the box lands before it is pushed
-constexpr float kFallenBelow = -2;  // metres: the box has left the floor
+constexpr float kFallenBelow = -2;      // metres: the box has left the floor
 
 // Slides the box along +z once it has landed, the way the racers are driven: MovePosition every step.
 class Pusher : public engine::Behaviour<Pusher> {
@@ -48,7 +47,9 @@ class GateTracer : public engine::Behaviour<GateTracer> {
 void Build(engine::Scene& scene) {
   engine::GameObject& floor = scene.CreateObject("Floor");
   floor.transform().SetPosition({0, -0.5f, kFloorLength / 2 - 1});
-  floor.AddComponent<engine::BoxCollider>([](engine::BoxCollider& box) { box.SetSize({4, 1, kFloorLength + 2}); });
+  floor.AddComponent<engine::BoxCollider>([](engine::BoxCollider& box) {
+    box.SetSize({4, 1, kFloorLength + 2});
+  });
 
   engine::GameObject& gate = scene.CreateObject("Gate");
   gate.transform().SetPosition({0, 1, kFloorLength / 2});

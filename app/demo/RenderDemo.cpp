@@ -1,11 +1,9 @@
 #include "demo/RenderDemo.h"
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "demo/DemoPanel.h"
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodecs.h"
@@ -63,7 +61,8 @@ class DemoRocket final : public engine::Behaviour<DemoRocket> {
   float weavePeriod = 3.2f;   // seconds per left-right-left
 
   void Describe(engine::Fields& f) override {
-    f("cruiseSpeed", cruiseSpeed)("boostSpeed", boostSpeed)("weaveWidth", weaveWidth)("weavePeriod", weavePeriod);
+    f("cruiseSpeed", cruiseSpeed)("boostSpeed", boostSpeed)("weaveWidth", weaveWidth)("weavePeriod",
+                                                                                      weavePeriod);
   }
 
   void FixedUpdate() override {
@@ -78,7 +77,8 @@ class DemoRocket final : public engine::Behaviour<DemoRocket> {
     sideSpeed_ = (std::sin(phase) * weaveWidth - p.x) / dt;
     const float bob = 0.75f + 0.06f * std::sin(engine::Time::time() * 5.0f);
     body->SetVelocity({sideSpeed_, (bob - p.y) / dt, speed_});
-    body->MoveRotation(glm::angleAxis(std::atan2(sideSpeed_, std::max(speed_, 1.0f)) * 0.6f, glm::vec3(0, 1, 0)));
+    body->MoveRotation(
+        glm::angleAxis(std::atan2(sideSpeed_, std::max(speed_, 1.0f)) * 0.6f, glm::vec3(0, 1, 0)));
     if (p.z > kLoopEnd) JumpBack(p);
   }
 
@@ -167,10 +167,10 @@ void BuildGate(engine::Scene& scene, float z) {
   });
   gate.AddComponent<DemoGate>();
   for (float side : {-1.0f, 1.0f})
-    AddShape(scene, "Post", PrimitiveType::Cylinder, {side * (kStripHalfWidth + 0.3f), 1.6f, 0}, {0.3f, 3.2f, 0.3f},
-             post, &gate.transform());
-  AddShape(scene, "Banner", PrimitiveType::Box, {0, 3.3f, 0}, {2 * kStripHalfWidth + 1.2f, 0.5f, 0.2f}, banner,
-           &gate.transform());
+    AddShape(scene, "Post", PrimitiveType::Cylinder, {side * (kStripHalfWidth + 0.3f), 1.6f, 0},
+             {0.3f, 3.2f, 0.3f}, post, &gate.transform());
+  AddShape(scene, "Banner", PrimitiveType::Box, {0, 3.3f, 0}, {2 * kStripHalfWidth + 1.2f, 0.5f, 0.2f},
+           banner, &gate.transform());
 }
 
 void BuildStrip(engine::Scene& scene) {
@@ -181,7 +181,8 @@ void BuildStrip(engine::Scene& scene) {
   GameObject& strip = scene.CreateObject("Strip");
   Transform* root = &strip.transform();
   const float length = kSection * kSections;
-  AddShape(scene, "Ground", PrimitiveType::Box, {0, -0.6f, length / 2 - kSection}, {120, 1, length + 200}, grass, root);
+  AddShape(scene, "Ground", PrimitiveType::Box, {0, -0.6f, length / 2 - kSection}, {120, 1, length + 200},
+           grass, root);
   for (int s = 0; s < kSections; ++s) {
     const float z0 = float(s - 1) * kSection;
     // Two tiles a section, so the strip reads as moving even where no block is near.
@@ -196,17 +197,18 @@ void BuildStrip(engine::Scene& scene) {
         const int colour = (b * 2 + (side > 0 ? 1 : 0)) % 6;
         const float h = 0.8f + 0.9f * float((b + (side > 0 ? 1 : 0)) % 3);
         const float z = z0 + 4.0f + float(b) * 8.0f;
-        AddShape(scene, "Block", PrimitiveType::Box, {side * (kStripHalfWidth + 2.2f + 0.6f * float(b % 2)), h / 2, z},
-                 {1.8f, h, 1.8f}, blocks[colour], root, {0, 20.0f * float(b) * side, 0});
+        AddShape(scene, "Block", PrimitiveType::Box,
+                 {side * (kStripHalfWidth + 2.2f + 0.6f * float(b % 2)), h / 2, z}, {1.8f, h, 1.8f},
+                 blocks[colour], root, {0, 20.0f * float(b) * side, 0});
       }
     }
     // A ramp and a pillar between the blocks, for shapes other than boxes.
-    AddShape(scene, "Ramp", PrimitiveType::Wedge, {-(kStripHalfWidth + 5.5f), 0.6f, z0 + 12}, {2.4f, 1.2f, 3.2f},
-             {0.92f, 0.92f, 0.95f, 1}, root);
-    AddShape(scene, "Pillar", PrimitiveType::Cylinder, {kStripHalfWidth + 6.0f, 1.5f, z0 + 16}, {1.2f, 3.0f, 1.2f},
-             {0.98f, 0.88f, 0.70f, 1}, root);
-    AddShape(scene, "Ball", PrimitiveType::Sphere, {kStripHalfWidth + 6.0f, 3.6f, z0 + 16}, {1.2f, 1.2f, 1.2f},
-             blocks[(s + 2) % 6], root);
+    AddShape(scene, "Ramp", PrimitiveType::Wedge, {-(kStripHalfWidth + 5.5f), 0.6f, z0 + 12},
+             {2.4f, 1.2f, 3.2f}, {0.92f, 0.92f, 0.95f, 1}, root);
+    AddShape(scene, "Pillar", PrimitiveType::Cylinder, {kStripHalfWidth + 6.0f, 1.5f, z0 + 16},
+             {1.2f, 3.0f, 1.2f}, {0.98f, 0.88f, 0.70f, 1}, root);
+    AddShape(scene, "Ball", PrimitiveType::Sphere, {kStripHalfWidth + 6.0f, 3.6f, z0 + 16},
+             {1.2f, 1.2f, 1.2f}, blocks[(s + 2) % 6], root);
   }
 }
 
@@ -270,7 +272,8 @@ GameObject& BuildRocket(engine::Scene& scene) {
   AddShape(scene, "Hull", PrimitiveType::Cylinder, {0, 0, 0}, {0.8f, 2.4f, 0.8f}, hull, b, {90, 0, 0});
   AddShape(scene, "Nose", PrimitiveType::Cone, {0, 0, 1.75f}, {0.8f, 1.1f, 0.8f}, trim, b, {90, 0, 0});
   AddShape(scene, "Band", PrimitiveType::Cylinder, {0, 0, 0.55f}, {0.84f, 0.18f, 0.84f}, trim, b, {90, 0, 0});
-  AddShape(scene, "Cockpit", PrimitiveType::Capsule, {0, 0.32f, 0.55f}, {0.7f, 1.0f, 0.7f}, glass, b, {90, 0, 0});
+  AddShape(scene, "Cockpit", PrimitiveType::Capsule, {0, 0.32f, 0.55f}, {0.7f, 1.0f, 0.7f}, glass, b,
+           {90, 0, 0});
   AddShape(scene, "Nozzle", PrimitiveType::Cone, {0, 0, -1.35f}, {0.62f, 0.45f, 0.62f}, dark, b, {-90, 0, 0});
   for (float side : {-1.0f, 1.0f})
     AddShape(scene, "Fin", PrimitiveType::Wedge, {side * 0.6f, -0.05f, -0.8f}, {0.5f, 0.08f, 0.9f}, trim, b,
@@ -298,7 +301,10 @@ void BuildDemo(engine::Scene& scene) {
   camera.AddComponent<DemoChaseCamera>([&](DemoChaseCamera& c) { c.target = driver; });
   engine::Ref<DemoRocket> pilot = driver;
   BuildDemoPanel(scene, {.progress = [pilot] { return pilot ? pilot.Get()->LapProgress() : 0.0f; },
-                         .boost = [pilot] { if (DemoRocket* r = pilot.Get()) r->Boost(); }});
+                         .boost =
+                             [pilot] {
+                               if (DemoRocket* r = pilot.Get()) r->Boost();
+                             }});
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ std::shared_ptr<engine::AudioClip> SoundPresets::Thud(uint64_t seed, float secon
   return engine::SoundSynth::Finish("Thud", std::move(samples), kPeak, true);
 }
 
-std::shared_ptr<engine::AudioClip> SoundPresets::EngineLoop(uint64_t seed, float fundamentalHz, float seconds) {
+std::shared_ptr<engine::AudioClip> SoundPresets::EngineLoop(uint64_t seed, float fundamentalHz,
+                                                            float seconds) {
   engine::SoundSynth::Noise noise(seed);
   const size_t frames = engine::SoundSynth::FrameCount(seconds);
   const double loopSeconds = double(frames) / kRate;

@@ -25,7 +25,8 @@ class SoundPresets {
   /// A rocket engine hum for a looping source: harmonics of `fundamentalHz` with a slow throb.
   /// The clip is a whole number of cycles of every partial, so it loops without a seam; the
   /// fundamental is rounded so that holds (90 Hz over 1 s stays 90 Hz).
-  static std::shared_ptr<engine::AudioClip> EngineLoop(uint64_t seed, float fundamentalHz = 90, float seconds = 1);
+  static std::shared_ptr<engine::AudioClip> EngineLoop(uint64_t seed, float fundamentalHz = 90,
+                                                       float seconds = 1);
   /// A short interface click (a few milliseconds of a decaying ~2 kHz tone with a noise tick).
   static std::shared_ptr<engine::AudioClip> UiClick(uint64_t seed);
 };

@@ -14,7 +14,9 @@ bool backgroundMute = false;
 bool gameSoundsHeld = false;
 }  // namespace
 
-int SoundSettings::SoundVolume() { return std::clamp(engine::Settings::GetInt(kSoundVolumeKey, 100), 0, 100); }
+int SoundSettings::SoundVolume() {
+  return std::clamp(engine::Settings::GetInt(kSoundVolumeKey, 100), 0, 100);
+}
 
 void SoundSettings::SetSoundVolume(int percent) {
   engine::Settings::SetInt(kSoundVolumeKey, std::clamp(percent, 0, 100));

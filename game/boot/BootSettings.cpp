@@ -64,7 +64,9 @@ bool LowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 
 }  // namespace
 
-std::string BootSettings::AppKeyAndroid() { return engine::Options::Get("app-key", THRUSTERCUP_APP_KEY_ANDROID); }
+std::string BootSettings::AppKeyAndroid() {
+  return engine::Options::Get("app-key", THRUSTERCUP_APP_KEY_ANDROID);
+}
 std::string BootSettings::AppKeyIos() { return THRUSTERCUP_APP_KEY_IOS; }
 std::string BootSettings::AnalyticsGameKey() {
   return engine::Options::Get("analytics-key", THRUSTERCUP_ANALYTICS_GAME_KEY);
@@ -87,8 +89,10 @@ sdk::SdkSettings BootSettings::Sdk() {
   settings.storeBase = Options::Get("store-base", THRUSTERCUP_STORE_BASE);
   settings.collectorBase = Options::Get("collector-base", THRUSTERCUP_COLLECTOR_BASE);
   const bool headless = Options::Has("headless");
-  if (Options::Has("epoch")) settings.epoch = Options::GetInt("epoch", kHeadlessEpoch);
-  else if (headless) settings.epoch = kHeadlessEpoch;
+  if (Options::Has("epoch"))
+    settings.epoch = Options::GetInt("epoch", kHeadlessEpoch);
+  else if (headless)
+    settings.epoch = kHeadlessEpoch;
   settings.seed = uint64_t(Options::GetInt("seed", 1));
   settings.language = Options::Get("lang");
   settings.paceNetworkToWallClock = headless;

@@ -13,7 +13,8 @@ extern const std::size_t kEmbeddedConfigSize;
 
 std::optional<std::string> EmbeddedResources::Find(const std::string& name) {
   if (name != generated::kEmbeddedConfigName) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(generated::kEmbeddedConfigData), generated::kEmbeddedConfigSize);
+  return std::string(reinterpret_cast<const char*>(generated::kEmbeddedConfigData),
+                     generated::kEmbeddedConfigSize);
 }
 
 std::vector<std::string> EmbeddedResources::Names() { return {generated::kEmbeddedConfigName}; }

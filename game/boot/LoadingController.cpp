@@ -18,11 +18,12 @@ void LoadingController::Describe(engine::Fields& f) {
 void LoadingController::Start() {
   engine::Time::SetTargetFrameRate(60);
   engine::Ref<engine::Image> bar = fill_image;
-  engine::Tween fill = engine::Tweens::Float(*this, [bar] { return bar ? bar->fillAmount : 1.0f; },
-                                  [bar](float amount) {
-                                    if (bar) bar->fillAmount = amount;
-                                  },
-                                  1.0f, fillSeconds);
+  engine::Tween fill = engine::Tweens::Float(
+      *this, [bar] { return bar ? bar->fillAmount : 1.0f; },
+      [bar](float amount) {
+        if (bar) bar->fillAmount = amount;
+      },
+      1.0f, fillSeconds);
   fill.SetEase(engine::Ease::Linear);
   engine::Tweens::Sequence(*this).Append(fill).AppendCallback([this] { ui_loading_finished = true; });
   live_.loading = true;

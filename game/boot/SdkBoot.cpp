@@ -83,7 +83,9 @@ class StandInDevice final : public sdk::DeviceSource {
 class TraceOnlyEvents final : public sdk::EventSink {
  public:
   void Init() override {}
-  void TrackFull(const sdk::AnalyticsRecord& record) override { engine::trace::Write("analytics", record.ToJson()); }
+  void TrackFull(const sdk::AnalyticsRecord& record) override {
+    engine::trace::Write("analytics", record.ToJson());
+  }
 };
 
 }  // namespace

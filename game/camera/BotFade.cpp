@@ -39,7 +39,9 @@ float Opacity(const engine::GameObject* part) {
 
 }  // namespace
 
-void BotFade::Describe(engine::Fields& f) { f("fadedAlpha", fadedAlpha)("fadeSpeed", fadeSpeed)("overlap", overlap); }
+void BotFade::Describe(engine::Fields& f) {
+  f("fadedAlpha", fadedAlpha)("fadeSpeed", fadeSpeed)("overlap", overlap);
+}
 
 void BotFade::LateUpdate() {
   const auto* camera = GetComponent<engine::Camera>();
@@ -63,9 +65,11 @@ void BotFade::LateUpdate() {
       // Nearer than the racer, beside it within the racer's width, and reaching up over a quarter
       // of its picture.
       const glm::vec3 at = camera->WorldToScreenPoint(bot->transform().position());
-      const glm::vec3 botTop = camera->WorldToScreenPoint(bot->transform().position() + glm::vec3(0, kRacerHeight, 0));
+      const glm::vec3 botTop =
+          camera->WorldToScreenPoint(bot->transform().position() + glm::vec3(0, kRacerHeight, 0));
       const bool inTheWay = middle.z > 0 && at.z > camera->nearClipPlane && at.z < middle.z &&
-                            std::fabs(at.x - middle.x) < overlap * height * 0.6f && botTop.y < bottom.y - 0.25f * height;
+                            std::fabs(at.x - middle.x) < overlap * height * 0.6f &&
+                            botTop.y < bottom.y - 0.25f * height;
       const float goal = inTheWay ? fadedAlpha : 1.0f;
       const float now = Opacity(mover->rocket.Get());
       if (now == goal) continue;

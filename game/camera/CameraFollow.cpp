@@ -133,8 +133,8 @@ void CameraFollow::MoveToStartingPos() {
   follow = false;
   live_.glideFrom = transform().position();
   live_.glide = 0;
-  engine::Tweens::Float(*this, [this] { return live_.glide; }, [this](float progress) { GlideTo(progress); }, 1,
-                        glideSeconds)
+  engine::Tweens::Float(
+      *this, [this] { return live_.glide; }, [this](float progress) { GlideTo(progress); }, 1, glideSeconds)
       .SetEase(engine::Ease::OutCubic)
       .OnComplete([this] {
         live_.glideRacer = nullptr;
@@ -157,8 +157,9 @@ void CameraFollow::SetStartFieldOfView() {
 void CameraFollow::DecreaseFieldOfView() {
   auto* camera = GetComponent<engine::Camera>();
   if (!camera) return;
-  engine::Tweens::Float(*this, [camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
-             live_.defaultFieldOfView, narrowSeconds)
+  engine::Tweens::Float(
+      *this, [camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
+      live_.defaultFieldOfView, narrowSeconds)
       .SetEase(engine::Ease::InOutSine);
 }
 

@@ -17,11 +17,13 @@ constexpr float kUncoverTarget = -0.1f;
 }  // namespace
 
 void Fader::Describe(engine::Fields& f) {
-  f("start", start)("fadeDamp", fadeDamp)("fadeScene", fadeScene)("alpha", alpha)("fadeColor", fadeColor)("isFadeIn", isFadeIn);
+  f("start", start)("fadeDamp", fadeDamp)("fadeScene", fadeScene)("alpha", alpha)("fadeColor", fadeColor)(
+      "isFadeIn", isFadeIn);
 }
 
 void Fader::OnEnable() {
-  live_.loadedListener = engine::Engine::Get().scenes().AddLoadedListener([this](engine::Scene&) { isFadeIn = true; });
+  live_.loadedListener =
+      engine::Engine::Get().scenes().AddLoadedListener([this](engine::Scene&) { isFadeIn = true; });
 }
 
 void Fader::OnDisable() {

@@ -25,7 +25,8 @@ namespace game {
 MainController* MainController::mainController() { return engine::Singleton<MainController>::Get(); }
 
 void MainController::Describe(engine::Fields& f) {
-  f("sound", sound)("mainAudioMixer", mainAudioMixer)("rateUsAfterLevel", rateUsAfterLevel)("rateUsAfterStage", rateUsAfterStage);
+  f("sound", sound)("mainAudioMixer", mainAudioMixer)("rateUsAfterLevel", rateUsAfterLevel)(
+      "rateUsAfterStage", rateUsAfterStage);
 }
 
 void MainController::Awake() { engine::Singleton<MainController>::Claim(*this); }
@@ -60,8 +61,9 @@ void MainController::SetStageTrack(engine::GameObject* track) { live_.stageTrack
 
 void MainController::AddToFinished(engine::GameObject& finishedObject) {
   finishedList.emplace_back(&finishedObject);
-  auto it = std::find_if(unfinishedList.begin(), unfinishedList.end(),
-                         [&](const engine::Ref<engine::GameObject>& ref) { return ref.Get() == &finishedObject; });
+  auto it =
+      std::find_if(unfinishedList.begin(), unfinishedList.end(),
+                   [&](const engine::Ref<engine::GameObject>& ref) { return ref.Get() == &finishedObject; });
   if (it != unfinishedList.end()) unfinishedList.erase(it);
 }
 
@@ -114,7 +116,8 @@ void MainController::DestroyLastBot(engine::GameObject& lastBot) {
     if (entry.botColor != player->color) continue;
     entry.isTerminated = true;
     roster->botList[i] = entry;
-    engine::trace::Write("eliminated", {{"name", entry.botName}, {"color", entry.botColor}, {"slot", entry.botNumber}});
+    engine::trace::Write("eliminated",
+                         {{"name", entry.botName}, {"color", entry.botColor}, {"slot", entry.botNumber}});
   }
 }
 
@@ -137,13 +140,14 @@ void MainController::ResetLists() {
 
 void MainController::SaveCurrentProgress() { Var::SetCurrentLevel(currentLevel); }
 
-void MainController::AddSound(const std::shared_ptr<engine::AudioClip>& audioToPlay, const glm::vec3& spawnPoint,
-                              const std::string& audioGroup) {
+void MainController::AddSound(const std::shared_ptr<engine::AudioClip>& audioToPlay,
+                              const glm::vec3& spawnPoint, const std::string& audioGroup) {
   engine::GameObject* prototype = sound.Get();
   if (!prototype) return;
   std::shared_ptr<engine::AudioMixerGroup> group;
   if (mainAudioMixer)
-    if (const auto groups = mainAudioMixer->FindMatchingGroups(audioGroup); !groups.empty()) group = groups.front();
+    if (const auto groups = mainAudioMixer->FindMatchingGroups(audioGroup); !groups.empty())
+      group = groups.front();
   OneShotSound::Play(engine::Instantiate(*prototype, spawnPoint, transform().rotation()), audioToPlay, group,
                      audioGroup);
 }

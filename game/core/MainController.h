@@ -2,11 +2,10 @@
 // standings, the race start, and the move on to the next stage or the next level.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "core/GameStates.h"
 #include "engine/core/Component.h"

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void Player::Describe(engine::Fields& f) { f("color", color)("playerName", playerName)("is_eleminated", is_eleminated); }
+void Player::Describe(engine::Fields& f) {
+  f("color", color)("playerName", playerName)("is_eleminated", is_eleminated);
+}
 
 }  // namespace game

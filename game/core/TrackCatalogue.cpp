@@ -13,7 +13,8 @@ namespace game {
 namespace {
 
 bool Lists(const std::vector<engine::TemplateRef>& refs, const std::string& path) {
-  return std::any_of(refs.begin(), refs.end(), [&](const engine::TemplateRef& ref) { return ref.path() == path; });
+  return std::any_of(refs.begin(), refs.end(),
+                     [&](const engine::TemplateRef& ref) { return ref.path() == path; });
 }
 
 // "Levels/World1/World1_Level7" is named "World1_Level7".
@@ -31,7 +32,8 @@ void TrackCatalogue::Check(const std::string& where, std::vector<std::string>& p
   const std::string at = where + ": TrackCatalogue.";
   if (stagePools.empty()) problems.push_back(at + "stagePools: a level needs at least one stage");
   for (size_t stage = 0; stage < stagePools.size(); ++stage)
-    if (stagePools[stage].tracks.empty()) problems.push_back(at + "stagePools[" + std::to_string(stage) + "]: is empty");
+    if (stagePools[stage].tracks.empty())
+      problems.push_back(at + "stagePools[" + std::to_string(stage) + "]: is empty");
   for (size_t level = 0; level < fixedLevels.size(); ++level)
     if (fixedLevels[level].tracks.size() != stagePools.size())
       problems.push_back(at + "fixedLevels[" + std::to_string(level) + "]: has " +
@@ -41,7 +43,8 @@ void TrackCatalogue::Check(const std::string& where, std::vector<std::string>& p
     for (size_t i = 0; i < lists.size(); ++i)
       for (const engine::TemplateRef& track : lists[i].tracks)
         if (!Lists(tracks, track.path()))
-          problems.push_back(at + field + "[" + std::to_string(i) + "]: \"" + track.path() + "\" is not one of its tracks");
+          problems.push_back(at + field + "[" + std::to_string(i) + "]: \"" + track.path() +
+                             "\" is not one of its tracks");
   };
   listed("fixedLevels", fixedLevels);
   listed("stagePools", stagePools);
@@ -62,7 +65,8 @@ std::vector<std::string> TrackCatalogue::LevelTrackPaths(int level) {
   const TrackCatalogue* catalogue = Get();
   if (!catalogue) return paths;
   if (level >= 0 && level < int(catalogue->fixedLevels.size())) {
-    for (const engine::TemplateRef& track : catalogue->fixedLevels[size_t(level)].tracks) paths.push_back(track.path());
+    for (const engine::TemplateRef& track : catalogue->fixedLevels[size_t(level)].tracks)
+      paths.push_back(track.path());
     return paths;
   }
   // One independent draw per stage pool, stage 0 first.

@@ -23,7 +23,8 @@ engine::Ref<Fader>& CurrentFader() {
 
 void Var::ChangeScene(const std::string& scene, const glm::vec4& col, float damp) {
   if (IsChangingScene()) {
-    engine::LogInfo("scene change to \"", scene, "\" ignored: a change to \"", CurrentFader()->fadeScene, "\" is on its way");
+    engine::LogInfo("scene change to \"", scene, "\" ignored: a change to \"", CurrentFader()->fadeScene,
+                    "\" is on its way");
     return;
   }
   engine::trace::Write("scene_change", {{"scene", scene}});

@@ -2,9 +2,8 @@
 // level, the platform's own rate dialogue and a random bot name.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 namespace game {
 

@@ -51,7 +51,8 @@ void CopyLook(const engine::GameObject& source, engine::Transform& parent, const
 }
 
 void Pose(engine::GameObject& object, const GhostFrame& frame) {
-  object.transform().SetPositionAndRotation(frame.position, glm::quat(glm::radians(glm::vec3(0, frame.heading, 0))));
+  object.transform().SetPositionAndRotation(frame.position,
+                                            glm::quat(glm::radians(glm::vec3(0, frame.heading, 0))));
 }
 
 }  // namespace
@@ -122,7 +123,8 @@ void BestRunGhost::PlayerFinished(bool throughTheFinish) {
                .frames = std::move(live.frames)};
   live.frames.clear();
   if (!GhostFile::Save(run)) return;
-  engine::trace::Write("ghost_saved", {{"track", run.track}, {"time", run.time}, {"frames", run.frames.size()}});
+  engine::trace::Write("ghost_saved",
+                       {{"track", run.track}, {"time", run.time}, {"frames", run.frames.size()}});
 }
 
 }  // namespace game

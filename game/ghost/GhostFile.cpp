@@ -24,7 +24,8 @@ std::string TrackName(const std::string& track) {
   const size_t slash = track.rfind('/');
   std::string name;
   for (char c : track.substr(slash == std::string::npos ? 0 : slash + 1))
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') name += c;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+      name += c;
   return name;
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -71,8 +70,8 @@ float GetFloat(const std::string& bytes, size_t at) {
 bool HasFields(const nlohmann::json& j) {
   return j.is_object() && j.value("format", 0) == kFormat && j.contains("track") && j["track"].is_string() &&
          j.contains("digest") && j["digest"].is_string() && j.contains("game") && j["game"].is_string() &&
-         j.contains("time") && j["time"].is_number() && j.contains("frames") && j["frames"].is_number_unsigned() &&
-         j.contains("path") && j["path"].is_string();
+         j.contains("time") && j["time"].is_number() && j.contains("frames") &&
+         j["frames"].is_number_unsigned() && j.contains("path") && j["path"].is_string();
 }
 
 }  // namespace
@@ -84,8 +83,8 @@ std::string GhostRun::ToText() const {
     for (int axis = 0; axis < 3; ++axis) PutFloat(bytes, frame.position[axis]);
     PutFloat(bytes, frame.heading);
   }
-  const nlohmann::ordered_json file = {{"format", kFormat}, {"game", game},    {"track", track},
-                                       {"digest", digest},  {"time", time},    {"frames", frames.size()},
+  const nlohmann::ordered_json file = {{"format", kFormat},    {"game", game}, {"track", track},
+                                       {"digest", digest},     {"time", time}, {"frames", frames.size()},
                                        {"path", Base64(bytes)}};
   return file.dump() + "\n";
 }
@@ -118,10 +117,11 @@ std::optional<GhostRun> GhostRun::FromText(std::string_view text, std::string& p
   run.frames.resize(count);
   for (size_t i = 0; i < count; ++i) {
     GhostFrame& frame = run.frames[i];
-    for (int axis = 0; axis < 3; ++axis) frame.position[axis] = GetFloat(*bytes, i * kFrameBytes + size_t(axis) * 4);
+    for (int axis = 0; axis < 3; ++axis)
+      frame.position[axis] = GetFloat(*bytes, i * kFrameBytes + size_t(axis) * 4);
     frame.heading = GetFloat(*bytes, i * kFrameBytes + 12);
-    if (!std::isfinite(frame.position.x) || !std::isfinite(frame.position.y) || !std::isfinite(frame.position.z) ||
-        !std::isfinite(frame.heading)) {
+    if (!std::isfinite(frame.position.x) || !std::isfinite(frame.position.y) ||
+        !std::isfinite(frame.position.z) || !std::isfinite(frame.heading)) {
       problem = "frame " + std::to_string(i) + " is not a number";
       return std::nullopt;
     }

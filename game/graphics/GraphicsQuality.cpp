@@ -40,10 +40,13 @@ void Take(const std::optional<engine::TierChange>& change) {
 
 engine::GraphicsTier TierOf(GraphicsChoice choice) {
   switch (choice) {
-    case GraphicsChoice::Low: return engine::GraphicsTier::Low;
-    case GraphicsChoice::Medium: return engine::GraphicsTier::Medium;
+    case GraphicsChoice::Low:
+      return engine::GraphicsTier::Low;
+    case GraphicsChoice::Medium:
+      return engine::GraphicsTier::Medium;
     case GraphicsChoice::High:
-    case GraphicsChoice::Auto: break;
+    case GraphicsChoice::Auto:
+      break;
   }
   return engine::GraphicsTier::High;
 }

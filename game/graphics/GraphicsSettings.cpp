@@ -31,26 +31,35 @@ void GraphicsSettings::Store(GraphicsChoice choice) {
 
 GraphicsChoice GraphicsSettings::Next(GraphicsChoice choice) {
   switch (choice) {
-    case GraphicsChoice::Auto: return GraphicsChoice::High;
-    case GraphicsChoice::High: return GraphicsChoice::Medium;
-    case GraphicsChoice::Medium: return GraphicsChoice::Low;
-    case GraphicsChoice::Low: return GraphicsChoice::Auto;
+    case GraphicsChoice::Auto:
+      return GraphicsChoice::High;
+    case GraphicsChoice::High:
+      return GraphicsChoice::Medium;
+    case GraphicsChoice::Medium:
+      return GraphicsChoice::Low;
+    case GraphicsChoice::Low:
+      return GraphicsChoice::Auto;
   }
   return GraphicsChoice::Auto;
 }
 
 const char* GraphicsSettings::Name(GraphicsChoice choice) {
   switch (choice) {
-    case GraphicsChoice::Auto: return "auto";
-    case GraphicsChoice::Low: return "low";
-    case GraphicsChoice::Medium: return "medium";
-    case GraphicsChoice::High: return "high";
+    case GraphicsChoice::Auto:
+      return "auto";
+    case GraphicsChoice::Low:
+      return "low";
+    case GraphicsChoice::Medium:
+      return "medium";
+    case GraphicsChoice::High:
+      return "high";
   }
   return "auto";
 }
 
 std::optional<GraphicsChoice> GraphicsSettings::Parse(std::string_view name) {
-  for (GraphicsChoice choice : {GraphicsChoice::Auto, GraphicsChoice::Low, GraphicsChoice::Medium, GraphicsChoice::High})
+  for (GraphicsChoice choice :
+       {GraphicsChoice::Auto, GraphicsChoice::Low, GraphicsChoice::Medium, GraphicsChoice::High})
     if (name == Name(choice)) return choice;
   return std::nullopt;
 }

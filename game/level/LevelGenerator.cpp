@@ -1,6 +1,5 @@
 #include "level/LevelGenerator.h"
 
-
 #include "camera/CameraFollow.h"
 #include "core/GlobalParams.h"
 #include "core/MainController.h"
@@ -55,7 +54,8 @@ void ShowFinishLine(bool shown) {
 LevelGenerator* LevelGenerator::levelGenerator() { return engine::Singleton<LevelGenerator>::Get(); }
 
 void LevelGenerator::Describe(engine::Fields& f) {
-  f("playerMain", playerMain)("botColors", botColors)("botColorNames", botColorNames)("playerColor", playerColor);
+  f("playerMain", playerMain)("botColors", botColors)("botColorNames", botColorNames)("playerColor",
+                                                                                      playerColor);
   f("addBots", addBots)("forcedLevel", forcedLevel)("joystick", joystick);
   f("playerSetBack", playerSetBack)("finishLineHideSeconds", finishLineHideSeconds);
 }
@@ -71,7 +71,8 @@ void LevelGenerator::Start() {
   if (levelGenerator() != this) return;
   live_.globalParams = GlobalParams::globalParams();
   // One track in every stage, for playing and recording a single track.
-  if (engine::Options::Has("forced-track")) forcedLevel = engine::TemplateRef(ForcedTrackPath(engine::Options::Get("forced-track")));
+  if (engine::Options::Has("forced-track"))
+    forcedLevel = engine::TemplateRef(ForcedTrackPath(engine::Options::Get("forced-track")));
   // The track is chosen from the saved level: the race controller's start-up must have run first.
   if (MainController* controller = MainController::mainController()) controller->StartUp();
   StartLevel();
@@ -145,7 +146,8 @@ bool LevelGenerator::Accepts(const engine::GameObject& track) {
   for (const std::string& problem : problems) engine::LogError("the stage is refused: ", problem);
   engine::trace::Fields lines = engine::trace::Fields::array();
   for (const std::string& problem : problems) lines.push_back(problem);
-  engine::trace::Write("stage_refused", {{"track", engine::Engine::Get().templates().PathOf(&track)}, {"problems", lines}});
+  engine::trace::Write("stage_refused",
+                       {{"track", engine::Engine::Get().templates().PathOf(&track)}, {"problems", lines}});
   stageRefused_ = true;
   engine::Engine::Get().RequestQuit();
   return false;
@@ -161,7 +163,8 @@ void LevelGenerator::AddPlayers() {
   }
   if (addBots && live_.globalParams) {
     if (live_.globalParams->botList.empty()) {
-      for (int number = 0; number < int(level->botSpawnPoints.size()); ++number) InstantiatePlayer(number, true, "", "", false);
+      for (int number = 0; number < int(level->botSpawnPoints.size()); ++number)
+        InstantiatePlayer(number, true, "", "", false);
     } else {
       AddExistingBotsToStart();
     }
@@ -182,10 +185,12 @@ engine::GameObject* LevelGenerator::InstantiatePlayer(int number, bool isBot, co
   engine::GameObject* prototype = playerMain.Get();
   if (!level || !prototype) return nullptr;
   engine::GameObject* spawn = nullptr;
-  if (isBot && number >= 0 && number < int(level->botSpawnPoints.size())) spawn = level->botSpawnPoints[size_t(number)].Get();
+  if (isBot && number >= 0 && number < int(level->botSpawnPoints.size()))
+    spawn = level->botSpawnPoints[size_t(number)].Get();
   if (!isBot) spawn = level->playerSpawnPoint.Get();
   if (!spawn) {
-    engine::LogError("track \"", currentLevelPath(), "\" has no spawn point for ", isBot ? "bot slot " : "the player", isBot ? std::to_string(number) : "");
+    engine::LogError("track \"", currentLevelPath(), "\" has no spawn point for ",
+                     isBot ? "bot slot " : "the player", isBot ? std::to_string(number) : "");
     return nullptr;
   }
   // The track sits at the origin unrotated, so the template's spawn points are world positions.
@@ -199,13 +204,15 @@ engine::GameObject* LevelGenerator::InstantiatePlayer(int number, bool isBot, co
   if (isBot) {
     if (controls) controls->isBot = true;
     const bool hasSlot = number < int(botColors.size()) && number < int(botColorNames.size());
-    if (!hasSlot) engine::LogError("no bot colour for slot ", number, ": botColors and botColorNames need one per slot");
+    if (!hasSlot)
+      engine::LogError("no bot colour for slot ", number, ": botColors and botColorNames need one per slot");
     SetBodyColor(racer, hasSlot ? botColors[size_t(number)] : glm::vec4(1));
     if (auto* voice = racer.GetComponent<engine::AudioSource>()) voice->SetEnabled(false);
     if (player) {
       player->color = !color.empty() ? color : hasSlot ? botColorNames[size_t(number)] : "";
       player->playerName = !name.empty() ? name : Var::GetRandomName();
-      if (!existing && live_.globalParams) live_.globalParams->botList.push_back({player->playerName, player->color, false, number});
+      if (!existing && live_.globalParams)
+        live_.globalParams->botList.push_back({player->playerName, player->color, false, number});
     }
   } else {
     if (controls) controls->isBot = false;
@@ -216,7 +223,8 @@ engine::GameObject* LevelGenerator::InstantiatePlayer(int number, bool isBot, co
     SetBodyColor(racer, playerColor);
     playerObject = &racer;
   }
-  if (MainController* controller = MainController::mainController()) controller->unfinishedList.emplace_back(&racer);
+  if (MainController* controller = MainController::mainController())
+    controller->unfinishedList.emplace_back(&racer);
   return &racer;
 }
 
@@ -235,11 +243,13 @@ void LevelGenerator::EndOfStage() {
   MainController* controller = MainController::mainController();
   if (controller) {
     engine::trace::Fields standings = engine::trace::Fields::array();
-    for (engine::GameObject* racer : controller->GetPlayersByPosition()) standings.push_back(RacerTrace::Fields(*racer));
-    engine::trace::Write("stage_end", {{"level", controller->currentLevel}, {"stage", stage}, {"standings", standings}});
+    for (engine::GameObject* racer : controller->GetPlayersByPosition())
+      standings.push_back(RacerTrace::Fields(*racer));
+    engine::trace::Write("stage_end",
+                         {{"level", controller->currentLevel}, {"stage", stage}, {"standings", standings}});
   }
-  const bool rateUs =
-      controller && stage == controller->rateUsAfterStage && controller->currentLevel == controller->rateUsAfterLevel;
+  const bool rateUs = controller && stage == controller->rateUsAfterStage &&
+                      controller->currentLevel == controller->rateUsAfterLevel;
   RaceEvents::Announce(StageEnded{stage >= stages - 1, rateUs});
 }
 

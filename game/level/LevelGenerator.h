@@ -3,14 +3,13 @@
 // the stage after the player finishes; restarts a stage or a level.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Component.h"
-#include "engine/core/Fresh.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Fresh.h"
 
 namespace game {
 
@@ -65,8 +64,8 @@ class LevelGenerator final : public engine::Behaviour<LevelGenerator> {
 
   void AddPlayers();
   void AddExistingBotsToStart();
-  engine::GameObject* InstantiatePlayer(int number, bool isBot, const std::string& name, const std::string& color,
-                                        bool existing);
+  engine::GameObject* InstantiatePlayer(int number, bool isBot, const std::string& name,
+                                        const std::string& color, bool existing);
   void ClearBotList();
   /// Ends the stage for the player: after `menuDelay` real seconds StageEnded brings up the finish
   /// menu; the finish line is hidden after 1 s.

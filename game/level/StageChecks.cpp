@@ -52,7 +52,8 @@ T* FindInStore(const engine::ObjectStore& store) {
 void CheckColors(const std::string& what, const LevelGenerator& generator, size_t slots, Problems& problems) {
   if (generator.addBots && (generator.botColors.size() < slots || generator.botColorNames.size() < slots))
     problems.push_back(what + ": LevelGenerator.botColors and botColorNames need " + std::to_string(slots) +
-                       " entries, one per bot spawn slot (they have " + std::to_string(generator.botColors.size()) + " and " +
+                       " entries, one per bot spawn slot (they have " +
+                       std::to_string(generator.botColors.size()) + " and " +
                        std::to_string(generator.botColorNames.size()) + ")");
 }
 
@@ -75,7 +76,8 @@ void CheckCatalogue(const std::string& what, const engine::ObjectStore& store, P
 void CheckStage(const std::string& what, const engine::ObjectStore& store, Problems& problems) {
   const LevelGenerator* generator = FindInStore<LevelGenerator>(store);
   if (!generator) return;
-  if (!FindInStore<MainController>(store)) problems.push_back(what + ": a scene with a LevelGenerator needs a MainController");
+  if (!FindInStore<MainController>(store))
+    problems.push_back(what + ": a scene with a LevelGenerator needs a MainController");
   // A catalogue that is there but broken is named by its own file.
   const auto& templates = engine::content::List().templates;
   if (std::find(templates.begin(), templates.end(), TrackCatalogue::kPath) == templates.end())
@@ -85,7 +87,8 @@ void CheckStage(const std::string& what, const engine::ObjectStore& store, Probl
   if (const TrackCatalogue* catalogue = TrackCatalogue::Get())
     for (const engine::TemplateRef& ref : catalogue->tracks)
       if (const engine::GameObject* track = ref.Get())
-        if (const Level* level = track->GetComponent<Level>()) slots = std::max(slots, level->botSpawnPoints.size());
+        if (const Level* level = track->GetComponent<Level>())
+          slots = std::max(slots, level->botSpawnPoints.size());
   CheckColors(what, *generator, slots, problems);
   CheckRacerOf(what, *generator, problems);
   if (!generator->joystick) problems.push_back(what + ": LevelGenerator.joystick is not set");
@@ -171,7 +174,8 @@ void CheckConfetti(const std::string& where, const FinishConfetti& confetti, Pro
 // the placement changed: what its template has wrong is named once, by the template's own check.
 const engine::GameObject* Counterpart(const engine::GameObject& object) {
   std::vector<std::string> names;
-  for (const engine::GameObject* at = &object; at; at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr) {
+  for (const engine::GameObject* at = &object; at;
+       at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr) {
     if (!at->templatePath.empty()) {
       const engine::GameObject* counterpart = engine::LoadTemplate(at->templatePath);
       for (auto name = names.rbegin(); counterpart && name != names.rend(); ++name) {
@@ -203,7 +207,8 @@ void CheckTrackElements(const std::string& what, const engine::ObjectStore& stor
     if (const engine::GameObject* counterpart = leaveInherited ? Counterpart(*object) : nullptr)
       ElementProblems(what + ": " + ObjectPath(*object), *counterpart, inherited);
     for (const std::string& problem : own)
-      if (std::find(inherited.begin(), inherited.end(), problem) == inherited.end()) problems.push_back(problem);
+      if (std::find(inherited.begin(), inherited.end(), problem) == inherited.end())
+        problems.push_back(problem);
   }
 }
 
@@ -226,7 +231,9 @@ void StageChecks::Racer(const std::string& where, const engine::GameObject& race
   if (controls) {
     const engine::GameObject* body = controls->playerBody.Get();
     need(body, "PlayerControls.playerBody (the rider figure)");
-    if (body) need(body->GetComponentInChildren<engine::Renderer>(true), "a renderer on the rider figure (it takes the colour)");
+    if (body)
+      need(body->GetComponentInChildren<engine::Renderer>(true),
+           "a renderer on the rider figure (it takes the colour)");
     need(!controls->enabled(), "its PlayerControls disabled until the race starts");
     need(controls->maxRotationAngle > 0, "PlayerControls.maxRotationAngle above 0");
   }
@@ -269,7 +276,8 @@ void StageChecks::Track(const std::string& what, const engine::ObjectStore& stor
     problems.push_back(what + ": no active object tagged \"Finish\"");
     return;
   }
-  if (!finish->GetComponent<engine::MeshRenderer>()) problems.push_back(what + ": the \"Finish\" object needs a mesh renderer (the line)");
+  if (!finish->GetComponent<engine::MeshRenderer>())
+    problems.push_back(what + ": the \"Finish\" object needs a mesh renderer (the line)");
   const FinishGates* gates = finish->GetComponent<FinishGates>();
   if (!gates) {
     problems.push_back(what + ": the \"Finish\" object needs FinishGates");
@@ -277,15 +285,16 @@ void StageChecks::Track(const std::string& what, const engine::ObjectStore& stor
   }
   const size_t racers = std::max(level->botSpawnPoints.size(), kBotsPerStage) + 1;
   if (gates->finishSpots.size() < racers)
-    problems.push_back(what + ": FinishGates has " + std::to_string(gates->finishSpots.size()) + " finish spots for " +
-                       std::to_string(racers) + " racers");
+    problems.push_back(what + ": FinishGates has " + std::to_string(gates->finishSpots.size()) +
+                       " finish spots for " + std::to_string(racers) + " racers");
   for (size_t i = 0; i < gates->finishSpots.size(); ++i)
     if (!gates->finishSpots[i])
       problems.push_back(what + ": FinishGates.finishSpots[" + std::to_string(i) + "] is empty");
   if (gates->cameraPoints.empty()) problems.push_back(what + ": FinishGates needs at least one camera point");
 }
 
-StageChecks::Problems StageChecks::StageToBuild(const LevelGenerator& generator, const engine::GameObject& track) {
+StageChecks::Problems StageChecks::StageToBuild(const LevelGenerator& generator,
+                                                const engine::GameObject& track) {
   Problems problems;
   const std::string what = "template " + engine::Engine::Get().templates().PathOf(&track);
   const Level* level = track.GetComponent<Level>();
@@ -299,12 +308,14 @@ StageChecks::Problems StageChecks::StageToBuild(const LevelGenerator& generator,
 void StageChecks::AddToContentChecks() {
   static bool added = false;
   if (std::exchange(added, true)) return;
-  engine::content::AddCheck([](const std::string& what, const engine::ObjectStore& store, Problems& problems) {
-    if (what.rfind("scene ", 0) == 0) CheckStage(what, store, problems);
-    if (what.rfind("template ", 0) == 0 && TrackCatalogue::IsTrack(what.substr(9))) Track(what, store, problems);
-    CheckCatalogue(what, store, problems);
-    CheckTrackElements(what, store, /*leaveInherited=*/true, problems);
-  });
+  engine::content::AddCheck(
+      [](const std::string& what, const engine::ObjectStore& store, Problems& problems) {
+        if (what.rfind("scene ", 0) == 0) CheckStage(what, store, problems);
+        if (what.rfind("template ", 0) == 0 && TrackCatalogue::IsTrack(what.substr(9)))
+          Track(what, store, problems);
+        CheckCatalogue(what, store, problems);
+        CheckTrackElements(what, store, /*leaveInherited=*/true, problems);
+      });
 }
 
 }  // namespace game

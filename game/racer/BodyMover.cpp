@@ -51,7 +51,8 @@ void BodyMover::Describe(engine::Fields& f) {
   f("confettiSound", confettiSound);
   f("fallOutHeight", fallOutHeight)("rampRollLimit", rampRollLimit)("rampTilt", rampTilt);
   f("jumpFlipPitch", jumpFlipPitch)("jumpFlipSeconds", jumpFlipSeconds);
-  f("crashHop", crashHop)("crashHopHeight", crashHopHeight)("crashHopSeconds", crashHopSeconds)("crashTumble", crashTumble);
+  f("crashHop", crashHop)("crashHopHeight", crashHopHeight)("crashHopSeconds", crashHopSeconds)("crashTumble",
+                                                                                                crashTumble);
   f("respawnCompletionDelay", respawnCompletionDelay)("respawnSpeed", respawnSpeed);
   f("finishSlideSeconds", finishSlideSeconds)("finishMenuDelay", finishMenuDelay)("lossShare", lossShare);
   f("botEngineVolumeShare", botEngineVolumeShare);
@@ -164,8 +165,7 @@ void BodyMover::OnTriggerEnter(engine::Collider& other) {
     } else {
       live_.boosting = true;
       live_.permanentBoostStrength = booster->permanentBoostStrength;
-      engine::trace::Fields fields{{"name", RacerTrace::Name(gameObject())},
-                                   {"kind", "zone"}};
+      engine::trace::Fields fields{{"name", RacerTrace::Name(gameObject())}, {"kind", "zone"}};
       engine::trace::Write("boost", fields);
     }
   }
@@ -207,8 +207,7 @@ void BodyMover::BoostSpeedInstantly(const Booster& booster) {
   live_.timerRoutine = RestorePreviousSpeed(booster.boostDuration);
   AddSpeed(booster.boostSpeed);
   PlayExtremeSpeedParticle();
-  engine::trace::Write("boost",
-                       {{"name", RacerTrace::Name(gameObject())}, {"kind", "instant"}});
+  engine::trace::Write("boost", {{"name", RacerTrace::Name(gameObject())}, {"kind", "instant"}});
 }
 
 engine::Routine BodyMover::WaitThenRestoreSpeed(float waitTime) {
@@ -345,7 +344,9 @@ void BodyMover::BeginRespawn(const char* reason) {
   live_.ragdollClone = nullptr;
   // Real time: the return does not wait for a slowed or frozen game.
   const std::string why = reason;
-  engine::Tweens::DelayedCall(*this, respawnCompletionDelay, [this, why] { CompleteRespawn(why); }).SetRealTime();
+  engine::Tweens::DelayedCall(*this, respawnCompletionDelay, [this, why] {
+    CompleteRespawn(why);
+  }).SetRealTime();
 }
 
 void BodyMover::CompleteRespawn(const std::string& reason) {
@@ -360,8 +361,7 @@ void BodyMover::CompleteRespawn(const std::string& reason) {
   transform().SetPositionAndRotation(
       RespawnPosition(), spawnPoint ? spawnPoint->transform().rotation() : transform().rotation());
   RaceEvents::Announce(RacerRespawned{gameObject()});
-  engine::trace::Write("respawn",
-                       {{"name", RacerTrace::Name(gameObject())}, {"reason", reason}});
+  engine::trace::Write("respawn", {{"name", RacerTrace::Name(gameObject())}, {"reason", reason}});
 }
 
 void BodyMover::DisablePlayerBody() {
@@ -408,8 +408,7 @@ void BodyMover::SetFinished(engine::GameObject* finish) {
     const glm::quat rotation = transform().rotation();
     engine::Tweens::Rotate(transform(), {rotation.x, yaw, rotation.z}, finishSlideSeconds);
     engine::Tweens::Move(transform(), target, finishSlideSeconds);
-    engine::trace::Write("finish_spot",
-                         {{"name", RacerTrace::Name(gameObject())}, {"spot", index}});
+    engine::trace::Write("finish_spot", {{"name", RacerTrace::Name(gameObject())}, {"spot", index}});
   }
   // Through the gates the camera flies through the finish before the menu; beaten, the menu comes
   // at once.

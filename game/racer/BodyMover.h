@@ -48,20 +48,20 @@ class BodyMover final : public engine::Behaviour<BodyMover> {
   std::shared_ptr<engine::AudioClip> confettiSound;  ///< the finish celebration's pops, at its effect
 
   // The feel of a racer's moves, in world units, degrees and seconds.
-  float fallOutHeight = -4.5f;        ///< below this height a racer that has not finished has fallen off
-  float rampRollLimit = 10;           ///< roll of a touched object beyond which the push tilts down
-  float rampTilt = 8;                 ///< how far the push tilts down after touching such an object
-  float jumpFlipPitch = 45;           ///< the rocket's nose-up of a jump, and back, each over jumpFlipSeconds
+  float fallOutHeight = -4.5f;  ///< below this height a racer that has not finished has fallen off
+  float rampRollLimit = 10;     ///< roll of a touched object beyond which the push tilts down
+  float rampTilt = 8;           ///< how far the push tilts down after touching such an object
+  float jumpFlipPitch = 45;     ///< the rocket's nose-up of a jump, and back, each over jumpFlipSeconds
   float jumpFlipSeconds = 1;
-  glm::vec3 crashHop{0, 0, -1};       ///< a crashed racer's hop: where to (from where it crashed), how high
-  float crashHopHeight = 0.5f;        ///< and how long
+  glm::vec3 crashHop{0, 0, -1};  ///< a crashed racer's hop: where to (from where it crashed), how high
+  float crashHopHeight = 0.5f;   ///< and how long
   float crashHopSeconds = 0.5f;
-  float crashTumble = 1.2f;           ///< the ragdoll's spin about the racer's right, per unit of launch
+  float crashTumble = 1.2f;             ///< the ragdoll's spin about the racer's right, per unit of launch
   float respawnCompletionDelay = 0.6f;  ///< real seconds from the start of a respawn to the racer's return
-  float respawnSpeed = 4;             ///< speed along world +z a respawned racer starts with
-  float finishSlideSeconds = 1;       ///< the glide into the finish spot
-  float finishMenuDelay = 2;          ///< real seconds from the player's finish to the menu (the camera's flight)
-  float lossShare = 0.25f;            ///< the player alone and short of (1 - lossShare) of the finish's z is beaten
+  float respawnSpeed = 4;               ///< speed along world +z a respawned racer starts with
+  float finishSlideSeconds = 1;         ///< the glide into the finish spot
+  float finishMenuDelay = 2;  ///< real seconds from the player's finish to the menu (the camera's flight)
+  float lossShare = 0.25f;    ///< the player alone and short of (1 - lossShare) of the finish's z is beaten
   float botEngineVolumeShare = 0.35f;  ///< a bot's engine hum against the player's
 
   // State other components read and write (not content: a template's racer stands at cruise speed).

@@ -32,8 +32,10 @@ void LevelPaths::Update() {
     LevelPaths* collector = roster ? roster->GetComponent<LevelPaths>() : nullptr;
     if (!collector) return;
     collector->levelPaths.push_back({live_.positionList, 0});
-    engine::trace::Write("path_stored", {{"points", live_.positionList.size()}, {"paths", collector->levelPaths.size()}});
-    engine::LogInfo("stored a path of ", live_.positionList.size(), " points (", collector->levelPaths.size(), " collected)");
+    engine::trace::Write("path_stored",
+                         {{"points", live_.positionList.size()}, {"paths", collector->levelPaths.size()}});
+    engine::LogInfo("stored a path of ", live_.positionList.size(), " points (", collector->levelPaths.size(),
+                    " collected)");
   }
 }
 

@@ -2,9 +2,8 @@
 // and collected on the roster's object across reloads.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fresh.h"

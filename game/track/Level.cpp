@@ -4,6 +4,8 @@
 
 namespace game {
 
-void Level::Describe(engine::Fields& f) { f("botSpawnPoints", botSpawnPoints)("playerSpawnPoint", playerSpawnPoint); }
+void Level::Describe(engine::Fields& f) {
+  f("botSpawnPoints", botSpawnPoints)("playerSpawnPoint", playerSpawnPoint);
+}
 
 }  // namespace game

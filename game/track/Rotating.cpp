@@ -12,9 +12,7 @@ void Rotating::Start() {
   engine::Tween turn =
       engine::Tweens::Rotate(transform(), rotateTo, rotationTime, engine::RotateMode::Beyond360)
           .SetEase(engine::Ease::Linear);
-  engine::Tweens::Sequence(*this)
-      .Append(turn)
-      .SetLoops(engine::kLoopForever, engine::LoopType::Restart);
+  engine::Tweens::Sequence(*this).Append(turn).SetLoops(engine::kLoopForever, engine::LoopType::Restart);
 }
 
 }  // namespace game

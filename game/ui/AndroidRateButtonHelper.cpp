@@ -5,7 +5,9 @@
 
 namespace game {
 
-void AndroidRateButtonHelper::Describe(engine::Fields& f) { f("activeState", activeState)("inactiveState", inactiveState); }
+void AndroidRateButtonHelper::Describe(engine::Fields& f) {
+  f("activeState", activeState)("inactiveState", inactiveState);
+}
 
 void AndroidRateButtonHelper::refreshState(bool active) {
   if (activeState) activeState->SetActive(false);

@@ -19,18 +19,23 @@
 namespace game {
 
 void AndroidRateController::Describe(engine::Fields& f) {
-  f("popup", popup)("rateButton", rateButton)("closeButton", closeButton)("selectedStars", selectedStars)("stars", stars);
+  f("popup", popup)("rateButton", rateButton)("closeButton", closeButton)("selectedStars", selectedStars)(
+      "stars", stars);
   f("growSeconds", growSeconds)("elasticAmplitude", elasticAmplitude)("elasticPeriod", elasticPeriod);
-  f("panelScale", panelScale)("starScale", starScale)("starStagger", starStagger)("closeAfterStore", closeAfterStore);
+  f("panelScale", panelScale)("starScale", starScale)("starStagger", starStagger)("closeAfterStore",
+                                                                                  closeAfterStore);
 }
 
 engine::Tween AndroidRateController::Grow(engine::Transform& transform, float to) const {
   engine::Tween tween = engine::Tweens::Scale(transform, to, GameSettings::PopInDuration(growSeconds));
-  if (!GameSettings::ReducedMotion()) tween.SetEase(engine::Ease::OutElastic, elasticAmplitude, elasticPeriod);
+  if (!GameSettings::ReducedMotion())
+    tween.SetEase(engine::Ease::OutElastic, elasticAmplitude, elasticPeriod);
   return tween;
 }
 
-std::string AndroidRateController::StoreLink() { return "market://details?id=" + engine::Platform::ApplicationId(); }
+std::string AndroidRateController::StoreLink() {
+  return "market://details?id=" + engine::Platform::ApplicationId();
+}
 
 void AndroidRateController::Start() {
   if (rateButton) OnClick(*rateButton, *this, [this] { didSelectAndroidRateRate(); });
@@ -68,18 +73,16 @@ void AndroidRateController::animate() {
   }
   // The panel, then the stars one after another.
   if (panel) {
-    engine::Tweens::Sequence(*this)
-        .Append(Grow(panel->transform(), panelScale))
-        .AppendCallback([this] {
-          for (size_t i = 0; i < stars.size(); ++i) {
-            engine::GameObject* star = stars[i].Get();
-            if (!star) continue;
-            engine::Tweens::Sequence(*this)
-                .AppendInterval(float(i) * starStagger)
-                .Append(Grow(star->transform(), starScale))
-                .SetId(kStarTweenId);
-          }
-        });
+    engine::Tweens::Sequence(*this).Append(Grow(panel->transform(), panelScale)).AppendCallback([this] {
+      for (size_t i = 0; i < stars.size(); ++i) {
+        engine::GameObject* star = stars[i].Get();
+        if (!star) continue;
+        engine::Tweens::Sequence(*this)
+            .AppendInterval(float(i) * starStagger)
+            .Append(Grow(star->transform(), starScale))
+            .SetId(kStarTweenId);
+      }
+    });
   }
   // The close button waits out the configured delay.
   if (closeButton) {

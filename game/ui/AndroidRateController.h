@@ -33,12 +33,12 @@ class AndroidRateController final : public engine::Behaviour<AndroidRateControll
   /// The star buttons in display order, each with a StarScript.
   std::vector<engine::Ref<engine::GameObject>> stars;
 
-  float growSeconds = 0.5f;  ///< seconds of the popup's and the close button's growth
+  float growSeconds = 0.5f;       ///< seconds of the popup's and the close button's growth
   float elasticAmplitude = 1.0f;  ///< the growth's springy overshoot
   float elasticPeriod = 0.65f;
-  float panelScale = 1.2f;  ///< the panel's full size
-  float starScale = 0.9f;  ///< a star's size once pressed
-  float starStagger = 0.05f;  ///< seconds between the stars' animations
+  float panelScale = 1.2f;       ///< the panel's full size
+  float starScale = 0.9f;        ///< a star's size once pressed
+  float starStagger = 0.05f;     ///< seconds between the stars' animations
   float closeAfterStore = 0.5f;  ///< seconds from a store rating to the close (game time)
 
   void Describe(engine::Fields& f) override;

@@ -21,6 +21,8 @@ void ButtonScale::OnPointerDown(const engine::PointerEventData&) {
   if (button && button->enabled() && button->interactable) visual.SetLocalScale(live_.start_scale * scaleTo);
 }
 
-void ButtonScale::OnPointerUp(const engine::PointerEventData&) { getContentSprite().transform().SetLocalScale(live_.start_scale); }
+void ButtonScale::OnPointerUp(const engine::PointerEventData&) {
+  getContentSprite().transform().SetLocalScale(live_.start_scale);
+}
 
 }  // namespace game

@@ -28,8 +28,7 @@ void CountDown::ShowCountDown() {
   engine::Tweens::DelayedCall(*this, showDelay, [this] {
     engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(popIn));
     Begin();
-  })
-      .SetRealTime();
+  }).SetRealTime();
 }
 
 void CountDown::StartCountDown() { Begin(); }

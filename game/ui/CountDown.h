@@ -25,7 +25,7 @@ class CountDown final : public engine::Behaviour<CountDown> {
   std::shared_ptr<engine::AudioClip> beepSound;
 
   float showDelay = 0.5f;  ///< real seconds from the countdown's start to its pop-in
-  float popIn = 0.5f;  ///< seconds of the pop-in
+  float popIn = 0.5f;      ///< seconds of the pop-in
 
   void Describe(engine::Fields& f) override;
   void Update() override;

@@ -10,7 +10,8 @@ namespace game {
 void CupTitle::Describe(engine::Fields& f) { f("stageText", stageText)("cupText", cupText); }
 
 void CupTitle::OnEnable() {
-  if (auto* text = GetComponent<engine::Text>()) text->text = TitleFor(StageInfo::Stage(), StageInfo::StageCount());
+  if (auto* text = GetComponent<engine::Text>())
+    text->text = TitleFor(StageInfo::Stage(), StageInfo::StageCount());
 }
 
 std::string CupTitle::TitleFor(int stage, int stages) const {

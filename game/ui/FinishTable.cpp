@@ -11,7 +11,8 @@
 namespace game {
 
 void FinishTable::Describe(engine::Fields& f) {
-  f("stagesText", stagesText)("WinRaceProgressBar", WinRaceProgressBar)("winImage", winImage)("loseImage", loseImage);
+  f("stagesText", stagesText)("WinRaceProgressBar", WinRaceProgressBar)("winImage", winImage)("loseImage",
+                                                                                              loseImage);
 }
 
 void FinishTable::UpdateFinishTable() {

@@ -17,6 +17,8 @@ void GameSettings::SetReducedMotion(bool on) { engine::Settings::SetInt(kReduced
 bool GameSettings::ColorBlindStandings() { return engine::Settings::GetInt(kColorBlindKey, 0) == 1; }
 void GameSettings::SetColorBlindStandings(bool on) { engine::Settings::SetInt(kColorBlindKey, on ? 1 : 0); }
 
-float GameSettings::PopInDuration(float normal) { return ReducedMotion() ? std::min(normal, kReducedPopIn) : normal; }
+float GameSettings::PopInDuration(float normal) {
+  return ReducedMotion() ? std::min(normal, kReducedPopIn) : normal;
+}
 
 }  // namespace game

@@ -19,7 +19,8 @@ void MainMenuLogo::HideLogo() {
   // An interface object's place is its anchored position; that is what comes back afterwards.
   const glm::vec2 home = rect->anchoredPosition;
   engine::Ref<engine::RectTransform> ref(rect);
-  Fade::Value(*rect, [](engine::RectTransform& r) -> float& { return r.anchoredPosition.y; }, 0, hideSeconds)
+  Fade::Value(
+      *rect, [](engine::RectTransform& r) -> float& { return r.anchoredPosition.y; }, 0, hideSeconds)
       .SetEase(engine::Ease::InBack)
       .OnComplete([ref, home] {
         if (!ref) return;

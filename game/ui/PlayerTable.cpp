@@ -21,12 +21,15 @@ void PlayerTable::Describe(engine::Fields& f) {
   f("updateStep", updateStep)("enemyBackground", enemyBackground)("playerBackground", playerBackground);
   f("mainBackground", mainBackground)("startingMainBackgroundHeight", startingMainBackgroundHeight);
   f("backgroundIncreaseStep", backgroundIncreaseStep)("playerBlue", playerBlue)("playerRed", playerRed);
-  f("playerYellow", playerYellow)("playerGreen", playerGreen)("playerPurple", playerPurple)("playerLast", playerLast);
+  f("playerYellow", playerYellow)("playerGreen", playerGreen)("playerPurple", playerPurple)("playerLast",
+                                                                                            playerLast);
   f("playerWhite", playerWhite)("playerWhiteColor", playerWhiteColor)("nameMinScale", nameMinScale);
   f("rowPrototypeList", rowPrototypeList)("finishedOnly", finishedOnly);
   f("enemyBackgroundColor", enemyBackgroundColor)("playerBackgroundColor", playerBackgroundColor);
-  f("playerBlueColor", playerBlueColor)("playerRedColor", playerRedColor)("playerYellowColor", playerYellowColor);
-  f("playerGreenColor", playerGreenColor)("playerPurpleColor", playerPurpleColor)("playerLastColor", playerLastColor);
+  f("playerBlueColor", playerBlueColor)("playerRedColor", playerRedColor)("playerYellowColor",
+                                                                          playerYellowColor);
+  f("playerGreenColor", playerGreenColor)("playerPurpleColor", playerPurpleColor)("playerLastColor",
+                                                                                  playerLastColor);
 }
 
 void PlayerTable::StartUpdateRoutine() {
@@ -118,7 +121,8 @@ void PlayerTable::SetMainBackgroundHeight(int rowCount) {
     if (first->playerBackground)
       if (auto* rect = first->playerBackground->GetComponent<engine::RectTransform>()) h = rect->size().y;
   if (auto* rect = mainBackground->GetComponent<engine::RectTransform>())
-    rect->SetSizeWithCurrentAnchors(1, startingMainBackgroundHeight + (h + backgroundIncreaseStep) * float(rowCount));
+    rect->SetSizeWithCurrentAnchors(
+        1, startingMainBackgroundHeight + (h + backgroundIncreaseStep) * float(rowCount));
 }
 
 void PlayerTable::SetPlayerBackground(engine::GameObject& rowPrototype, engine::GameObject& player) {
@@ -128,12 +132,18 @@ void PlayerTable::SetPlayerBackground(engine::GameObject& rowPrototype, engine::
   const std::string color = racer ? racer->color : "";
   const engine::Sprite* marker = playerBlue;
   glm::vec4 tint = playerBlueColor;
-  if (color == "yellow") marker = playerYellow, tint = playerYellowColor;
-  else if (color == "red") marker = playerRed, tint = playerRedColor;
-  else if (color == "blue") marker = playerBlue, tint = playerBlueColor;
-  else if (color == "green") marker = playerGreen, tint = playerGreenColor;
-  else if (color == "purple") marker = playerPurple, tint = playerPurpleColor;
-  else if (color == "white" && playerWhite) marker = playerWhite, tint = playerWhiteColor;
+  if (color == "yellow")
+    marker = playerYellow, tint = playerYellowColor;
+  else if (color == "red")
+    marker = playerRed, tint = playerRedColor;
+  else if (color == "blue")
+    marker = playerBlue, tint = playerBlueColor;
+  else if (color == "green")
+    marker = playerGreen, tint = playerGreenColor;
+  else if (color == "purple")
+    marker = playerPurple, tint = playerPurpleColor;
+  else if (color == "white" && playerWhite)
+    marker = playerWhite, tint = playerWhiteColor;
   const MainController* controller = MainController::mainController();
   if (playerLast && controller && controller->GetLastPlayer() == &player) {
     marker = playerLast;
@@ -171,7 +181,8 @@ float PlayerTable::NameWidth(const RowPrototype& prototype, const engine::RectTr
   return ownWidth * (column.max().x - name.min.x) / name.size.x;
 }
 
-void PlayerTable::FitName(engine::Text& name, const std::string& full, float fontSize, float width, float minScale) {
+void PlayerTable::FitName(engine::Text& name, const std::string& full, float fontSize, float width,
+                          float minScale) {
   name.text = full;
   name.fontSize = fontSize;
   if (width <= 0) return;

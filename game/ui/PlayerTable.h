@@ -3,10 +3,9 @@
 // racers that have crossed the line and grows as bots finish behind the finish menu.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fresh.h"
@@ -78,7 +77,8 @@ class PlayerTable final : public engine::Behaviour<PlayerTable> {
   static const char* ColorLabel(const std::string& colorName);
   /// Fits `name` into `width` canvas units: its font shrinks down to `minScale` of `fontSize`,
   /// then its end gives way to an ellipsis.
-  static void FitName(engine::Text& name, const std::string& full, float fontSize, float width, float minScale);
+  static void FitName(engine::Text& name, const std::string& full, float fontSize, float width,
+                      float minScale);
 
  private:
   engine::Routine Refresh(float waitTime);
@@ -89,7 +89,7 @@ class PlayerTable final : public engine::Behaviour<PlayerTable> {
   static float NameWidth(const RowPrototype& prototype, const engine::RectTransform& nameRect);
   struct Live {
     engine::RoutineHandle refresh;
-    std::vector<float> nameSizes;  // each row's name font size as the scene set it
+    std::vector<float> nameSizes;    // each row's name font size as the scene set it
     std::vector<std::string> names;  // each row's name in full
   };
   engine::Fresh<Live> live_;

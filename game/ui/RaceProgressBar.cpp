@@ -10,7 +10,8 @@ namespace game {
 
 void RaceProgressBar::Describe(engine::Fields& f) {
   f("pointList", pointList)("pointFull", pointFull)("pointEmpty", pointEmpty)("pointCurrent", pointCurrent);
-  f("pointFullColor", pointFullColor)("pointEmptyColor", pointEmptyColor)("pointCurrentColor", pointCurrentColor);
+  f("pointFullColor", pointFullColor)("pointEmptyColor", pointEmptyColor)("pointCurrentColor",
+                                                                          pointCurrentColor);
 }
 
 void RaceProgressBar::Start() { UpdatePoints(); }

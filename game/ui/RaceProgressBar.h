@@ -2,9 +2,8 @@
 // one about to be raced and those still to come.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -49,7 +49,8 @@ void RestartButton::ShowButton(engine::Transform& tr, float delay) {
   engine::Tweens::Kill(tr);
   tr.SetLocalScale(glm::vec3(0));
   const bool reduced = GameSettings::ReducedMotion();
-  engine::Tween grow = engine::Tweens::Scale(tr, 1.0f, GameSettings::PopInDuration(growSeconds)).SetDelay(delay);
+  engine::Tween grow =
+      engine::Tweens::Scale(tr, 1.0f, GameSettings::PopInDuration(growSeconds)).SetDelay(delay);
   if (!reduced) grow.SetEase(engine::Ease::OutElastic, elasticAmplitude, elasticPeriod);
 }
 

@@ -21,8 +21,8 @@ class RestartButton final : public engine::Behaviour<RestartButton> {
   /// The retry button's label; the game leaves it as the scene wrote it.
   engine::Ref<engine::Text> btnText;
 
-  float retryDelay = 0.5f;  ///< seconds before the retry button grows in
-  float growSeconds = 0.5f;  ///< seconds of a button's growth
+  float retryDelay = 0.5f;        ///< seconds before the retry button grows in
+  float growSeconds = 0.5f;       ///< seconds of a button's growth
   float elasticAmplitude = 1.0f;  ///< the growth's springy overshoot
   float elasticPeriod = 0.65f;
 

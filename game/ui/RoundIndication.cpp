@@ -23,8 +23,7 @@ void RoundIndication::ShowIndication() {
   engine::Tweens::DelayedCall(*this, showDelay, [this] {
     UpdateRound();
     engine::PopIn(gameObject(), engine::Ease::OutBack, GameSettings::PopInDuration(popIn));
-  })
-      .SetRealTime();
+  }).SetRealTime();
 }
 
 void RoundIndication::HideIndication() {

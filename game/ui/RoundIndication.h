@@ -15,8 +15,8 @@ class RoundIndication final : public engine::Behaviour<RoundIndication> {
   engine::Ref<engine::Text> stageText;
 
   float showDelay = 0.5f;  ///< real seconds from the countdown's start to the pop-in
-  float popIn = 0.5f;  ///< seconds of the pop-in
-  float fadeOut = 0.35f;  ///< seconds of the fade at the race start
+  float popIn = 0.5f;      ///< seconds of the pop-in
+  float fadeOut = 0.35f;   ///< seconds of the fade at the race start
 
   void Describe(engine::Fields& f) override;
   /// 0.5 s later (real time) the text is written and the object pops in.

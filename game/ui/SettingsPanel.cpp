@@ -20,8 +20,8 @@ namespace game {
 
 namespace {
 
-void ShowSwitch(engine::GameObject* button, const engine::Ref<engine::Text>& label, bool on, const glm::vec4& onColor,
-                const glm::vec4& offColor) {
+void ShowSwitch(engine::GameObject* button, const engine::Ref<engine::Text>& label, bool on,
+                const glm::vec4& onColor, const glm::vec4& offColor) {
   if (button)
     if (auto* image = button->GetComponent<engine::Image>()) image->color = on ? onColor : offColor;
   if (label) label->text = on ? "ON" : "OFF";
@@ -29,11 +29,15 @@ void ShowSwitch(engine::GameObject* button, const engine::Ref<engine::Text>& lab
 }  // namespace
 
 void SettingsPanel::Describe(engine::Fields& f) {
-  f("panel", panel)("openButton", openButton)("closeButton", closeButton)("volumeDownButton", volumeDownButton);
-  f("volumeUpButton", volumeUpButton)("volumeText", volumeText)("volumeSteps", volumeSteps)("hapticsButton", hapticsButton);
-  f("hapticsText", hapticsText)("reducedMotionButton", reducedMotionButton)("reducedMotionText", reducedMotionText);
+  f("panel", panel)("openButton", openButton)("closeButton", closeButton)("volumeDownButton",
+                                                                          volumeDownButton);
+  f("volumeUpButton", volumeUpButton)("volumeText", volumeText)("volumeSteps", volumeSteps)("hapticsButton",
+                                                                                            hapticsButton);
+  f("hapticsText", hapticsText)("reducedMotionButton", reducedMotionButton)("reducedMotionText",
+                                                                            reducedMotionText);
   f("colorBlindButton", colorBlindButton)("colorBlindText", colorBlindText)("ghostButton", ghostButton);
-  f("ghostText", ghostText)("graphicsButton", graphicsButton)("graphicsText", graphicsText)("onColor", onColor);
+  f("ghostText", ghostText)("graphicsButton", graphicsButton)("graphicsText", graphicsText)("onColor",
+                                                                                            onColor);
   f("offColor", offColor);
   f("popIn", popIn);
 }
@@ -93,7 +97,8 @@ void SettingsPanel::Refresh() {
   const int volume = SoundSettings::SoundVolume();
   if (volumeText) volumeText->text = std::to_string(volume) + "%";
   for (size_t i = 0; i < volumeSteps.size(); ++i)
-    if (volumeSteps[i]) volumeSteps[i]->color = int(i) * 100 < volume * int(volumeSteps.size()) ? onColor : offColor;
+    if (volumeSteps[i])
+      volumeSteps[i]->color = int(i) * 100 < volume * int(volumeSteps.size()) ? onColor : offColor;
   ShowSwitch(hapticsButton.Get(), hapticsText, TapticEngine::is_HapticEnabled(), onColor, offColor);
   ShowSwitch(reducedMotionButton.Get(), reducedMotionText, GameSettings::ReducedMotion(), onColor, offColor);
   ShowSwitch(colorBlindButton.Get(), colorBlindText, GameSettings::ColorBlindStandings(), onColor, offColor);

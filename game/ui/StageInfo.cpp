@@ -32,7 +32,8 @@ bool StageInfo::Won() {
 
 bool StageInfo::IsRateUsMoment() {
   const MainController* controller = MainController::mainController();
-  return controller && Stage() == controller->rateUsAfterStage && controller->currentLevel == controller->rateUsAfterLevel;
+  return controller && Stage() == controller->rateUsAfterStage &&
+         controller->currentLevel == controller->rateUsAfterLevel;
 }
 
 }  // namespace game

@@ -14,8 +14,8 @@ void Show(engine::GameObject& point, const StagePoints::Look& look) {
 }
 }  // namespace
 
-void StagePoints::Paint(const std::vector<engine::Ref<engine::GameObject>>& points, const Look& empty, int stages,
-                        const std::function<std::optional<Look>(int stage)>& lookOf) {
+void StagePoints::Paint(const std::vector<engine::Ref<engine::GameObject>>& points, const Look& empty,
+                        int stages, const std::function<std::optional<Look>(int stage)>& lookOf) {
   for (const auto& ref : points)
     if (engine::GameObject* point = ref.Get()) {
       point->SetActive(false);

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void StarScript::Describe(engine::Fields& f) { f("index", index)("activeState", activeState)("inactiveState", inactiveState); }
+void StarScript::Describe(engine::Fields& f) {
+  f("index", index)("activeState", activeState)("inactiveState", inactiveState);
+}
 
 void StarScript::refreshState(bool active) {
   if (activeState) activeState->SetActive(false);

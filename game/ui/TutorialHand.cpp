@@ -15,7 +15,8 @@ void TutorialHand::Start() {
   if (!rect) return;
   const float x0 = rect->anchoredPosition.x;
   auto moveX = [rect, this](float to, engine::Ease ease) {
-    return Fade::Value(*rect, [](engine::RectTransform& r) -> float& { return r.anchoredPosition.x; }, to, duration)
+    return Fade::Value(
+               *rect, [](engine::RectTransform& r) -> float& { return r.anchoredPosition.x; }, to, duration)
         .SetEase(ease);
   };
   // The turning points are absolute positions, not offsets from where the hand starts.

@@ -59,14 +59,19 @@ engine::Tween FadeGroup(engine::GameObject& object, float to, float duration) {
 UIController* UIController::uiController() { return engine::Singleton<UIController>::Get(); }
 
 void UIController::Describe(engine::Fields& f) {
-  f("countdownMenuItems", countdownMenuItems)("mainMenuItems", mainMenuItems)("finishMenuItems", finishMenuItems);
+  f("countdownMenuItems", countdownMenuItems)("mainMenuItems", mainMenuItems)("finishMenuItems",
+                                                                              finishMenuItems);
   f("raceProgressIndicationItems", raceProgressIndicationItems)("playerTable", playerTable);
-  f("finishedPlayerTable", finishedPlayerTable)("nextRaceButton", nextRaceButton)("nextTournamentButton", nextTournamentButton);
-  f("retryButton", retryButton)("retryButtonNoAd", retryButtonNoAd)("gdprButton", gdprButton)("goText", goText);
+  f("finishedPlayerTable", finishedPlayerTable)("nextRaceButton", nextRaceButton)("nextTournamentButton",
+                                                                                  nextTournamentButton);
+  f("retryButton", retryButton)("retryButtonNoAd", retryButtonNoAd)("gdprButton", gdprButton)("goText",
+                                                                                              goText);
   f("holdToRaceText", holdToRaceText)("tutorial", tutorial)("joystick", joystick)("rateUsPopUp", rateUsPopUp);
   f("closeRateUsButton", closeRateUsButton);
-  f("uiSound", uiSound)("clickSound", clickSound)("goSound", goSound)("winSound", winSound)("loseSound", loseSound);
-  f("joystickPressDelay", joystickPressDelay)("tutorialFade", tutorialFade)("tutorialShown", tutorialShown)("goTextWait", goTextWait)("goTextFade", goTextFade);
+  f("uiSound", uiSound)("clickSound", clickSound)("goSound", goSound)("winSound", winSound)("loseSound",
+                                                                                            loseSound);
+  f("joystickPressDelay", joystickPressDelay)("tutorialFade", tutorialFade)("tutorialShown", tutorialShown)(
+      "goTextWait", goTextWait)("goTextFade", goTextFade);
 }
 
 void UIController::Awake() {
@@ -117,7 +122,8 @@ void UIController::Update() {
   // A tap outside the interface. The start button and the joystick start play themselves.
   const bool tap = !engine::IsPointerOverUi() && engine::Input::GetMouseButtonDown(0);
   // Space or Enter on a keyboard, as a tap.
-  const bool key = engine::Input::GetKeyDown(engine::Key::Space) || engine::Input::GetKeyDown(engine::Key::Return);
+  const bool key =
+      engine::Input::GetKeyDown(engine::Key::Space) || engine::Input::GetKeyDown(engine::Key::Return);
   if (tap || key) StartPlay();
 }
 
@@ -155,8 +161,10 @@ void UIController::ShowMainMenu() {
 
 void UIController::HideMainMenu() {
   for (const auto& item : mainMenuItems) {
-    if (auto* logo = ComponentOn<MainMenuLogo>(item)) logo->HideLogo();
-    else SetActive(item, false);
+    if (auto* logo = ComponentOn<MainMenuLogo>(item))
+      logo->HideLogo();
+    else
+      SetActive(item, false);
   }
   TraceMenu("main", false);
 }
@@ -171,8 +179,10 @@ void UIController::ShowCountDownMenu() {
 
 void UIController::HideCountDownMenu() {
   for (const auto& item : countdownMenuItems) {
-    if (auto* indication = ComponentOn<RoundIndication>(item)) indication->HideIndication();
-    else SetActive(item, false);
+    if (auto* indication = ComponentOn<RoundIndication>(item))
+      indication->HideIndication();
+    else
+      SetActive(item, false);
   }
   TraceMenu("countdown", false);
 }
@@ -350,7 +360,8 @@ void UIController::PlayInterfaceSound(const std::shared_ptr<engine::AudioClip>& 
   engine::GameObject* prototype = uiSound.Get();
   if (!clip || !prototype) return;
   const MainController* controller = MainController::mainController();
-  const auto master = controller && controller->mainAudioMixer ? controller->mainAudioMixer->master() : nullptr;
+  const auto master =
+      controller && controller->mainAudioMixer ? controller->mainAudioMixer->master() : nullptr;
   OneShotSound::Play(engine::Instantiate(*prototype), clip, master, "Master");
 }
 

@@ -9,8 +9,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Fresh.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -52,9 +52,9 @@ class UIController final : public engine::Behaviour<UIController> {
   std::shared_ptr<engine::AudioClip> loseSound;
 
   float joystickPressDelay = 1.0f;  ///< real seconds from StartGame to the synthetic press on the joystick
-  float tutorialFade = 0.3f;  ///< seconds of the tutorial's fade in and out
-  float tutorialShown = 5.0f;  ///< real seconds the tutorial stays
-  float goTextWait = 0.6f;  ///< seconds the "go" text stays before it fades
+  float tutorialFade = 0.3f;        ///< seconds of the tutorial's fade in and out
+  float tutorialShown = 5.0f;       ///< real seconds the tutorial stays
+  float goTextWait = 0.6f;          ///< seconds the "go" text stays before it fades
   float goTextFade = 0.25f;
 
   void Describe(engine::Fields& f) override;

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void WinImage::Describe(engine::Fields& f) { f("cupImage", cupImage)("cupRoundBackground", cupRoundBackground); }
+void WinImage::Describe(engine::Fields& f) {
+  f("cupImage", cupImage)("cupRoundBackground", cupRoundBackground);
+}
 
 }  // namespace game

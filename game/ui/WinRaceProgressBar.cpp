@@ -21,7 +21,8 @@ void WinRaceProgressBar::UpdatePoints() {
   const bool won = StageInfo::Won();
   StagePoints::Paint(pointList, {pointEmpty, pointEmptyColor}, stages,
                      [&](int i) -> std::optional<StagePoints::Look> {
-                       if (i < stage || (i == stage && won)) return StagePoints::Look{pointFull, pointFullColor};
+                       if (i < stage || (i == stage && won))
+                         return StagePoints::Look{pointFull, pointFullColor};
                        if (i == stage) return StagePoints::Look{pointLost, pointLostColor};
                        return std::nullopt;
                      });

@@ -1,9 +1,8 @@
 // The stage points of the finish menu, with the result of the stage just raced.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void YoYoButton::Describe(engine::Fields& f) { f("amount", amount)("time", time)("relative", relative)("playOnStart", playOnStart); }
+void YoYoButton::Describe(engine::Fields& f) {
+  f("amount", amount)("time", time)("relative", relative)("playOnStart", playOnStart);
+}
 
 void YoYoButton::Start() {
   // A player who asked for reduced motion gets a button that stands still.

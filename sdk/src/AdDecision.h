@@ -2,9 +2,8 @@
 // figures it compared. The advertising core makes one per request; the ad log keeps them.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace sdk {
 
@@ -27,7 +26,7 @@ struct AdDecision {
   long long sinceReward = -1;        ///< seconds since the last earned reward
   long long periodCount = -1;        ///< impressions in the group's period
   long long periodLimit = -1;
-  long long requests = -1;           ///< the group's counted requests (forced impressions)
+  long long requests = -1;  ///< the group's counted requests (forced impressions)
 
   /// The record as the trace and the log write it: only the figures that were looked at.
   nlohmann::ordered_json ToJson() const {
@@ -38,10 +37,13 @@ struct AdDecision {
     json["reason"] = reason;
     if (!detail.empty()) json["detail"] = detail;
     if (!group.empty()) json["group"] = group;
-    const std::pair<const char*, long long> figures[] = {
-        {"limit", limit},           {"since_start", sinceStart},     {"since_interstitial", sinceInterstitial},
-        {"since_reward", sinceReward}, {"period_count", periodCount}, {"period_limit", periodLimit},
-        {"requests", requests}};
+    const std::pair<const char*, long long> figures[] = {{"limit", limit},
+                                                         {"since_start", sinceStart},
+                                                         {"since_interstitial", sinceInterstitial},
+                                                         {"since_reward", sinceReward},
+                                                         {"period_count", periodCount},
+                                                         {"period_limit", periodLimit},
+                                                         {"requests", requests}};
     for (const auto& [name, value] : figures)
       if (value >= 0) json[name] = value;
     return json;

@@ -14,7 +14,8 @@ bool IsLine(const std::string& line) { return !line.empty() && line.front() == '
 // What earlier runs logged stays, up to the bound: a publisher reads the log across sessions.
 void AdsLog::Load() {
   loaded_ = true;
-  const std::optional<std::string> text = SdkServices::Get().files().Read(SdkServices::Get().DataFile(kFileName));
+  const std::optional<std::string> text =
+      SdkServices::Get().files().Read(SdkServices::Get().DataFile(kFileName));
   if (!text) return;
   size_t start = 0;
   while (start < text->size()) {

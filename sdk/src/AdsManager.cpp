@@ -36,7 +36,8 @@ engine::Routine AdsManager::StartUp() {
   const RemoteConfigAdsSettings settings = Settings();
   const ZarvekConfig& config = Zarvek::config();
   bannerAdUnitId = config.bannerAdUnitId.empty() ? settings.banner_placement : config.bannerAdUnitId;
-  interstitialAdUnitId = config.interstitialAdUnitId.empty() ? settings.interstitial_placement : config.interstitialAdUnitId;
+  interstitialAdUnitId =
+      config.interstitialAdUnitId.empty() ? settings.interstitial_placement : config.interstitialAdUnitId;
   rewardedAdUnitId = config.rewardedAdUnitId.empty() ? settings.rewarded_placement : config.rewardedAdUnitId;
 
   Mediation().SetInitializedListener([this] { mediationInitialized = true; });
@@ -47,8 +48,10 @@ engine::Routine AdsManager::StartUp() {
   co_await engine::Until([this] { return shouldShowGdprPopup().has_value(); });
   if (shouldShowGdprPopup() == true) {
     waitingForConsent_ = true;
-    if (!Storage::instance().consetWasGranted) SdkHooks::ShowConsentPopup();
-    else grantGdprConsent();
+    if (!Storage::instance().consetWasGranted)
+      SdkHooks::ShowConsentPopup();
+    else
+      grantGdprConsent();
     // A refusal answers it too: the network keeps serving, without personalising.
     co_await engine::Until([this] { return shouldShowGdprPopup() != true || consentDeclined_; });
     waitingForConsent_ = false;
@@ -127,7 +130,8 @@ void AdsManager::Failed(AdSlot& slot, const std::string& error) {
 void AdsManager::SubscribeEvents() {
   MediationEvents events;
   events.bannerLoaded = [](float height) {
-    const float pixels = std::max(0.0f, engine::Screen::dpiScale() * (height + float(Settings().banner_bg_padding)));
+    const float pixels =
+        std::max(0.0f, engine::Screen::dpiScale() * (height + float(Settings().banner_bg_padding)));
     const std::string color = Settings().banner_bg_color.empty() ? "#FFFFFF" : Settings().banner_bg_color;
     SdkHooks::ShowBannerPanel(pixels, color);
   };
@@ -272,7 +276,8 @@ AdsManager::Pacing AdsManager::Pace(const std::string& place) {
   if (g->skip_period_duration < 1) return pacing;
   Storage& storage = Storage::instance();
   const long long end = storage.adsGroupPeriodEnds.count(g->group) ? storage.adsGroupPeriodEnds[g->group] : 0;
-  const int shown = storage.adsGroupPeriodImpressions.count(g->group) ? storage.adsGroupPeriodImpressions[g->group] : 0;
+  const int shown =
+      storage.adsGroupPeriodImpressions.count(g->group) ? storage.adsGroupPeriodImpressions[g->group] : 0;
   if (end < now) return pacing;  // the period is over
   d.periodCount = shown;
   d.periodLimit = g->skip_period_limit;
@@ -283,7 +288,8 @@ AdsManager::Pacing AdsManager::Pace(const std::string& place) {
 
 void AdsManager::Record(AdDecision decision, const AdSlot* slot, bool shown) {
   decision.shown = shown;
-  if (!shown && slot && decision.reason == "shown") decision.reason = slot->lastLoadFailed ? "no_fill" : "not_loaded";
+  if (!shown && slot && decision.reason == "shown")
+    decision.reason = slot->lastLoadFailed ? "no_fill" : "not_loaded";
   lastDecision_ = decision;
   log_.Write(decision);
 }
@@ -307,7 +313,8 @@ void AdsManager::updateImpression(const std::string& place) {
   Storage& storage = Storage::instance();
   const long long now = Now();
   const long long end = storage.adsGroupPeriodEnds.count(g->group) ? storage.adsGroupPeriodEnds[g->group] : 0;
-  int shown = storage.adsGroupPeriodImpressions.count(g->group) ? storage.adsGroupPeriodImpressions[g->group] : 0;
+  int shown =
+      storage.adsGroupPeriodImpressions.count(g->group) ? storage.adsGroupPeriodImpressions[g->group] : 0;
   if (end < now) {
     storage.adsGroupPeriodEnds[g->group] = now + g->skip_period_duration;
     shown = 1;
@@ -426,9 +433,12 @@ void AdsManager::hideBanner() {
 
 std::optional<bool> AdsManager::isGdprApplicable() const {
   switch (Mediation().ConsentApplies()) {
-    case ConsentApplicability::Unknown: return std::nullopt;
-    case ConsentApplicability::Yes: return true;
-    case ConsentApplicability::No: return false;
+    case ConsentApplicability::Unknown:
+      return std::nullopt;
+    case ConsentApplicability::Yes:
+      return true;
+    case ConsentApplicability::No:
+      return false;
   }
   return std::nullopt;
 }

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "AdDecision.h"
+#include "AdsLog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "AdDecision.h"
-#include "AdsLog.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/mediation/MediationSdk.h"
 
@@ -33,10 +33,10 @@ struct AdSlot {
 
   const char* kind;  ///< "interstitial" or "rewarded": the first word of its reports
   Unit unit;
-  bool shouldFetch = false;     ///< a load is wanted
-  long long lastFetchAt = 0;    ///< time of the last load request; 0 = never
-  long long lastShowedAt = 0;   ///< the last impression (the interstitial) or earned reward (the video)
-  std::string lastPlace;        ///< placement of the advertisement being shown
+  bool shouldFetch = false;    ///< a load is wanted
+  long long lastFetchAt = 0;   ///< time of the last load request; 0 = never
+  long long lastShowedAt = 0;  ///< the last impression (the interstitial) or earned reward (the video)
+  std::string lastPlace;       ///< placement of the advertisement being shown
   /// The caller's close callback of the advertisement being shown (the interstitial's ignores the
   /// flag), called once.
   std::function<void(bool)> callback;
@@ -106,8 +106,9 @@ class AdsManager final : public engine::EngineService {
   AdSlot interstitial{"interstitial",
                       {&MediationSdk::IsInterstitialReady, &MediationSdk::RequestInterstitial,
                        &MediationSdk::ShowInterstitial}};
-  AdSlot rewarded{"rewarded",
-                  {&MediationSdk::IsRewardedLoaded, &MediationSdk::RequestRewarded, &MediationSdk::ShowRewarded}};
+  AdSlot rewarded{
+      "rewarded",
+      {&MediationSdk::IsRewardedLoaded, &MediationSdk::RequestRewarded, &MediationSdk::ShowRewarded}};
   bool wasRewarded = false;
   std::map<std::string, int> placeRequests;
   std::map<std::string, long long> placeLastRequest;
@@ -150,7 +151,7 @@ class AdsManager final : public engine::EngineService {
   AdDecision NotReady(const std::string& place, const char* kind) const;
 
   bool bannerWaiting_ = false;
-  bool consentDeclined_ = false;  // the player refused this run: consent is answered, not needed
+  bool consentDeclined_ = false;    // the player refused this run: consent is answered, not needed
   bool waitingForConsent_ = false;  // the start-up waits for the player's answer
   Pacing pacing_;
   AdDecision lastDecision_;

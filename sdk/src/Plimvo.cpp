@@ -151,8 +151,9 @@ engine::Routine Plimvo::Load() {
 void Plimvo::TakeLines(PlimvoResponse response) {
   const size_t listed = response.lines.size() + response.dropped.size();
   if (!response.dropped.empty())
-    engine::LogWarning("Plimvo: dropped ", response.dropped.size(), " of ", listed, " promotion line(s): ",
-                       Utils::ClipForLog(response.dropped.front()), response.dropped.size() > 1 ? ", …" : "");
+    engine::LogWarning("Plimvo: dropped ", response.dropped.size(), " of ", listed,
+                       " promotion line(s): ", Utils::ClipForLog(response.dropped.front()),
+                       response.dropped.size() > 1 ? ", …" : "");
   lines = std::move(response.lines);
   // The rotation shows the first lines only; the others' creatives would be kept for nothing.
   const size_t shown = std::max<size_t>(1, SdkServices::Get().settings().promoLines);
@@ -201,11 +202,13 @@ engine::Routine Plimvo::DownloadCreatives() {
     }
     const std::string creative = lines[i].creative_url;
     if (Refused("creative address", creative)) continue;
-    const uint64_t download = SdkServices::Get().http().Download(creative, lines[i]._localPath, kMaxCreativeBytes);
+    const uint64_t download =
+        SdkServices::Get().http().Download(creative, lines[i]._localPath, kMaxCreativeBytes);
     std::optional<HttpResult> done;
     co_await engine::Until([&] { return (done = SdkServices::Get().http().Poll(download)).has_value(); });
     if (!done->ok) {
-      engine::LogInfo("Plimvo: the creative ", Utils::ClipForLog(creative), " could not be downloaded: ", done->error);
+      engine::LogInfo("Plimvo: the creative ", Utils::ClipForLog(creative),
+                      " could not be downloaded: ", done->error);
       continue;
     }
     if (!Cache().Check(lines[i]._localPath, why)) {

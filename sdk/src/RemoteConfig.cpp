@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 namespace sdk {
@@ -29,8 +28,10 @@ const Json* Find(const Json& object, const char* key) {
 void Read(const Json& object, const std::string& at, const char* key, std::string& out, Problem& problem) {
   const Json* value = Find(object, key);
   if (!value) return;
-  if (value->is_string()) out = value->get<std::string>();
-  else problem.Note(at + key, *value, "a string");
+  if (value->is_string())
+    out = value->get<std::string>();
+  else
+    problem.Note(at + key, *value, "a string");
 }
 
 // Numbers may arrive as floats or out of range; they are clamped into an int.
@@ -39,17 +40,22 @@ void Read(const Json& object, const std::string& at, const char* key, int& out, 
   if (!value) return;
   if (!value->is_number()) return problem.Note(at + key, *value, "a number");
   const double number = value->get<double>();
-  if (number >= double(std::numeric_limits<int>::max())) out = std::numeric_limits<int>::max();
-  else if (number <= double(std::numeric_limits<int>::min())) out = std::numeric_limits<int>::min();
-  else out = value->is_number_integer() ? int(value->get<long long>()) : int(number);
+  if (number >= double(std::numeric_limits<int>::max()))
+    out = std::numeric_limits<int>::max();
+  else if (number <= double(std::numeric_limits<int>::min()))
+    out = std::numeric_limits<int>::min();
+  else
+    out = value->is_number_integer() ? int(value->get<long long>()) : int(number);
 }
 
 void Read(const Json& object, const std::string& at, const char* key, long long& out, Problem& problem) {
   const Json* value = Find(object, key);
   if (!value) return;
   if (!value->is_number()) return problem.Note(at + key, *value, "a number");
-  if (value->is_number_integer()) out = value->get<long long>();
-  else if (const double v = value->get<double>(); v > -9.2e18 && v < 9.2e18) out = (long long)v;
+  if (value->is_number_integer())
+    out = value->get<long long>();
+  else if (const double v = value->get<double>(); v > -9.2e18 && v < 9.2e18)
+    out = (long long)v;
 }
 
 const Json* Object(const Json& doc, const char* key, Problem& problem) {
@@ -97,7 +103,8 @@ const std::string& RemoteLocalizedMessages::TextFor(const std::string& language)
 std::optional<RemoteConfig> RemoteConfig::Parse(const std::string& text, std::string* why) {
   const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) {
-    if (why) *why = doc.is_discarded() ? "not JSON" : std::string("a JSON ") + doc.type_name() + ", not an object";
+    if (why)
+      *why = doc.is_discarded() ? "not JSON" : std::string("a JSON ") + doc.type_name() + ", not an object";
     return std::nullopt;
   }
   // An object with none of the keys is another document (an empty answer, an error object), not a

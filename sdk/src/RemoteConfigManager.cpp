@@ -10,7 +10,9 @@
 
 namespace sdk {
 
-RemoteConfigManager& RemoteConfigManager::Get() { return engine::Engine::Get().Service<RemoteConfigManager>(); }
+RemoteConfigManager& RemoteConfigManager::Get() {
+  return engine::Engine::Get().Service<RemoteConfigManager>();
+}
 
 std::string RemoteConfigManager::EndpointBase() {
   const std::string& base = SdkServices::Get().settings().configBase;
@@ -19,8 +21,9 @@ std::string RemoteConfigManager::EndpointBase() {
   std::string& refused = Get().refusedBase_;
   if (refused != base) {
     refused = base;
-    engine::LogWarning("Zarvek: the configuration endpoint ", Utils::ClipForLog(base),
-                       " is refused (https only, http only to 127.0.0.1, [::1] or localhost); staying offline");
+    engine::LogWarning(
+        "Zarvek: the configuration endpoint ", Utils::ClipForLog(base),
+        " is refused (https only, http only to 127.0.0.1, [::1] or localhost); staying offline");
   }
   return "";
 }
@@ -46,8 +49,8 @@ void RemoteConfigManager::initLocal(const std::string& appKey, const std::string
         return;
       }
     }
-    engine::LogWarning("Zarvek: the cached configuration ", name, " (", cached->size(), " bytes) is ignored: ",
-                       cached->empty() ? "it is empty" : why);
+    engine::LogWarning("Zarvek: the cached configuration ", name, " (", cached->size(),
+                       " bytes) is ignored: ", cached->empty() ? "it is empty" : why);
   }
   if (const auto embedded = files.ReadResource(name)) {
     if (Utils::LooksLikeJsonObject(*embedded)) {

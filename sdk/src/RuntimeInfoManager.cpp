@@ -19,9 +19,9 @@ std::string RuntimeInfoManager::MapLanguage(const std::string& language) {
   };
   // Names as platforms report them, then ISO codes (with a region or script after '-' or '_').
   static constexpr Entry kNames[] = {
-      {"arabic", "ar"}, {"chinese", "zh"}, {"chinesesimplified", "zh"}, {"chinesetraditional", "zh"},
-      {"french", "fr"}, {"german", "de"},  {"italian", "it"},           {"japanese", "ja"},
-      {"korean", "ko"}, {"portuguese", "pt"}, {"russian", "ru"},        {"spanish", "es"},
+      {"arabic", "ar"}, {"chinese", "zh"},    {"chinesesimplified", "zh"}, {"chinesetraditional", "zh"},
+      {"french", "fr"}, {"german", "de"},     {"italian", "it"},           {"japanese", "ja"},
+      {"korean", "ko"}, {"portuguese", "pt"}, {"russian", "ru"},           {"spanish", "es"},
   };
   for (const Entry& entry : kNames)
     if (lower == entry.name) return entry.code;

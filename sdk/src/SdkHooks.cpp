@@ -18,8 +18,12 @@ Hooks& TheHooks() {
 }
 }  // namespace
 
-void SdkHooks::SetConsentPopupFinder(std::function<ConsentPopupPort*()> finder) { TheHooks().popup = std::move(finder); }
-void SdkHooks::SetBannerPanelFinder(std::function<BannerPanelPort*()> finder) { TheHooks().panel = std::move(finder); }
+void SdkHooks::SetConsentPopupFinder(std::function<ConsentPopupPort*()> finder) {
+  TheHooks().popup = std::move(finder);
+}
+void SdkHooks::SetBannerPanelFinder(std::function<BannerPanelPort*()> finder) {
+  TheHooks().panel = std::move(finder);
+}
 
 void SdkHooks::SetSuspensionHandler(std::function<void(bool)> handler) {
   TheHooks().suspension = std::move(handler);

@@ -1,7 +1,6 @@
 #include "Storage.h"
 
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "SdkServices.h"
@@ -18,7 +17,8 @@ using Json = nlohmann::json;
 
 // Reads the entries that are integers in range; the others are named in `problems`.
 template <typename Value>
-void ReadMap(const Json& doc, const char* key, std::map<std::string, Value>& out, std::vector<std::string>& problems) {
+void ReadMap(const Json& doc, const char* key, std::map<std::string, Value>& out,
+             std::vector<std::string>& problems) {
   auto it = doc.find(key);
   if (it == doc.end()) return;
   if (!it->is_object()) {
@@ -34,17 +34,22 @@ void ReadMap(const Json& doc, const char* key, std::map<std::string, Value>& out
         fits = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
       }
     }
-    if (fits) out[entry.key()] = Value(entry->get<long long>());
-    else ++dropped;
+    if (fits)
+      out[entry.key()] = Value(entry->get<long long>());
+    else
+      ++dropped;
   }
-  if (dropped) problems.push_back(std::to_string(dropped) + " entr" + (dropped == 1 ? "y" : "ies") + " of " + key);
+  if (dropped)
+    problems.push_back(std::to_string(dropped) + " entr" + (dropped == 1 ? "y" : "ies") + " of " + key);
 }
 
 void ReadBool(const Json& doc, const char* key, bool& out, std::vector<std::string>& problems) {
   auto it = doc.find(key);
   if (it == doc.end()) return;
-  if (it->is_boolean()) out = it->get<bool>();
-  else problems.push_back(std::string(key) + " is not true or false");
+  if (it->is_boolean())
+    out = it->get<bool>();
+  else
+    problems.push_back(std::string(key) + " is not true or false");
 }
 
 // A file cut short or scribbled over may still hold the installation id near its start; the id is
@@ -89,10 +94,13 @@ Storage::Storage(engine::Engine&) {
     if (Utils::IsInstallationId(salvaged)) idfv = salvaged;
   } else {
     if (auto it = doc.find("idfv"); it != doc.end()) {
-      if (!it->is_string()) problems.push_back("idfv is not a string");
-      else if (Utils::IsInstallationId(it->get_ref<const std::string&>())) idfv = it->get<std::string>();
-      else problems.push_back("idfv is not an installation id (" + std::to_string(it->get_ref<const std::string&>().size()) +
-                              " bytes)");
+      if (!it->is_string())
+        problems.push_back("idfv is not a string");
+      else if (Utils::IsInstallationId(it->get_ref<const std::string&>()))
+        idfv = it->get<std::string>();
+      else
+        problems.push_back("idfv is not an installation id (" +
+                           std::to_string(it->get_ref<const std::string&>().size()) + " bytes)");
     }
     ReadBool(doc, "consetWasGranted", consetWasGranted, problems);
     ReadBool(doc, "rateAppPopupWasShowed", rateAppPopupWasShowed, problems);
@@ -129,9 +137,9 @@ std::string Storage::ToText() const {
 }
 
 std::string Storage::Describe() const {
-  return "{idfv " + Utils::MaskId(idfv) + ", consent " + (consetWasGranted ? "true" : "false") + ", rate popup " +
-         (rateAppPopupWasShowed ? "true" : "false") + ", " + std::to_string(adsGroupPeriodEnds.size()) +
-         " group period(s)}";
+  return "{idfv " + Utils::MaskId(idfv) + ", consent " + (consetWasGranted ? "true" : "false") +
+         ", rate popup " + (rateAppPopupWasShowed ? "true" : "false") + ", " +
+         std::to_string(adsGroupPeriodEnds.size()) + " group period(s)}";
 }
 
 void Storage::save() {

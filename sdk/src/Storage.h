@@ -27,8 +27,8 @@ class Storage final : public engine::EngineService {
   std::string idfv;
   bool consetWasGranted = false;
   bool rateAppPopupWasShowed = false;
-  std::map<std::string, long long> adsGroupPeriodEnds;       ///< group → time the period ends
-  std::map<std::string, int> adsGroupPeriodImpressions;      ///< group → impressions in the period
+  std::map<std::string, long long> adsGroupPeriodEnds;   ///< group → time the period ends
+  std::map<std::string, int> adsGroupPeriodImpressions;  ///< group → impressions in the period
   /// Crash reports already sent whose files could not be removed, so no start sends them again.
   /// Written only when not empty.
   std::vector<std::string> sentCrashReports;

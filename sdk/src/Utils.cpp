@@ -54,9 +54,12 @@ std::string Lower(const std::string& text) {
 std::string WebHost(const std::string& url) {
   const std::string lower = Lower(url);
   size_t start = 0;
-  if (lower.rfind("http://", 0) == 0) start = 7;
-  else if (lower.rfind("https://", 0) == 0) start = 8;
-  else return "";
+  if (lower.rfind("http://", 0) == 0)
+    start = 7;
+  else if (lower.rfind("https://", 0) == 0)
+    start = 8;
+  else
+    return "";
   if (url.find_first_of(" \t\r\n") != std::string::npos) return "";
   const size_t end = lower.find_first_of("/?#", start);
   std::string authority = lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -89,8 +92,9 @@ std::string Utils::AllowedBaseOrNothing(const std::string& base, const char* wha
   if (base.empty() || IsAllowedEndpoint(base)) return base;
   static std::set<std::string> refused;  // one line per address and run
   if (refused.insert(base).second)
-    engine::LogWarning("Zarvek: ", what, " ", ClipForLog(base),
-                       " is refused (https only, http only to 127.0.0.1, [::1] or localhost); staying offline");
+    engine::LogWarning(
+        "Zarvek: ", what, " ", ClipForLog(base),
+        " is refused (https only, http only to 127.0.0.1, [::1] or localhost); staying offline");
   return "";
 }
 

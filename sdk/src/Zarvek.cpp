@@ -37,18 +37,24 @@ ZarvekState& State() { return engine::Engine::Get().Service<ZarvekState>(); }
 
 const char* StateName(Zarvek::InitState state) {
   switch (state) {
-    case Zarvek::InitState::None: return "None";
-    case Zarvek::InitState::Platform: return "Platform";
-    case Zarvek::InitState::RemoteConfig: return "RemoteConfig";
-    case Zarvek::InitState::Gdpr: return "Gdpr";
-    case Zarvek::InitState::Done: return "Done";
+    case Zarvek::InitState::None:
+      return "None";
+    case Zarvek::InitState::Platform:
+      return "Platform";
+    case Zarvek::InitState::RemoteConfig:
+      return "RemoteConfig";
+    case Zarvek::InitState::Gdpr:
+      return "Gdpr";
+    case Zarvek::InitState::Done:
+      return "Done";
   }
   return "?";
 }
 
 void SetState(Zarvek::InitState state) {
   State().initState = state;
-  engine::trace::Write("sdk_state", {{"state", StateName(state)}, {"progress", Zarvek::initializedProgress()}});
+  engine::trace::Write("sdk_state",
+                       {{"state", StateName(state)}, {"progress", Zarvek::initializedProgress()}});
 }
 
 void StartOnSdkObject(engine::Routine routine) {
@@ -93,8 +99,10 @@ void ReportCrashes() {
   for (const CrashReports::Report& report : crashes.Pending()) {
     const auto& sent = storage.sentCrashReports;
     if (std::find(sent.begin(), sent.end(), report.id) != sent.end()) {
-      if (crashes.Remove(report.id)) changed = true;
-      else stillThere.push_back(report.id);
+      if (crashes.Remove(report.id))
+        changed = true;
+      else
+        stillThere.push_back(report.id);
       continue;
     }
     AnalyticsEvent::Report("crash_report", 0, 0, report.text);
@@ -194,11 +202,16 @@ bool Zarvek::isInitialized() { return State().initState == InitState::Done; }
 
 float Zarvek::initializedProgress() {
   switch (State().initState) {
-    case InitState::None: return 0;
-    case InitState::Platform: return 0.25f;
-    case InitState::RemoteConfig: return 0.5f;
-    case InitState::Gdpr: return 0.75f;
-    case InitState::Done: return 1;
+    case InitState::None:
+      return 0;
+    case InitState::Platform:
+      return 0.25f;
+    case InitState::RemoteConfig:
+      return 0.5f;
+    case InitState::Gdpr:
+      return 0.75f;
+    case InitState::Done:
+      return 1;
   }
   return 0;
 }
@@ -219,7 +232,9 @@ void Zarvek::showRewarded(const std::string& place, const engine::Component& own
                           std::function<void(bool)> onCloseCallback) {
   AdsManager::Get().showRewarded(place, std::move(onCloseCallback), &owner);
 }
-bool Zarvek::isRewardedAvailable(const std::string& place) { return AdsManager::Get().isRewardedAvailable(place); }
+bool Zarvek::isRewardedAvailable(const std::string& place) {
+  return AdsManager::Get().isRewardedAvailable(place);
+}
 void Zarvek::showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback) {
   AdsManager::Get().showRewarded(place, std::move(onCloseCallback));
 }
@@ -276,11 +291,16 @@ void Zarvek::trackStageFailed(int stage, int level) { AnalyticsEvent::StageFaile
 void Zarvek::trackItem(const std::string& item) { AnalyticsEvent::Item(item); }
 void Zarvek::trackEvent(const std::string& name) { AnalyticsEvent::Report(name); }
 void Zarvek::trackEvent(const std::string& name, int param1) { AnalyticsEvent::Report(name, param1); }
-void Zarvek::trackEvent(const std::string& name, int param1, int param2) { AnalyticsEvent::Report(name, param1, param2); }
-void Zarvek::trackEvent(const std::string& name, const std::string& text) { AnalyticsEvent::Report(name, 0, 0, text); }
+void Zarvek::trackEvent(const std::string& name, int param1, int param2) {
+  AnalyticsEvent::Report(name, param1, param2);
+}
+void Zarvek::trackEvent(const std::string& name, const std::string& text) {
+  AnalyticsEvent::Report(name, 0, 0, text);
+}
 
-std::string Zarvek::getLocalizedString(const std::string& code, const std::string& val1, const std::string& val2,
-                                       const std::string& val3, const std::string& val4, const std::string& val5) {
+std::string Zarvek::getLocalizedString(const std::string& code, const std::string& val1,
+                                       const std::string& val2, const std::string& val3,
+                                       const std::string& val4, const std::string& val5) {
   const auto& index = State().remoteConfig.messageIndex;
   auto it = index.find(code);
   if (it == index.end() || it->second.empty()) return code;
@@ -289,13 +309,16 @@ std::string Zarvek::getLocalizedString(const std::string& code, const std::strin
   const std::string* values[] = {&val1, &val2, &val3, &val4, &val5};
   for (int i = 0; i < 5; ++i) {
     const std::string placeholder = "{" + std::to_string(i + 1) + "}";
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + values[i]->size()))
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + values[i]->size()))
       text.replace(at, placeholder.size(), *values[i]);
   }
   return text;
 }
 
-bool Zarvek::hasLocalizedMessage(const std::string& code) { return State().remoteConfig.messageIndex.count(code) != 0; }
+bool Zarvek::hasLocalizedMessage(const std::string& code) {
+  return State().remoteConfig.messageIndex.count(code) != 0;
+}
 
 double Zarvek::networkPacingSeconds() { return SdkServices::Get().http().PacedSeconds(); }
 

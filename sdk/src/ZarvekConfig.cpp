@@ -7,7 +7,6 @@
 
 namespace sdk {
 
-ZarvekConfig::ZarvekConfig()
-    : attributionApiKey(THRUSTERCUP_ATTRIBUTION_API_KEY) {}
+ZarvekConfig::ZarvekConfig() : attributionApiKey(THRUSTERCUP_ATTRIBUTION_API_KEY) {}
 
 }  // namespace sdk

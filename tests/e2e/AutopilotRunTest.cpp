@@ -31,7 +31,9 @@ class AutopilotRun : public ::testing::Test {
                           .trace = dir_ / (name + ".jsonl"),
                           .name = name});
   }
-  static std::vector<nlohmann::json> Events(const PlayedRun& run, const std::string& name) { return run.Events(name); }
+  static std::vector<nlohmann::json> Events(const PlayedRun& run, const std::string& name) {
+    return run.Events(name);
+  }
 
   // The events of the stage, the race and the menus, in order, as "ev:detail" words.
   static std::vector<std::string> Story(const PlayedRun& run) {
@@ -180,9 +182,10 @@ TEST_F(AutopilotRun, ALostStagesRetryOfferIsWatchedOrDeclinedAsTold) {
                // asks again and, with no new video loaded yet, the level restarts without one.
                {"failed show", "--autopilot-retry watch --ads-show-fail 1 --frames 3400", "RetryButton", 0}};
   for (const auto& c : cases) {
-    const PlayedRun run = Launch(std::string("--autopilot --forced-track Levels/Test/StraightLate ") + c.options +
-                                     " --dev --input-script " + (dir_ / "win.jsonl").string() + " --seed 2",
-                                 std::string(c.name) == "failed show" ? "failed" : c.name);
+    const PlayedRun run =
+        Launch(std::string("--autopilot --forced-track Levels/Test/StraightLate ") + c.options +
+                   " --dev --input-script " + (dir_ / "win.jsonl").string() + " --seed 2",
+               std::string(c.name) == "failed show" ? "failed" : c.name);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const auto built = Events(run, "stage_built");
     ASSERT_EQ(built.size(), 3u) << c.name;
@@ -198,7 +201,8 @@ TEST_F(AutopilotRun, ALostStagesRetryOfferIsWatchedOrDeclinedAsTold) {
 // Asked for consent on the first launch, the autopilot ticks the box and confirms, as a person
 // who agrees does, and the game goes on into its first race.
 TEST_F(AutopilotRun, TheConsentPopupIsAnsweredAndPlayGoesOn) {
-  const PlayedRun run = Launch("--autopilot --ads-consent yes --forced-track Levels/Test/Straight --frames 900 --seed 4");
+  const PlayedRun run =
+      Launch("--autopilot --ads-consent yes --forced-track Levels/Test/Straight --frames 900 --seed 4");
   ASSERT_EQ(run.exitCode, 0) << run.log;
   std::vector<std::string> pressed;
   for (const auto& tap : Events(run, "autopilot_tap")) pressed.push_back(tap["button"].get<std::string>());
@@ -313,9 +317,9 @@ TEST_F(AutopilotRun, AGuideIsDrivenAndRecordedAndTheRunEndsAtTheFinish) {
   }
   std::ofstream(dir_ / "guide.json") << nlohmann::json{{"lanes", lanes}};
   const fs::path drive = dir_ / "drive.json";
-  const PlayedRun run = Launch("--forced-track Levels/Test/Straight --autopilot --autopilot-guide " +
-                               (dir_ / "guide.json").string() + " --autopilot-lane 1 --record-paths --paths-out " +
-                               drive.string() + " --frames 6000 --seed 4");
+  const PlayedRun run = Launch(
+      "--forced-track Levels/Test/Straight --autopilot --autopilot-guide " + (dir_ / "guide.json").string() +
+      " --autopilot-lane 1 --record-paths --paths-out " + drive.string() + " --frames 6000 --seed 4");
   ASSERT_EQ(run.exitCode, 0) << run.log;
   const auto end = Events(run, "autopilot_end");
   ASSERT_EQ(end.size(), 1u);
@@ -366,7 +370,9 @@ TEST_F(AutopilotRun, UnusableSettingsAreRefused) {
   std::ofstream(dir_ / "guide.json") << R"({"lanes": [[[0, 0, 0], [0, 0, 300]]]})";
   const std::string guide = " --autopilot-guide " + (dir_ / "guide.json").string();
   EXPECT_EQ(Launch("--autopilot --autopilot-lane 1 --frames 1" + guide, "no-lane").exitCode, 2);
-  EXPECT_EQ(Launch("--autopilot --frames 1 --autopilot-guide " + (dir_ / "missing.json").string(), "no-file").exitCode, 2);
+  EXPECT_EQ(Launch("--autopilot --frames 1 --autopilot-guide " + (dir_ / "missing.json").string(), "no-file")
+                .exitCode,
+            2);
   EXPECT_EQ(Launch("--frames 1" + guide, "guide-alone").exitCode, 2);
 }
 

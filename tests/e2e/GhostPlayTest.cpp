@@ -24,7 +24,8 @@ class GhostPlay : public ::testing::Test {
 
 TEST_F(GhostPlay, TwoFinishesOfATrackSaveTheBestThenShowIt) {
   const tests::GameRun run = Launch(
-      "--ghost on --autopilot --autopilot-stages 2 --forced-track Levels/Test/Straight --frames 6000 --seed 4");
+      "--ghost on --autopilot --autopilot-stages 2 --forced-track Levels/Test/Straight --frames 6000 --seed "
+      "4");
   ASSERT_EQ(run.exitCode, 0) << run.log;
   const auto saved = run.Events("ghost_saved");
   const auto shown = run.Events("ghost_shown");

@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "support/GameRun.h"
 #include "support/TempFolder.h"
@@ -32,10 +31,13 @@ class HeadlessRun : public ::testing::Test {
   }
   // A content command of the executable (no --headless); its exit code.
   int Command(const std::string& arguments) {
-    return tests::Launch({.arguments = tests::Words(arguments), .folder = dir_.path(), .headless = false}).exitCode;
+    return tests::Launch({.arguments = tests::Words(arguments), .folder = dir_.path(), .headless = false})
+        .exitCode;
   }
 
-  static std::vector<nlohmann::json> Events(const RunResult& run, const std::string& name) { return run.Events(name); }
+  static std::vector<nlohmann::json> Events(const RunResult& run, const std::string& name) {
+    return run.Events(name);
+  }
 
   tests::TempFolder dir_{"e2e"};
 };
@@ -89,17 +91,21 @@ TEST_F(HeadlessRun, ContentANumberCannotHoldAndAFileForTheDataFolderAreOneLineEa
                      .folder = dir_.path(),
                      .headless = false});
   EXPECT_EQ(check.exitCode, 1) << check.log;
-  EXPECT_NE(check.log.find("Racer.json: Racer: BodyMover.defaultSpeed: 1e400 is out of range"), std::string::npos)
+  EXPECT_NE(check.log.find("Racer.json: Racer: BodyMover.defaultSpeed: 1e400 is out of range"),
+            std::string::npos)
       << check.log;
 
   const RunResult tuned = Launch("--frames 1 --tune Racers/Racer:Racer:BodyMover.defaultSpeed=1e400");
   EXPECT_EQ(tuned.exitCode, 2);
-  EXPECT_EQ(errors(tuned), std::vector<std::string>{"[error] --tune: Racers/Racer:Racer: BodyMover.defaultSpeed: 1e400 is "
-                                                     "out of range: a float lies within ±3.4e38"});
+  EXPECT_EQ(errors(tuned),
+            std::vector<std::string>{"[error] --tune: Racers/Racer:Racer: BodyMover.defaultSpeed: 1e400 is "
+                                     "out of range: a float lies within ±3.4e38"});
 
   std::ofstream(dir_ / "plain") << "a file, not a folder";
-  const RunResult file = tests::Launch(
-      {.arguments = tests::Words("--frames 60"), .folder = dir_.path(), .dataDir = dir_ / "plain", .trace = dir_ / "t.jsonl"});
+  const RunResult file = tests::Launch({.arguments = tests::Words("--frames 60"),
+                                        .folder = dir_.path(),
+                                        .dataDir = dir_ / "plain",
+                                        .trace = dir_ / "t.jsonl"});
   EXPECT_EQ(file.exitCode, 2);
   EXPECT_EQ(errors(file).size(), 1u) << file.log;
 }
@@ -167,7 +173,8 @@ TEST_F(HeadlessRun, PosesNameEveryRacerOfTheStageEveryNFrames) {
   const auto built = Events(run, "stage_built");
   ASSERT_EQ(built.size(), 1u);
   std::multiset<std::string> racers;
-  for (const auto& racer : built[0]["racers"]) racers.insert(racer["bot"].get<bool>() ? racer["name"].get<std::string>() : "Player");
+  for (const auto& racer : built[0]["racers"])
+    racers.insert(racer["bot"].get<bool>() ? racer["name"].get<std::string>() : "Player");
   std::map<int, std::multiset<std::string>> byFrame;
   for (const auto& pose : Events(run, "pose")) {
     EXPECT_TRUE(pose["x"].is_number() && pose["z"].is_number()) << pose;
@@ -206,11 +213,13 @@ TEST_F(HeadlessRun, AStageTheRaceCannotRunIsRefusedWithTheChecksLine) {
   ASSERT_NE(text.find("\"tag\": \"Finish\""), std::string::npos);
   text.replace(text.find("\"tag\": \"Finish\""), 15, "\"tag\": \"Fenced\"");
   std::ofstream(track) << text;
-  const RunResult run = Launch("--assets " + (dir_ / "assets").string() + " --autopilot --frames 900 --seed 5");
+  const RunResult run =
+      Launch("--assets " + (dir_ / "assets").string() + " --autopilot --frames 900 --seed 5");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.log.find("the stage is refused: template Levels/World1/World1_Level1: no active object tagged "
-                         "\"Finish\""),
-            std::string::npos)
+  EXPECT_NE(
+      run.log.find("the stage is refused: template Levels/World1/World1_Level1: no active object tagged "
+                   "\"Finish\""),
+      std::string::npos)
       << run.log;
   EXPECT_EQ(Events(run, "stage_refused").size(), 1u);
   EXPECT_TRUE(Events(run, "race_started").empty());
@@ -231,7 +240,8 @@ TEST_F(HeadlessRun, DrivesRecordedInARunAreStoredInTheTracksTemplate) {
   fs::copy(fs::path(THRUSTERCUP_ASSETS), dir_ / "assets", fs::copy_options::recursive);
   const std::string assets = "--assets " + (dir_ / "assets").string() + " ";
   // Three drives: the content check wants at least three per track.
-  std::ofstream(dir_ / "paths.json") << R"({"paths": [{"path": [[0, 0, 5], [1, 0, 40], [0, 0, 90]], "level": 0},
+  std::ofstream(dir_ / "paths.json")
+      << R"({"paths": [{"path": [[0, 0, 5], [1, 0, 40], [0, 0, 90]], "level": 0},
     {"path": [[0, 0, 5], [-1, 0, 40], [0, 0, 90]], "level": 0}, {"path": [[0, 0, 5], [0, 0, 90]], "level": 0}]})";
   ASSERT_EQ(Command(assets + "--store-paths " + (dir_ / "paths.json").string() +
                     " --track Levels/World1/World1_Level3 --replace-paths"),
@@ -257,7 +267,8 @@ TEST_F(HeadlessRun, EveryCodeBuiltDemoDumpsToContentThatReadsBackIdentically) {
     const tests::GameRun first = dump("--dump-scene " + scene);
     ASSERT_EQ(first.exitCode, 0) << scene;
     std::ofstream(dir_ / "assets" / "scenes" / (scene + "Copy.json")) << first.output;
-    const tests::GameRun second = dump("--assets " + (dir_ / "assets").string() + " --dump-scene " + scene + "Copy");
+    const tests::GameRun second =
+        dump("--assets " + (dir_ / "assets").string() + " --dump-scene " + scene + "Copy");
     ASSERT_EQ(second.exitCode, 0) << scene;
     EXPECT_GT(first.output.size(), 100u) << scene;
     EXPECT_EQ(first.output, second.output) << scene;
@@ -283,7 +294,8 @@ TEST_F(HeadlessRun, SpaceStartsEscapePausesAndResumesAndEscapeInTheMenuQuits) {
   for (const auto& state : Events(run, "state")) EXPECT_NE(state["state"], "Paused") << state;
   std::vector<int> pauses;
   for (const auto& menu : Events(run, "menu"))
-    if (menu["name"] == "pause") pauses.push_back(menu["frame"].get<int>() * (menu["shown"].get<bool>() ? 1 : -1));
+    if (menu["name"] == "pause")
+      pauses.push_back(menu["frame"].get<int>() * (menu["shown"].get<bool>() ? 1 : -1));
   EXPECT_EQ(pauses, (std::vector<int>{700, -800, 861})) << run.rawTrace;
   ASSERT_FALSE(Events(run, "race_started").empty());
   EXPECT_LT(Events(run, "race_started")[0]["frame"].get<int>(), 700);
@@ -297,7 +309,8 @@ TEST_F(HeadlessRun, SpaceStartsEscapePausesAndResumesAndEscapeInTheMenuQuits) {
     EXPECT_EQ(hash["t"], held[0]["t"]);
   }
 
-  std::ofstream(script) << R"({"frame":330,"key":"Escape","action":"down"})" << "\n";
+  std::ofstream(script) << R"({"frame":330,"key":"Escape","action":"down"})"
+                        << "\n";
   const RunResult quit = Launch("--frames 900 --input-script " + script.string(), "quit.jsonl");
   ASSERT_EQ(quit.exitCode, 0);
   const auto end = Events(quit, "run_end");
@@ -320,12 +333,16 @@ TEST_F(HeadlessRun, AStageWithoutBotsIsBuiltOnceAndRacedAlone) {
 TEST_F(HeadlessRun, EnterAndReturnStartPlayLikeSpace) {
   for (const std::string name : {"Enter", "Return", "enter"}) {
     const fs::path script = dir_ / (name + ".jsonl");
-    std::ofstream(script) << R"({"frame":330,"key":")" << name << R"(","action":"down"})" << "\n"
-                          << R"({"frame":332,"key":")" << name << R"(","action":"up"})" << "\n";
-    const RunResult run = Launch("--frames 400 --seed 4 --input-script " + script.string(), name + "-trace.jsonl");
+    std::ofstream(script) << R"({"frame":330,"key":")" << name << R"(","action":"down"})"
+                          << "\n"
+                          << R"({"frame":332,"key":")" << name << R"(","action":"up"})"
+                          << "\n";
+    const RunResult run =
+        Launch("--frames 400 --seed 4 --input-script " + script.string(), name + "-trace.jsonl");
     ASSERT_EQ(run.exitCode, 0) << name;
     bool playing = false;
-    for (const auto& state : Events(run, "state")) playing = playing || (state["state"] == "Playing" && state["frame"] >= 330);
+    for (const auto& state : Events(run, "state"))
+      playing = playing || (state["state"] == "Playing" && state["frame"] >= 330);
     EXPECT_TRUE(playing) << name << " did not start play";
   }
 }

@@ -223,11 +223,11 @@ TEST_P(CreativeFaultRun, EachBadCreativeIsTriedOnceAndNothingIsLeftOrReported) {
   EXPECT_EQ(said, 2u) << run.log;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, CreativeFaultRun,
-    ::testing::Values(CreativeFault{"garbage", false, "is refused (it is not an MP4 video)"},
-                      CreativeFault{"truncated", true, "cannot be played"},
-                      CreativeFault{"huge", false, "could not be downloaded"}),
-    [](const auto& c) { return std::string(c.param.fault); });
+INSTANTIATE_TEST_SUITE_P(Faults, CreativeFaultRun,
+                         ::testing::Values(CreativeFault{"garbage", false,
+                                                         "is refused (it is not an MP4 video)"},
+                                           CreativeFault{"truncated", true, "cannot be played"},
+                                           CreativeFault{"huge", false, "could not be downloaded"}),
+                         [](const auto& c) { return std::string(c.param.fault); });
 
 }  // namespace

@@ -416,16 +416,17 @@ TEST_F(SdkFaultRun, WithoutAnyHomeTheGameRefusesToStartAndWritesNothingHere) {
   // No HOME, no XDG folder, and a user the password database does not know.
   const fs::path cwd = dir_ / "cwd";
   fs::create_directories(cwd);
-  const std::string command = "cd " + cwd.string() +
-                              " && env -i setpriv --reuid=54321 --regid=54321 --clear-groups " +
-                              tests::GameLaunch::DefaultExecutable() + " --headless --frames 10 2>" + (dir_ / "stderr.txt").string();
+  const std::string command =
+      "cd " + cwd.string() + " && env -i setpriv --reuid=54321 --regid=54321 --clear-groups " +
+      tests::GameLaunch::DefaultExecutable() + " --headless --frames 10 2>" + (dir_ / "stderr.txt").string();
   if (::getuid() != 0 || std::system("command -v setpriv >/dev/null") != 0)
     GTEST_SKIP() << "needs root and setpriv to run as a user without a home";
   fs::permissions(dir_.path(), fs::perms::all);
   fs::permissions(cwd, fs::perms::all);
   const int status = std::system(command.c_str());
   // 126, 127: the build folder is private to its owner, so the other user cannot run the game at all.
-  if (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127) GTEST_SKIP() << "the build is not reachable by another user";
+  if (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)
+    GTEST_SKIP() << "the build is not reachable by another user";
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_NE(ReadFile(dir_ / "stderr.txt").find("pass --data-dir DIR"), std::string::npos)
       << ReadFile(dir_ / "stderr.txt");

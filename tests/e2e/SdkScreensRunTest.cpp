@@ -43,8 +43,10 @@ class SdkScreensRun : public ::testing::Test {
       std::ofstream(dir_ / "input.jsonl") << script;
       options.insert(options.end(), {"--input-script", (dir_ / "input.jsonl").string()});
     }
-    const tests::GameRun run = tests::Launch(
-        {.arguments = options, .folder = dir_.path(), .dataDir = dir_ / "data", .trace = dir_ / "trace.jsonl"});
+    const tests::GameRun run = tests::Launch({.arguments = options,
+                                              .folder = dir_.path(),
+                                              .dataDir = dir_ / "data",
+                                              .trace = dir_ / "trace.jsonl"});
     EXPECT_EQ(run.exitCode, 0) << arguments << "\n" << run.log;
     return run.trace;
   }

@@ -57,7 +57,8 @@ class FuzzProbe final : public engine::Behaviour<FuzzProbe> {
     f("speed", speed)("exact", exact)("count", count)("flags", flags)("small", small)("big", big)("on", on);
     f("label", label)("size", size)("color", color);
     f.Enum("mode", mode, {{"Walk", Mode::Walk}, {"Fly", Mode::Fly}});
-    f("target", target)("partner", partner)("spawn", spawn)("spots", spots)("entries", entries)("weights", weights);
+    f("target", target)("partner", partner)("spawn", spawn)("spots", spots)("entries", entries)("weights",
+                                                                                                weights);
   }
 };
 
@@ -82,7 +83,6 @@ struct World {
     engine = std::make_unique<engine::Engine>();
   }
 };
-
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());

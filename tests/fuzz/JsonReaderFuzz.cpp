@@ -11,10 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonIn.h"
 
@@ -85,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const engine::JsonError& error) {
     if (IsLimit(error)) return 0;
     if (nlohmannReads && !hasNul) Disagree("the reader refuses text nlohmann reads");
-    if (!nlohmannReads && !nlohmannOutOfRange && error.byte() != nlohmannByte) Disagree("refused at another byte");
+    if (!nlohmannReads && !nlohmannOutOfRange && error.byte() != nlohmannByte)
+      Disagree("refused at another byte");
   }
   return 0;
 }

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "PlimvoResponse.h"
 
@@ -33,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& reason : response->dropped)
     if (reason.empty()) Fail("a line was dropped without a reason");
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (!doc.is_object() || !doc.contains("lines") || !doc["lines"].is_array()) Fail("took an answer with no list");
+  if (!doc.is_object() || !doc.contains("lines") || !doc["lines"].is_array())
+    Fail("took an answer with no list");
   if (response->lines.size() + response->dropped.size() != doc["lines"].size())
     Fail("lines were neither kept nor dropped");
   return 0;

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int next = level == 1000 ? 1 : 1000;
   engine::Settings::SetInt("level", next);  // one save a run: each is an fsync
   engine::Settings::Reload();
-  if (engine::Settings::GetInt("level", 0) != next || engine::Settings::HasKey("haptic_enabled") != hasHaptics ||
+  if (engine::Settings::GetInt("level", 0) != next ||
+      engine::Settings::HasKey("haptic_enabled") != hasHaptics ||
       engine::Settings::GetInt("haptic_enabled", 1) != haptics) {
     std::fprintf(stderr, "a stored value did not read back\n");
     std::abort();

@@ -2,11 +2,13 @@
 // with an installation id that is one or none, and what it saves loads back as the same record.
 // The storage logs every load and save; the runs keep those lines off stderr (hundreds of
 // megabytes a minute) unless THRUSTERCUP_FUZZ_LOG is set, as it is worth setting when replaying.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +18,6 @@
 #include "engine/core/Engine.h"
 #include "sdk/SdkPorts.h"
 #include "sdk/Zarvek.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -40,7 +40,7 @@ class MemoryFiles final : public sdk::FileStore {
 
 engine::Engine* engineForRuns = nullptr;
 MemoryFiles* files = nullptr;
-int quiet = -1;    // /dev/null, while the log is kept off stderr
+int quiet = -1;     // /dev/null, while the log is kept off stderr
 int stderrFd = -1;  // stderr itself, for the harness's own lines
 
 // Log lines of the SDK go nowhere for the span of one call.

@@ -25,7 +25,8 @@ class GameFixture : public ::testing::Test {
     engine::Settings::Reload();
     engine::Random::InitState(7);
     engine::Platform::UseRecordingServices();
-    engine::StartAudio({.headless = true, .wavPath = {}, .output = engine::AudioOutputChoice::Loopback}, engine);
+    engine::StartAudio({.headless = true, .wavPath = {}, .output = engine::AudioOutputChoice::Loopback},
+                       engine);
     registerContent();
     engine::trace::StartCapture();
   }

@@ -21,7 +21,9 @@ game::FloatingJoystick& AddJoystick(engine::Scene& scene) {
   engine::GameObject& stick = scene.CreateObject("Joystick");
   stick.AddComponent<engine::RectTransform>([](engine::RectTransform& r) { r.Stretch(); });
   engine::GameObject& background = scene.CreateObject("Background", &stick.transform());
-  auto& rect = background.AddComponent<engine::RectTransform>([](engine::RectTransform& r) { r.sizeDelta = {300, 300}; });
+  auto& rect = background.AddComponent<engine::RectTransform>([](engine::RectTransform& r) {
+    r.sizeDelta = {300, 300};
+  });
   return stick.AddComponent<game::FloatingJoystick>([&](game::FloatingJoystick& j) { j.background = &rect; });
 }
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -38,7 +37,6 @@ glm::vec3 OnRing(float angle, float lateral, float height) {
 }
 // Facing along the ring (+z of the object points the way the racers go).
 glm::quat AlongRing(float angle) { return glm::angleAxis(-angle, glm::vec3(0, 1, 0)); }
-
 
 // A wall moved straight through its transform, as the game's tweens move them.
 class Slider : public engine::Behaviour<Slider> {
@@ -77,11 +75,14 @@ GameObject& Part(Scene& scene, const std::string& name, const glm::vec3& positio
 // Eight bodies and their cone-twist joints, the pelvis held by the first racer as a rider would be.
 void Ragdoll(Scene& scene, Rigidbody& seat) {
   const glm::vec3 base = seat.transform().position() + glm::vec3(0, 1.0f, 0);
-  auto* pelvis = Part(scene, "pelvis", base, {0.35f, 0.2f, 0.25f}, &seat, {0, -0.1f, 0}).GetComponent<Rigidbody>();
-  auto* spine = Part(scene, "spine", base + glm::vec3(0, 0.25f, 0), {0.3f, 0.25f, 0.2f}, pelvis, {0, -0.12f, 0})
-                    .GetComponent<Rigidbody>();
-  auto* chest = Part(scene, "chest", base + glm::vec3(0, 0.55f, 0), {0.4f, 0.3f, 0.25f}, spine, {0, -0.15f, 0})
-                    .GetComponent<Rigidbody>();
+  auto* pelvis =
+      Part(scene, "pelvis", base, {0.35f, 0.2f, 0.25f}, &seat, {0, -0.1f, 0}).GetComponent<Rigidbody>();
+  auto* spine =
+      Part(scene, "spine", base + glm::vec3(0, 0.25f, 0), {0.3f, 0.25f, 0.2f}, pelvis, {0, -0.12f, 0})
+          .GetComponent<Rigidbody>();
+  auto* chest =
+      Part(scene, "chest", base + glm::vec3(0, 0.55f, 0), {0.4f, 0.3f, 0.25f}, spine, {0, -0.15f, 0})
+          .GetComponent<Rigidbody>();
   Part(scene, "head", base + glm::vec3(0, 0.9f, 0), {0.22f, 0.25f, 0.22f}, chest, {0, -0.12f, 0});
   Part(scene, "armL", base + glm::vec3(-0.4f, 0.6f, 0), {0.35f, 0.1f, 0.1f}, chest, {0.17f, 0, 0});
   Part(scene, "armR", base + glm::vec3(0.4f, 0.6f, 0), {0.35f, 0.1f, 0.1f}, chest, {-0.17f, 0, 0});
@@ -125,7 +126,8 @@ void BuildRingStage(Scene& scene, int racers) {
   for (int i = 0; i < racers; ++i) {
     const float angle = float(i / 6) * 0.25f;  // rows of six, 12 m apart
     const float lateral = -3.0f + float(i % 6) * 1.2f;
-    GameObject& racer = Box(scene, "racer" + std::to_string(i), OnRing(angle, lateral, 0.3f), AlongRing(angle), {1, 0.6f, 1.6f});
+    GameObject& racer = Box(scene, "racer" + std::to_string(i), OnRing(angle, lateral, 0.3f),
+                            AlongRing(angle), {1, 0.6f, 1.6f});
     auto& body = racer.AddComponent<Rigidbody>([](Rigidbody& rb) { rb.SetMass(5); });
     racer.AddComponent<RingRacer>([&](RingRacer& r) {
       r.angle = angle;

@@ -16,10 +16,10 @@ constexpr const char* kLog = "/data/ads-log.jsonl";
 class AdsLogTest : public SdkTest {
  protected:
   void UseRules(const std::string& group, const std::string& adsSettings = "{}") {
-    world.resources[CacheName()] = ConfigText(
-        R"([{"place":"p","group":"g","status":"skip","type":"interstitial"},)"
-        R"({"place":"r","group":"free","status":"skip","type":"rewarded"}])",
-        "[" + group + R"(,{"group":"free"}])", adsSettings);
+    world.resources[CacheName()] =
+        ConfigText(R"([{"place":"p","group":"g","status":"skip","type":"interstitial"},)"
+                   R"({"place":"r","group":"free","status":"skip","type":"rewarded"}])",
+                   "[" + group + R"(,{"group":"free"}])", adsSettings);
   }
   bool Ready() {
     return RunUntil([] { return AdsManager::Get().initialized; }, 5);
@@ -85,9 +85,9 @@ TEST_F(AdsLogTest, TheBannerWaitsForItsDelayThenForTheRatePopupOrIsDisabled) {
   RunSeconds(11);
   sdk::Storage::instance().rateAppPopupWasShowed = true;
   RunSeconds(1);
-  EXPECT_EQ(Decisions(), (std::vector<std::string>{"banner banner held banner_delay",
-                                                   "banner banner held rate_us_not_seen",
-                                                   "banner banner shown shown"}));
+  EXPECT_EQ(Decisions(),
+            (std::vector<std::string>{"banner banner held banner_delay",
+                                      "banner banner held rate_us_not_seen", "banner banner shown shown"}));
   UseRules(R"({"group":"g"})", R"({"banner_disabled":1})");
   engine::trace::StartCapture();
   Start();

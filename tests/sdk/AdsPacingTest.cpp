@@ -93,35 +93,44 @@ TEST_P(PacingTest, Rules) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PacingTest,
     ::testing::Values(
-        PacingCase{"StartSkipReportedOnce", "skip", R"({"group":"g","skip_after_start":10})",
+        PacingCase{"StartSkipReportedOnce",
+                   "skip",
+                   R"({"group":"g","skip_after_start":10})",
                    {{5, Act::Ask, true, "ads_skip_start:p", "first_minute"},
                     {8, Act::Ask, true, "", "first_minute"},
                     {10, Act::Ask, true, "", "first_minute"},
                     {11, Act::Ask, false, "", "shown"}}},
-        PacingCase{"ForcedImpressionEveryThirdRequestTwoSecondsApart", "skip",
-                   R"({"group":"g","skip_after_interstitial":1000,"force_impression_every":3})",
-                   {{2, Act::Ask, true, "ads_skip:p", "cooldown_after_interstitial"},
-                    {3, Act::Ask, true, "", "cooldown_after_interstitial"},  // 1 s after the last: the same request
-                    {4, Act::Ask, true, "", "cooldown_after_interstitial"},
-                    {6, Act::Ask, false, "ads_force_impression:p", "forced_impression"},
-                    {8, Act::Ask, true, "ads_skip:p", "cooldown_after_interstitial"},
-                    {9, Act::Interstitial},  // an impression starts the count again
-                    {11, Act::Ask, true, "", "cooldown_after_interstitial"},
-                    {13, Act::Ask, true, "", "cooldown_after_interstitial"},
-                    {15, Act::Ask, false, "ads_force_impression:p", "forced_impression"}}},
-        PacingCase{"CoolDownAfterInterstitial", "skip", R"({"group":"g","skip_after_interstitial":10})",
+        PacingCase{
+            "ForcedImpressionEveryThirdRequestTwoSecondsApart",
+            "skip",
+            R"({"group":"g","skip_after_interstitial":1000,"force_impression_every":3})",
+            {{2, Act::Ask, true, "ads_skip:p", "cooldown_after_interstitial"},
+             {3, Act::Ask, true, "", "cooldown_after_interstitial"},  // 1 s after the last: the same request
+             {4, Act::Ask, true, "", "cooldown_after_interstitial"},
+             {6, Act::Ask, false, "ads_force_impression:p", "forced_impression"},
+             {8, Act::Ask, true, "ads_skip:p", "cooldown_after_interstitial"},
+             {9, Act::Interstitial},  // an impression starts the count again
+             {11, Act::Ask, true, "", "cooldown_after_interstitial"},
+             {13, Act::Ask, true, "", "cooldown_after_interstitial"},
+             {15, Act::Ask, false, "ads_force_impression:p", "forced_impression"}}},
+        PacingCase{"CoolDownAfterInterstitial",
+                   "skip",
+                   R"({"group":"g","skip_after_interstitial":10})",
                    {{10, Act::Ask, true, "ads_skip:p", "cooldown_after_interstitial"},
                     {11, Act::Ask, false, "", "shown"},
                     {12, Act::Interstitial},
                     {15, Act::Ask, true, "", "cooldown_after_interstitial"},
                     {22, Act::Ask, true, "", "cooldown_after_interstitial"},
                     {23, Act::Ask, false, "", "shown"}}},
-        PacingCase{"CoolDownAfterRewarded", "skip", R"({"group":"g","skip_after_rewarded":20})",
+        PacingCase{"CoolDownAfterRewarded",
+                   "skip",
+                   R"({"group":"g","skip_after_rewarded":20})",
                    {{21, Act::Ask, false, "", "shown"},
                     {22, Act::Rewarded},
                     {30, Act::Ask, true, "ads_skip:p", "cooldown_after_reward"},
                     {43, Act::Ask, false, "", "shown"}}},
-        PacingCase{"PeriodLimitSurvivesARestart", "skip",
+        PacingCase{"PeriodLimitSurvivesARestart",
+                   "skip",
                    R"({"group":"g","skip_period_duration":100,"skip_period_limit":2})",
                    {{2, Act::Interstitial},
                     {3, Act::Ask, false, "", "shown"},
@@ -133,15 +142,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {103, Act::Ask, false, "", "shown"},
                     {104, Act::Interstitial},
                     {105, Act::Ask, false, "", "shown"}}},
-        PacingCase{"AlwaysIgnoresEveryRule", "always", R"({"group":"g","skip_after_start":1000})",
-                   {{1, Act::Ask, false, "", "shown"}, {2, Act::Interstitial}, {3, Act::Ask, false, "", "shown"}}},
-        PacingCase{"OffReportedOnce", "off", R"({"group":"g"})",
+        PacingCase{
+            "AlwaysIgnoresEveryRule",
+            "always",
+            R"({"group":"g","skip_after_start":1000})",
+            {{1, Act::Ask, false, "", "shown"}, {2, Act::Interstitial}, {3, Act::Ask, false, "", "shown"}}},
+        PacingCase{"OffReportedOnce",
+                   "off",
+                   R"({"group":"g"})",
                    {{1, Act::Ask, true, "ads_off:p", "disabled"}, {2, Act::Ask, true, "", "disabled"}}},
-        PacingCase{"UnknownPlace", "skip", R"({"group":"g"})",
+        PacingCase{"UnknownPlace",
+                   "skip",
+                   R"({"group":"g"})",
                    {{1, Act::AskUnknownPlace, true, "ads_place_not_found:nowhere", "disabled"},
                     {2, Act::AskUnknownPlace, true, "", "disabled"}}},
-        PacingCase{"UnknownGroup", "skip", R"({"group":"other"})",
-                   {{1, Act::Ask, true, "ads_group_not_found:g", "disabled"}, {2, Act::Ask, true, "", "disabled"}}},
+        PacingCase{
+            "UnknownGroup",
+            "skip",
+            R"({"group":"other"})",
+            {{1, Act::Ask, true, "ads_group_not_found:g", "disabled"}, {2, Act::Ask, true, "", "disabled"}}},
         PacingCase{"UnknownStatusSkips", "later", R"({"group":"g"})", {{5, Act::Ask, true, "", "disabled"}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -149,8 +168,9 @@ class AdsFlowTest : public SdkTest {
  protected:
   // Placement "p" always shows; the watchdogs look after 5 s.
   void StartAds(sdk::TestNetwork::Settings ads = Quick()) {
-    world.resources[CacheName()] = ConfigText(R"([{"place":"p","group":"g","status":"always","type":"interstitial"}])",
-                                              R"([{"group":"g"}])", R"({"watchdog_interstitial":5,"watchdog_rewarded":5})");
+    world.resources[CacheName()] =
+        ConfigText(R"([{"place":"p","group":"g","status":"always","type":"interstitial"}])",
+                   R"([{"group":"g"}])", R"({"watchdog_interstitial":5,"watchdog_rewarded":5})");
     Start(ads);
     ASSERT_TRUE(RunUntil([] { return AdsManager::Get().initialized; }, 5));
   }
@@ -158,7 +178,8 @@ class AdsFlowTest : public SdkTest {
 
 TEST_F(AdsFlowTest, BothKindsAreFetchedAtStartAndReportTheirLoadTime) {
   StartAds();
-  ASSERT_TRUE(RunUntil([] { return AdsManager::Get().hasInterstitial() && AdsManager::Get().hasRewarded(); }, 5));
+  ASSERT_TRUE(
+      RunUntil([] { return AdsManager::Get().hasInterstitial() && AdsManager::Get().hasRewarded(); }, 5));
   EXPECT_EQ(network().interstitialRequests(), 1);
   EXPECT_EQ(network().rewardedRequests(), 1);
   ASSERT_EQ(world.Named("interstitial_loaded").size(), 1u);

@@ -3,13 +3,13 @@
 // instance found among the roots and kept across loads, the panel's size and colour.
 #include <set>
 
+#include "AdsManager.h"
 #include "SdkFixture.h"
 #include "Storage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
-#include "AdsManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"

@@ -1,5 +1,7 @@
 // The SDK's ports on the real platform: the events library's outbox and collector, the crash
 // handler and its reports, the desktop device, HTTP on the network module.
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <stdlib.h>
 
@@ -7,11 +9,8 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <thread>
-
-#include <gtest/gtest.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "NativePortsFixture.h"
 #include "engine/core/Engine.h"
@@ -47,7 +46,9 @@ TEST_F(NativePortsTest, RecordsGoToTheOutboxAndTheTraceInSendingOrder) {
 }
 
 TEST_F(NativePortsTest, ALineTornByACrashIsSkippedAndDoesNotSwallowTheNextRecord) {
-  ASSERT_TRUE(engine::DataFolder::WriteAtomic(Outbox(), R"({"event":"kept"})" "\n" R"({"event":"torn","app)"));
+  ASSERT_TRUE(engine::DataFolder::WriteAtomic(Outbox(), R"({"event":"kept"})"
+                                                        "\n"
+                                                        R"({"event":"torn","app)"));
   EventsLibrary& library = MakeLibrary(true);
   library.TrackFull(Record("after"));
   EXPECT_EQ(Events(library.OutboxLines()), (std::vector<std::string>{"kept", "after"}));
@@ -80,7 +81,8 @@ TEST_F(NativePortsTest, HttpAnswersMapToResultsAndOtherSchemesFailAtOnce) {
   server_.Get("/config/app", [](const httplib::Request& request, httplib::Response& response) {
     response.set_content(request.get_param_value("v"), "text/plain");
   });
-  server_.Get("/missing", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+  server_.Get("/missing",
+              [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
   sdk::native::NetHttpClient http(true);
   const std::string base = "http://127.0.0.1:" + std::to_string(port_);
   const uint64_t ok = http.Get(base + "/config/app?v=a%26b");
@@ -168,7 +170,8 @@ TEST_P(DesktopLanguageTest, SystemLanguageFollowsTheLocaleVariables) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DesktopLanguageTest,
-                         ::testing::Values(LocaleCase{"LanguageListFirst", "fr_FR:en", "de_DE.UTF-8", "ru_RU", "fr_FR"},
+                         ::testing::Values(LocaleCase{"LanguageListFirst", "fr_FR:en", "de_DE.UTF-8", "ru_RU",
+                                                      "fr_FR"},
                                            LocaleCase{"ThenLcAll", "", "de_DE.UTF-8", "ru_RU", "de_DE.UTF-8"},
                                            LocaleCase{"ThenLang", "", "", "ru_RU.UTF-8", "ru_RU.UTF-8"},
                                            LocaleCase{"CLocaleIsEnglish", "", "", "C.UTF-8", "en"},
@@ -182,7 +185,8 @@ TEST(DesktopDeviceTest, InstallationIdsAreRandomVersionFourAndTheAdvertisingIdIs
   ASSERT_EQ(first.size(), 36u);
   EXPECT_EQ(first[14], '4');
   EXPECT_NE(std::string("89ab").find(first[19]), std::string::npos);
-  EXPECT_FALSE(device.RequestAdvertisingId([](const std::string&) { FAIL() << "desktop has no advertising id"; }));
+  EXPECT_FALSE(
+      device.RequestAdvertisingId([](const std::string&) { FAIL() << "desktop has no advertising id"; }));
   EXPECT_EQ(device.AppVersion(), "2.0");
   engine::Options::Clear();
   EXPECT_EQ(device.OperatingSystem().rfind("Linux", 0), 0u);

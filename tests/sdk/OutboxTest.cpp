@@ -190,8 +190,10 @@ Accounted Account(const std::vector<std::string>& lines) {
   Accounted total;
   for (const std::string& line : lines) {
     const auto record = nlohmann::json::parse(line);
-    if (record["event"] == "events_dropped") total.counted += record["param1"].get<long long>();
-    else ++total.kept;
+    if (record["event"] == "events_dropped")
+      total.counted += record["param1"].get<long long>();
+    else
+      ++total.kept;
   }
   return total;
 }

@@ -29,7 +29,11 @@ namespace {
 
 constexpr const char* kList = "https://promo.example/promo/v0";
 // What passes for a video where no decoder looks: an MP4 file's first box, then anything.
-const std::string kCreative = std::string("\0\0\0\x14" "ftypisom", 12) + "creative bytes";
+const std::string kCreative = std::string(
+                                  "\0\0\0\x14"
+                                  "ftypisom",
+                                  12) +
+                              "creative bytes";
 
 int CountLines(const std::string& text, const std::string& needle) {
   int count = 0;
@@ -65,9 +69,8 @@ class PlimvoTest : public SdkTest {
     world.answer = World::Answer{0.1, false, true, 200, "{}"};  // impressions, clicks
   }
   void Serve(const std::string& list, double creativeDelay = 0.5) {
-    world.routes = {
-        {kList, World::Answer{0.2, false, true, 200, list}},
-        {"https://cdn.example/", World::Answer{creativeDelay, false, true, 200, kCreative}}};
+    world.routes = {{kList, World::Answer{0.2, false, true, 200, list}},
+                    {"https://cdn.example/", World::Answer{creativeDelay, false, true, 200, kCreative}}};
   }
   // Launch, then run until the loading routine has had its chance with the list and creatives.
   void StartAndLoad(double seconds = 24) {
@@ -400,8 +403,9 @@ TEST_F(PlimvoBoxTest, ACreativeThatFailsToPlayIsSetAsideAndItsImpressionNeverSen
   EXPECT_EQ(Extras("cross_error"), std::vector<std::string>{"Game a"});
   EXPECT_EQ(Extras("cross_show"), (std::vector<std::string>{"Game a", "Game b"}));
   EXPECT_EQ(CountLines(log, "cannot be played"), 1) << log;
-  EXPECT_EQ(world.files.count(world.dataPath + "/plimvo_" + Plimvo::Md5Hex("https://cdn.example/a.mp4") + ".mp4"),
-            0u);
+  EXPECT_EQ(
+      world.files.count(world.dataPath + "/plimvo_" + Plimvo::Md5Hex("https://cdn.example/a.mp4") + ".mp4"),
+      0u);
   EXPECT_TRUE(box.box->activeSelf());  // b plays
   EXPECT_EQ(world.noRedirectUrls, std::vector<std::string>{"https://track.example/imp/b"});
 }
@@ -431,8 +435,9 @@ namespace {
 // The list's addresses follow the endpoints' rule: https, plain http only to this machine.
 TEST_F(PlimvoTest, PlainHttpAddressesOfTheListAreRefusedUnlessTheyAreLoopback) {
   const std::string local = "http://127.0.0.1:8123/creatives/b.mp4";
-  Serve(List({Line("a", "", "http://cdn.example/a.mp4", "http://track.example/imp/a", "http://track.example/c?x"),
-              Line("b", "", local, "http://localhost:8123/imp/b")}));
+  Serve(List(
+      {Line("a", "", "http://cdn.example/a.mp4", "http://track.example/imp/a", "http://track.example/c?x"),
+       Line("b", "", local, "http://localhost:8123/imp/b")}));
   world.routes.push_back({local, World::Answer{0.2, false, true, 200, kCreative}});
   engine::BeginLogCapture();
   StartAndLoad();
@@ -524,7 +529,8 @@ TEST_F(PlimvoTest, AKeptCreativeThatIsNoVideoOrTooLargeIsRemovedAndFetchedAgain)
   EXPECT_NE(log.find("\"Game a\" is removed (it is not an MP4 video)"), std::string::npos) << log;
   EXPECT_NE(log.find("\"Game b\" is removed (it is empty)"), std::string::npos) << log;
   // A download that is no video is not kept either.
-  world.routes.insert(world.routes.begin(), {"https://cdn.example/a.mp4", World::Answer{0.2, false, true, 200, "junk"}});
+  world.routes.insert(world.routes.begin(),
+                      {"https://cdn.example/a.mp4", World::Answer{0.2, false, true, 200, "junk"}});
   world.files.erase(CachedPath("a"));
   StartAndLoad();
   EXPECT_EQ(world.files.count(CachedPath("a")), 0u);

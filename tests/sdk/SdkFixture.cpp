@@ -32,8 +32,8 @@ std::string CachePath() { return "/data/" + CacheName(); }
 void SdkTest::SetUp() {
   settings.epoch = 1000000;
   engine::trace::StartCapture();
-  world.resources[CacheName()] = ConfigText(R"([{"place":"p","group":"g","status":"skip","type":"interstitial"}])",
-                                            R"([{"group":"g"}])");
+  world.resources[CacheName()] = ConfigText(
+      R"([{"place":"p","group":"g","status":"skip","type":"interstitial"}])", R"([{"group":"g"}])");
 }
 
 void SdkTest::TearDown() {

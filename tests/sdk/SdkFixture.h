@@ -2,6 +2,8 @@
 // "restart the application" by making a new engine over the same files.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -9,8 +11,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "SdkServices.h"
 #include "Utils.h"
@@ -26,7 +26,7 @@ struct World {
   // Files
   std::map<std::string, std::string> files;      // data folder: path → text
   std::map<std::string, std::string> resources;  // shipped resources: name → text
-  std::set<std::string> unreadable;               // paths that exist but cannot be read
+  std::set<std::string> unreadable;              // paths that exist but cannot be read
   std::string dataPath = "/data";
   int writes = 0;
   std::map<std::string, int> writtenAt;  // path → the write that made it, for the oldest-first order
@@ -42,7 +42,7 @@ struct World {
   // Answers by address: the first route that starts the address wins over `answer`.
   std::vector<std::pair<std::string, Answer>> routes;
   std::vector<std::string> requestedUrls;
-  std::vector<std::string> noRedirectUrls;  // asked for without following redirects
+  std::vector<std::string> noRedirectUrls;                     // asked for without following redirects
   std::vector<std::pair<std::string, std::string>> downloads;  // address, file
   int downloadsInFlight = 0;
   int mostDownloadsInFlight = 0;
@@ -101,7 +101,8 @@ class FakeHttp final : public sdk::HttpClient {
     if (it == requests_.end()) return std::nullopt;
     const Request request = it->second;
     const std::optional<World::Answer> answer = AnswerFor(request.url);
-    if (answer && (answer->never || sdk::Utils::AppTime() < request.sentAt + answer->delay)) return std::nullopt;
+    if (answer && (answer->never || sdk::Utils::AppTime() < request.sentAt + answer->delay))
+      return std::nullopt;
     requests_.erase(it);
     if (!request.path.empty()) --w_.downloadsInFlight;
     if (!answer) return sdk::HttpResult{false, 0, "", "refused"};
@@ -197,7 +198,8 @@ class FakeEvents final : public sdk::EventSink {
 class FakeNative final : public sdk::NativeCalls {
  public:
   explicit FakeNative(World& w) : w_(w) {}
-  void InitAnalyticsService(const std::string& key, const std::string& secret, const std::string& version) override {
+  void InitAnalyticsService(const std::string& key, const std::string& secret,
+                            const std::string& version) override {
     w_.nativeCalls.push_back("analytics:" + key + ":" + secret + ":" + version);
   }
   void AverageFpsDesignEvent(int fps) override { w_.fpsDesignEvents.push_back(fps); }
@@ -251,10 +253,10 @@ class FakeCrashes final : public sdk::CrashReports {
 };
 
 /// Embedded configuration text for the test app key and version, with the given pacing rules.
-std::string ConfigText(const std::string& places, const std::string& groups, const std::string& settings = "{}",
-                       const std::string& gameSettings = "{}");
-std::string CacheName();    ///< "zarvek_testkey_1.2.3"
-std::string CachePath();    ///< "/data/zarvek_testkey_1.2.3"
+std::string ConfigText(const std::string& places, const std::string& groups,
+                       const std::string& settings = "{}", const std::string& gameSettings = "{}");
+std::string CacheName();  ///< "zarvek_testkey_1.2.3"
+std::string CachePath();  ///< "/data/zarvek_testkey_1.2.3"
 
 class SdkTest : public ::testing::Test {
  protected:

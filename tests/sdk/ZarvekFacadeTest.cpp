@@ -37,10 +37,17 @@ TEST_F(FacadeTest, TrackingOperationsFillTheRecord) {
   Zarvek::trackEvent("c", 1, 2);
   Zarvek::trackEvent("d", std::string("text"));
   const std::vector<Expected> expected = {
-      {"level_started", 0, 0, "", 4},   {"stage_started", 4, 0, "", 4},  {"stage_completed", 4, 0, "", 4},
-      {"stage_failed", 4, 0, "", 4},    {"level_completed", 120, 0, "", 5}, {"level_failed", 7, 0, "", 6},
-      {"item", 0, 0, "helmet", 6},      {"a", 0, 0, "", 6},              {"b", 1, 0, "", 6},
-      {"c", 1, 2, "", 6},               {"d", 0, 0, "text", 6},
+      {"level_started", 0, 0, "", 4},
+      {"stage_started", 4, 0, "", 4},
+      {"stage_completed", 4, 0, "", 4},
+      {"stage_failed", 4, 0, "", 4},
+      {"level_completed", 120, 0, "", 5},
+      {"level_failed", 7, 0, "", 6},
+      {"item", 0, 0, "helmet", 6},
+      {"a", 0, 0, "", 6},
+      {"b", 1, 0, "", 6},
+      {"c", 1, 2, "", 6},
+      {"d", 0, 0, "text", 6},
   };
   ASSERT_EQ(world.records.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -90,7 +97,8 @@ TEST_F(FacadeTest, StorageRoundTripKeepsFieldsInOrder) {
 }
 
 TEST_F(FacadeTest, CorruptStorageCountsAsAbsentAndIsReplacedByTheNextSave) {
-  for (const char* corrupt : {R"({"consetWasGranted":true,"rateApp)", "[1,2]", "", R"({"idfv":5,"adsGroupPeriodImpressions":{"g":"two"}})"}) {
+  for (const char* corrupt : {R"({"consetWasGranted":true,"rateApp)", "[1,2]", "",
+                              R"({"idfv":5,"adsGroupPeriodImpressions":{"g":"two"}})"}) {
     SCOPED_TRACE(corrupt);
     world.files["/data/zarvek.json"] = corrupt;
     Launch();
@@ -115,13 +123,29 @@ TEST_F(FacadeTest, LocalizedMessagesUseTheDeviceLanguageThenEnglishThenTheCode) 
 
 TEST(LanguageMapTest, NamesAndCodesMapToTheKnownCodes) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Arabic", "ar"},     {"Chinese", "zh"},   {"ChineseSimplified", "zh"}, {"ChineseTraditional", "zh"},
-      {"French", "fr"},     {"German", "de"},    {"Italian", "it"},           {"Japanese", "ja"},
-      {"Korean", "ko"},     {"Portuguese", "pt"}, {"Russian", "ru"},          {"Spanish", "es"},
-      {"Dutch", "en"},      {"English", "en"},   {"pt-BR", "pt"},             {"zh_TW", "zh"},
-      {"de_DE.UTF-8", "de"}, {"nl", "en"},       {"", "en"},                  {"C", "en"},
+      {"Arabic", "ar"},
+      {"Chinese", "zh"},
+      {"ChineseSimplified", "zh"},
+      {"ChineseTraditional", "zh"},
+      {"French", "fr"},
+      {"German", "de"},
+      {"Italian", "it"},
+      {"Japanese", "ja"},
+      {"Korean", "ko"},
+      {"Portuguese", "pt"},
+      {"Russian", "ru"},
+      {"Spanish", "es"},
+      {"Dutch", "en"},
+      {"English", "en"},
+      {"pt-BR", "pt"},
+      {"zh_TW", "zh"},
+      {"de_DE.UTF-8", "de"},
+      {"nl", "en"},
+      {"", "en"},
+      {"C", "en"},
   };
-  for (const auto& [language, code] : cases) EXPECT_EQ(sdk::RuntimeInfoManager::MapLanguage(language), code) << language;
+  for (const auto& [language, code] : cases)
+    EXPECT_EQ(sdk::RuntimeInfoManager::MapLanguage(language), code) << language;
 }
 
 }  // namespace

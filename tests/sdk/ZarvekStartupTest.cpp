@@ -52,9 +52,12 @@ TEST_F(SdkTest, FirstLaunchOfflineTakesEmbeddedAndIsReadyAtOnce) {
   EXPECT_EQ(r.segment, 7);  // from the embedded configuration's runtime
   // Attribution, social ping and ad network settings at Done; the analytics service with its keys.
   EXPECT_NE(std::find(world.nativeCalls.begin(), world.nativeCalls.end(), "social"), world.nativeCalls.end());
-  EXPECT_NE(std::find(world.nativeCalls.begin(), world.nativeCalls.end(), "adnetwork"), world.nativeCalls.end());
+  EXPECT_NE(std::find(world.nativeCalls.begin(), world.nativeCalls.end(), "adnetwork"),
+            world.nativeCalls.end());
   EXPECT_EQ(std::count_if(world.nativeCalls.begin(), world.nativeCalls.end(),
-                          [](const std::string& c) { return c.rfind("analytics:0123", 0) == 0 && c.ends_with(":1.2.3"); }),
+                          [](const std::string& c) {
+                            return c.rfind("analytics:0123", 0) == 0 && c.ends_with(":1.2.3");
+                          }),
             1);
 }
 
@@ -62,9 +65,9 @@ TEST_F(SdkTest, RecordKeepsTheSendingFieldOrder) {
   const auto json = sdk::AnalyticsRecord{}.ToJson();
   std::vector<std::string> keys;
   for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"app_key", "idfa", "device_id", "device_os", "device_name", "app_version",
-                                            "segment", "event", "param1", "param2", "extra", "level", "scurrency",
-                                            "hcurrency"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"app_key", "idfa", "device_id", "device_os", "device_name",
+                                            "app_version", "segment", "event", "param1", "param2", "extra",
+                                            "level", "scurrency", "hcurrency"}));
 }
 
 TEST_F(SdkTest, NetworkAnswerWinsIsCachedAndTakenOfflineNextLaunch) {
@@ -95,7 +98,8 @@ TEST_F(SdkTest, RequestUrlCarriesEncodedQueryValues) {
   ASSERT_TRUE(RunUntil(Zarvek::isInitialized, 6));
   ASSERT_EQ(world.requestedUrls.size(), 1u);
   const std::string& url = world.requestedUrls[0];
-  const std::string head = "https://cfg.example/config/testkey?version=1.2.3&device_id=idfv%201%262&idfa=ad%20id%2F1&_=";
+  const std::string head =
+      "https://cfg.example/config/testkey?version=1.2.3&device_id=idfv%201%262&idfa=ad%20id%2F1&_=";
   ASSERT_EQ(url.substr(0, head.size()), head);
   const long long breaker = std::stoll(url.substr(head.size()));
   EXPECT_GE(breaker, 100000000);

@@ -80,7 +80,8 @@ int StartGame(const GameLaunch& launch) {
 
 GameRun Launch(const GameLaunch& launch) {
   GameRun run;
-  const std::filesystem::path output = launch.folder / (launch.name + ".out"), log = launch.folder / (launch.name + ".log");
+  const std::filesystem::path output = launch.folder / (launch.name + ".out"),
+                              log = launch.folder / (launch.name + ".log");
   const pid_t pid = StartGame(launch);
   if (pid < 0) return run;
   const int status = Wait(pid, launch.wallLimitSeconds, run.killed);
@@ -91,7 +92,8 @@ GameRun Launch(const GameLaunch& launch) {
   if (!launch.trace.empty()) {
     run.rawTrace = ReadFile(launch.trace);
     std::istringstream lines(run.rawTrace);
-    for (std::string line; std::getline(lines, line);) run.trace.push_back(nlohmann::json::parse(line, nullptr, false));
+    for (std::string line; std::getline(lines, line);)
+      run.trace.push_back(nlohmann::json::parse(line, nullptr, false));
   }
   return run;
 }

@@ -1,9 +1,9 @@
 // A fresh data folder per test, removed afterwards; the settings store starts from it unloaded.
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"

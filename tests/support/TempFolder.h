@@ -20,8 +20,10 @@ class TempFolder {
   /// Throws std::runtime_error when no folder can be made (the test then fails with the reason).
   explicit TempFolder(std::string_view prefix = "test") {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / ("thrustercup-" + std::string(prefix) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder " + pattern + ": " + std::strerror(errno));
+        (std::filesystem::temp_directory_path() / ("thrustercup-" + std::string(prefix) + "-XXXXXX"))
+            .string();
+    if (!::mkdtemp(pattern.data()))
+      throw std::runtime_error("cannot make a folder " + pattern + ": " + std::strerror(errno));
     path_ = pattern;
   }
   ~TempFolder() {

@@ -24,7 +24,8 @@ class UiFixture : public InputFixture {
   /// unless given), sizes and positions in canvas units.
   GameObject& Element(const std::string& name, const glm::vec2& position, const glm::vec2& size,
                       GameObject* parent = nullptr, const glm::vec2& anchor = glm::vec2(0.5f)) {
-    return engine::Element(parent ? *parent : *canvas, name, {.anchor = anchor, .position = position, .size = size});
+    return engine::Element(parent ? *parent : *canvas, name,
+                           {.anchor = anchor, .position = position, .size = size});
   }
   /// An element with a plain white Image, which makes it a raycast target.
   GameObject& Panel(const std::string& name, const glm::vec2& position, const glm::vec2& size,

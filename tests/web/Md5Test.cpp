@@ -35,12 +35,13 @@ TEST(WebMd5Test, MatchesTheTestSuiteOfItsDefinition) {
 // Lengths around the 56-byte padding boundary end in one final block or two.
 TEST(WebMd5Test, PadsAcrossTheBlockBoundary) {
   const std::pair<size_t, std::string> cases[] = {
-      {55, "04364420e25c512fd958a70738aa8f72"}, {56, "668a72d5ba17f08e62dabcafad6db14b"},
-      {63, "7dc2ca208106a2f703567bdff99d8981"}, {64, "c1bb4f81d892b2d57947682aeb252456"},
-      {65, "1bc932052302d074bdec39795fe00cf6"}, {119, "ab347a5f68c8a443cfcddc633f12c24f"},
+      {55, "04364420e25c512fd958a70738aa8f72"},  {56, "668a72d5ba17f08e62dabcafad6db14b"},
+      {63, "7dc2ca208106a2f703567bdff99d8981"},  {64, "c1bb4f81d892b2d57947682aeb252456"},
+      {65, "1bc932052302d074bdec39795fe00cf6"},  {119, "ab347a5f68c8a443cfcddc633f12c24f"},
       {120, "fb98667f98096de92620b64f46e1c5b5"},
   };
-  for (const auto& [length, digest] : cases) EXPECT_EQ(Hex(sdk::Md5(std::string(length, 'x'))), digest) << length;
+  for (const auto& [length, digest] : cases)
+    EXPECT_EQ(Hex(sdk::Md5(std::string(length, 'x'))), digest) << length;
 }
 
 }  // namespace

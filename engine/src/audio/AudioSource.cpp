@@ -1,10 +1,10 @@
 #include "engine/audio/AudioSource.h"
-#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 
 #include "OneShotLifetime.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 

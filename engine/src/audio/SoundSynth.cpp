@@ -28,8 +28,8 @@ size_t SoundSynth::FrameCount(float seconds) {
   return size_t(std::max(1.0, std::round(std::max(0.0f, seconds) * kRate)));
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Finish(const std::string& name, std::vector<double> samples, float peak,
-                                              bool fadeOut) {
+std::shared_ptr<AudioClip> SoundSynth::Finish(const std::string& name, std::vector<double> samples,
+                                              float peak, bool fadeOut) {
   if (fadeOut) {
     const size_t fade = std::min(samples.size(), size_t(kEndFadeSeconds * kRate));
     for (size_t i = 0; i < fade; ++i) samples[samples.size() - 1 - i] *= double(i) / double(fade);

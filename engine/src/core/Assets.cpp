@@ -63,7 +63,8 @@ std::vector<std::string> Assets::NamesErased(std::type_index type) {
   return names;
 }
 
-void Assets::SetProviderErased(std::type_index type, Provider provider, std::function<std::vector<std::string>()> names) {
+void Assets::SetProviderErased(std::type_index type, Provider provider,
+                               std::function<std::vector<std::string>()> names) {
   Kind& kind = Kinds()[type];
   kind.provider = std::move(provider);
   kind.providerNames = std::move(names);

@@ -44,8 +44,9 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Get().routines().Start(std::move(routine), Id()); }
-
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return Engine::Get().routines().Start(std::move(routine), Id());
+}
 
 void Component::StopRoutine(RoutineHandle& handle) {
   if (handle) Engine::Get().routines().Stop(handle);

@@ -123,7 +123,8 @@ std::vector<std::string> FormatAll(std::vector<std::string>* problems) {
     });
   }
   for (const std::string& path : listing.templates)
-    rewrite(TemplateFile(path), [&]() -> const ObjectStore& { return engine->templates().LoadOrThrow(path).store(); });
+    rewrite(TemplateFile(path),
+            [&]() -> const ObjectStore& { return engine->templates().LoadOrThrow(path).store(); });
   return changed;
 }
 

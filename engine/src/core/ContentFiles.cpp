@@ -85,7 +85,8 @@ bool HasTemplate(const std::string& resourcePath) {
 
 bool HasScene(const std::string& sceneName) {
   std::error_code error;
-  return !sceneName.empty() && sceneName.find('/') == std::string::npos && fs::is_regular_file(SceneFile(sceneName), error);
+  return !sceneName.empty() && sceneName.find('/') == std::string::npos &&
+         fs::is_regular_file(SceneFile(sceneName), error);
 }
 
 Listing List() {
@@ -93,8 +94,8 @@ Listing List() {
   std::error_code error;
   const fs::path root = Root();
   if (!fs::is_directory(root, error)) return listing;
-  for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
-       it.increment(error)) {
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (!it->is_regular_file()) continue;
     const fs::path relative = fs::relative(it->path(), root);
     if (relative.extension() != ".json") continue;
@@ -119,7 +120,8 @@ std::string ReadText(const std::string& file) {
   in.read(text.data(), std::streamsize(text.size()));
   text.resize(size_t(in.gcount()));
   if (text.size() > kMaxFileBytes)
-    throw ContentError(file + ": larger than the " + std::to_string(kMaxFileBytes) + " bytes a content file may have");
+    throw ContentError(file + ": larger than the " + std::to_string(kMaxFileBytes) +
+                       " bytes a content file may have");
   return text;
 }
 
@@ -140,13 +142,13 @@ void WriteFile(const std::string& file, const std::string& text) {
   // Beside the file, so the rename stays on one file system; the pid and a counter keep two writers
   // off each other's temporaries.
   static std::atomic<unsigned> counter{0};
-  const std::string temporary = (folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                                           "-" + std::to_string(counter++)))
+  const std::string temporary = (folder / ("." + target.filename().string() + ".tmp-" +
+                                           std::to_string(::getpid()) + "-" + std::to_string(counter++)))
                                     .string();
   // A content file keeps the permissions it had; a new one gets the usual ones for a source file.
   std::error_code error;
-  const fs::perms perms = fs::exists(target, error) ? fs::status(target, error).permissions() & fs::perms::all
-                                                    : fs::perms(0644);
+  const fs::perms perms =
+      fs::exists(target, error) ? fs::status(target, error).permissions() & fs::perms::all : fs::perms(0644);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) throw ContentError(file + ": cannot be written (" + std::strerror(errno) + ")");
   ::fchmod(fd, static_cast<mode_t>(perms));

@@ -51,7 +51,8 @@ std::string ContentReader::Where() const {
 std::vector<GameObject*> ContentReader::ReadRoots(const JsonIn& file, ObjectStore& store) {
   if (!file.is_object()) Fail("expected {\"objects\": [...]}");
   for (size_t i = 0; i < file.size(); ++i)
-    if (file.key(i) != "objects") Fail("unknown key \"" + std::string(file.key(i)) + "\" (a file holds \"objects\")");
+    if (file.key(i) != "objects")
+      Fail("unknown key \"" + std::string(file.key(i)) + "\" (a file holds \"objects\")");
   const JsonIn* objects = file.find("objects");
   if (!objects || !objects->is_array()) Fail("expected {\"objects\": [...]}");
   for (size_t i = 0; i < objects->size(); ++i) roots_.push_back(&ReadObject((*objects)[i], store, nullptr));
@@ -61,7 +62,8 @@ std::vector<GameObject*> ContentReader::ReadRoots(const JsonIn& file, ObjectStor
 
 GameObject& ContentReader::ReadObject(const JsonIn& json, ObjectStore& store, Transform* parent) {
   if (!json.is_object()) Fail("expected an object, found " + json.dump());
-  GameObject& object = json.contains("template") ? PlaceTemplate(json, store, parent) : MakeObject(json, store, parent);
+  GameObject& object =
+      json.contains("template") ? PlaceTemplate(json, store, parent) : MakeObject(json, store, parent);
   objectPath_.pop_back();
   return object;
 }
@@ -119,18 +121,21 @@ void ContentReader::CheckRoomFor(const ObjectStore& store, size_t objects, size_
   if (store.objects().size() + objects > kMaxObjects)
     Fail("more than " + std::to_string(kMaxObjects) + " objects in one file, with the templates it places");
   if (objectPath_.size() + height > kMaxObjectDepth)
-    Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels, with the templates it places");
+    Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+         " levels, with the templates it places");
 }
 
 size_t ContentReader::Height(const GameObject& root) {
   size_t below = 0;
-  for (const Transform* child : root.transform().children()) below = std::max(below, Height(child->gameObject()));
+  for (const Transform* child : root.transform().children())
+    below = std::max(below, Height(child->gameObject()));
   return below + 1;
 }
 
 void ContentReader::ReadCommon(const JsonIn& json, GameObject& object) {
-  static constexpr std::string_view kKeys[] = {"name",     "id",       "tag",      "active",     "position", "rotation",
-                                               "scale",    "components", "children", "template", "set"};
+  static constexpr std::string_view kKeys[] = {"name",     "id",       "tag",   "active",
+                                               "position", "rotation", "scale", "components",
+                                               "children", "template", "set"};
   for (size_t i = 0; i < json.size(); ++i)
     if (std::find(std::begin(kKeys), std::end(kKeys), json.key(i)) == std::end(kKeys))
       Fail("unknown key \"" + std::string(json.key(i)) + "\" of an object");
@@ -166,7 +171,8 @@ glm::vec3& ContentReader::ReadVector(const char* name, const JsonIn& json, glm::
 }
 
 void ContentReader::ReadComponent(const JsonIn& json, GameObject& object) {
-  if (!json.is_object() || json.size() != 1) Fail("a component is {\"Name\": {fields}}, found " + json.dump());
+  if (!json.is_object() || json.size() != 1)
+    Fail("a component is {\"Name\": {fields}}, found " + json.dump());
   const std::string type(json.key(0));
   const JsonIn& fields = json[0];
   const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
@@ -231,12 +237,14 @@ GameObject* ContentReader::Find(const std::string& reference, std::string& probl
     for (GameObject* candidate : candidates)
       if (candidate->name == name) {
         if (found) {
-          problem = "\"" + reference + "\" is ambiguous: two objects are named \"" + name + "\"; give one an id";
+          problem =
+              "\"" + reference + "\" is ambiguous: two objects are named \"" + name + "\"; give one an id";
           return nullptr;
         }
         found = candidate;
       }
-    if (!found && problem.empty()) problem = "dangling reference \"" + reference + "\": no object \"" + name + "\"";
+    if (!found && problem.empty())
+      problem = "dangling reference \"" + reference + "\": no object \"" + name + "\"";
     return found;
   };
   GameObject* at = pick(roots_, names.front());
@@ -270,7 +278,8 @@ void FieldsReader::Field(const FieldAccess& access) {
   reader_.PopField();
 }
 
-void FieldsReader::EnumField(const char* name, long long& value, const std::vector<std::pair<std::string, long long>>& names) {
+void FieldsReader::EnumField(const char* name, long long& value,
+                             const std::vector<std::pair<std::string, long long>>& names) {
   known_.push_back(name);
   const JsonIn* found = json_.find(name);
   if (!found) return;
@@ -296,7 +305,8 @@ void FieldsReader::CheckAllUsed(std::initializer_list<const char*> allowed) {
   for (size_t i = 0; i < json_.size(); ++i) {
     const std::string_view key = json_.key(i);
     auto same = [&](const char* name) { return key == name; };
-    if (std::any_of(used_.begin(), used_.end(), same) || std::any_of(allowed.begin(), allowed.end(), same)) continue;
+    if (std::any_of(used_.begin(), used_.end(), same) || std::any_of(allowed.begin(), allowed.end(), same))
+      continue;
     std::string fields;
     for (const char* known : known_) fields += (fields.empty() ? "" : ", ") + std::string(known);
     reader_.Fail("unknown field \"" + std::string(key) + "\"" +
@@ -322,8 +332,9 @@ std::unique_ptr<Template> ReadTemplate(const std::string& resourcePath) {
   auto made = std::make_unique<Template>();
   const JsonDocument document = ReadDocument(file);
   std::vector<GameObject*> roots = ReadObjects(document.root(), *made, file);
-  if (roots.size() != 1) throw ContentError(file + ": a template holds exactly one root object, this file " +
-                                            std::to_string(roots.size()));
+  if (roots.size() != 1)
+    throw ContentError(file + ": a template holds exactly one root object, this file " +
+                       std::to_string(roots.size()));
   made->SetRoot(*roots.front());
   return made;
 }

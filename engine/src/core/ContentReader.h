@@ -20,7 +20,8 @@ class FieldsReader final : public Fields {
  public:
   FieldsReader(const JsonIn& json, ContentReader& reader) : json_(json), reader_(reader) {}
   void Field(const FieldAccess& access) override;
-  void EnumField(const char* name, long long& value, const std::vector<std::pair<std::string, long long>>& names) override;
+  void EnumField(const char* name, long long& value,
+                 const std::vector<std::pair<std::string, long long>>& names) override;
   /// Fails on a key that no field took (other than `allowed`).
   void CheckAllUsed(std::initializer_list<const char*> allowed = {});
 
@@ -43,7 +44,8 @@ class ContentReader final : public FieldReader {
       : label_(std::move(label)), component_(std::move(component)) {}
 
   [[noreturn]] void Fail(const std::string& message) override { throw ContentError(Where() + message); }
-  void ResolveLater(const std::string& reference, const char* wanted, std::function<bool(GameObject&)> assign) override;
+  void ResolveLater(const std::string& reference, const char* wanted,
+                    std::function<bool(GameObject&)> assign) override;
   void ReadRecord(const JsonIn& json, const std::function<void(Fields&)>& describe) override;
   void CheckTemplate(const std::string& path) override;
 

@@ -45,7 +45,8 @@ JsonDocument Assignment(const std::string& field, const std::string& value, cons
     text = Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
   }
   try {
-    return JsonDocument::Parse("{" + Json(field).dump(-1, ' ', false, Json::error_handler_t::replace) + ": " + text + "}");
+    return JsonDocument::Parse("{" + Json(field).dump(-1, ' ', false, Json::error_handler_t::replace) + ": " +
+                               text + "}");
   } catch (const JsonError& error) {
     throw ContentError(where + error.what());
   }
@@ -71,7 +72,8 @@ void Tune(const std::string& resourcePath, const std::string& objectPath, const 
 void Tune(const std::string& assignment) {
   const size_t first = assignment.find(':'), second = assignment.find(':', first + 1);
   const size_t dot = assignment.find('.', second + 1), equals = assignment.find('=', dot + 1);
-  if (first == std::string::npos || second == std::string::npos || dot == std::string::npos || equals == std::string::npos)
+  if (first == std::string::npos || second == std::string::npos || dot == std::string::npos ||
+      equals == std::string::npos)
     throw ContentError("\"" + assignment + "\": expected TEMPLATE:OBJECT/PATH:Component.field=VALUE");
   Tune(assignment.substr(0, first), assignment.substr(first + 1, second - first - 1),
        assignment.substr(second + 1, dot - second - 1), assignment.substr(dot + 1, equals - dot - 1),

@@ -25,7 +25,8 @@ bool WrittenWhole(double value) { return std::fabs(value) < 1e15 && value == std
 }  // namespace
 
 Json FloatJson(float value) {
-  if (!std::isfinite(value)) throw ContentError("a float field holds " + std::to_string(value) + ", which no file can hold");
+  if (!std::isfinite(value))
+    throw ContentError("a float field holds " + std::to_string(value) + ", which no file can hold");
   if (value == 0) return std::signbit(value) ? Json(-0.0) : Json(0);
   if (WrittenWhole(value)) return static_cast<long long>(value);
   // The shortest decimal for the float. The reader takes it to a double first and then to a float;
@@ -39,7 +40,8 @@ Json FloatJson(float value) {
 }
 
 Json DoubleJson(double value) {
-  if (!std::isfinite(value)) throw ContentError("a double field holds " + std::to_string(value) + ", which no file can hold");
+  if (!std::isfinite(value))
+    throw ContentError("a double field holds " + std::to_string(value) + ", which no file can hold");
   if (value == 0 && !std::signbit(value)) return 0;
   if (value != 0 && WrittenWhole(value)) return static_cast<long long>(value);
   return value;  // nlohmann writes a double in its shortest round-tripping form
@@ -56,7 +58,8 @@ class FieldsWriter final : public Fields {
  public:
   FieldsWriter(FieldWriter& writer, const Json* defaults) : writer_(writer), defaults_(defaults) {}
   void Field(const FieldAccess& access) override { Put(access.name, access.write(access.value, writer_)); }
-  void EnumField(const char* name, long long& value, const std::vector<std::pair<std::string, long long>>& names) override {
+  void EnumField(const char* name, long long& value,
+                 const std::vector<std::pair<std::string, long long>>& names) override {
     for (const auto& [text, v] : names)
       if (v == value) return Put(name, text);
     throw ContentError(std::string("field \"") + name + "\" holds a value its names do not list");
@@ -92,7 +95,8 @@ class ContentWriter final : public FieldWriter {
   /// `roots` are the file's roots. With `scope`, references are written relative to it, its own
   /// name replaced by `alias` and anything outside it marked (for comparing a placed template's
   /// fields with the template's own).
-  ContentWriter(std::vector<const GameObject*> roots, const GameObject* scope = nullptr, std::string alias = {})
+  ContentWriter(std::vector<const GameObject*> roots, const GameObject* scope = nullptr,
+                std::string alias = {})
       : roots_(std::move(roots)), scope_(scope), alias_(std::move(alias)) {}
 
   Json ReferenceTo(const GameObject* target) override {
@@ -107,7 +111,8 @@ class ContentWriter final : public FieldWriter {
     if (!nested && !target->fileId.empty()) return "#" + target->fileId;
     std::string problem;
     std::string path = PathFromRoots(*target, problem);
-    if (!problem.empty()) throw ContentError("cannot name \"" + target->name + "\" in a reference: " + problem);
+    if (!problem.empty())
+      throw ContentError("cannot name \"" + target->name + "\" in a reference: " + problem);
     return path;
   }
 
@@ -121,7 +126,8 @@ class ContentWriter final : public FieldWriter {
   // "/Child/Grandchild" below `top` (names only; for comparisons).
   static std::string Path(const GameObject& target, const GameObject* top) {
     std::string path;
-    for (const GameObject* at = &target; at && at != top; at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr)
+    for (const GameObject* at = &target; at && at != top;
+         at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr)
       path = "/" + at->name + path;
     return path;
   }
@@ -133,12 +139,14 @@ class ContentWriter final : public FieldWriter {
     std::string path;
     for (size_t i = 0; i < chain.size(); ++i) {
       const GameObject& at = *chain[i];
-      if (at.name.find('/') != std::string::npos || at.name.empty()) problem = "\"" + at.name + "\" cannot be part of a path";
+      if (at.name.find('/') != std::string::npos || at.name.empty())
+        problem = "\"" + at.name + "\" cannot be part of a path";
       int same = 0;
       if (i == 0) {
         for (const GameObject* root : roots_) same += root->name == at.name;
       } else {
-        for (const Transform* sibling : chain[i - 1]->transform().children()) same += sibling->gameObject().name == at.name;
+        for (const Transform* sibling : chain[i - 1]->transform().children())
+          same += sibling->gameObject().name == at.name;
       }
       if (same > 1) problem = "two objects named \"" + at.name + "\" sit side by side; give the target an id";
       path += (i ? "/" : "") + at.name;
@@ -185,7 +193,8 @@ const Json kZero = Json::array({0, 0, 0});
 const Json kOne = Json::array({1, 1, 1});
 
 void WriteTransform(const Transform& t, Json& out, const Transform* relativeTo) {
-  const Json position = VectorJson(t.localPosition()), rotation = EulerJson(t), scale = VectorJson(t.localScale());
+  const Json position = VectorJson(t.localPosition()), rotation = EulerJson(t),
+             scale = VectorJson(t.localScale());
   const Json basePosition = relativeTo ? VectorJson(relativeTo->localPosition()) : kZero;
   const Json baseRotation = relativeTo ? EulerJson(*relativeTo) : kZero;
   const Json baseScale = relativeTo ? VectorJson(relativeTo->localScale()) : kOne;
@@ -207,14 +216,16 @@ const Component* NthOfType(const GameObject& root, std::type_index type, int ind
 
 // The fields of a placed root's component that differ from the template's own component, compared
 // with references relative to each root and written with references as the file names them.
-Json ChangedFields(const Component& placed, const Component& original, const Json& written, ContentWriter& mine,
-                   ContentWriter& theirs) {
-  const Json now = ComponentFields(placed, mine, nullptr), before = ComponentFields(original, theirs, nullptr);
+Json ChangedFields(const Component& placed, const Component& original, const Json& written,
+                   ContentWriter& mine, ContentWriter& theirs) {
+  const Json now = ComponentFields(placed, mine, nullptr),
+             before = ComponentFields(original, theirs, nullptr);
   Json changed = Json::object();
   for (const auto& [field, value] : now.items())
     if (!before.contains(field) || !SameContent(before[field], value)) changed[field] = written[field];
   for (const auto& [field, value] : before.items())
-    if (!now.contains(field)) changed[field] = field == "enabled" ? Json(true) : written.value(field, Json(nullptr));
+    if (!now.contains(field))
+      changed[field] = field == "enabled" ? Json(true) : written.value(field, Json(nullptr));
   return changed;
 }
 
@@ -230,7 +241,8 @@ Json PlacedOverrides(const GameObject& object, const GameObject& source, Content
     const Component* original = NthOfType(source, entry.type, index);
     if (!original) throw ContentError("\"" + object.name + "\" has a " + entry.name + " its template lacks");
     if (index > 0) continue;  // only the first of a type can be set
-    Json changed = ChangedFields(*component, *original, ComponentFields(*component, writer, nullptr), mine, theirs);
+    Json changed =
+        ChangedFields(*component, *original, ComponentFields(*component, writer, nullptr), mine, theirs);
     if (!changed.empty()) set[entry.name] = std::move(changed);
   }
   return set;
@@ -252,7 +264,8 @@ Json DumpPlaced(const GameObject& object, ContentWriter& writer) {
   return out;
 }
 
-Json DumpObject(const GameObject& object, ContentWriter& writer, const std::vector<const GameObject*>& roots) {
+Json DumpObject(const GameObject& object, ContentWriter& writer,
+                const std::vector<const GameObject*>& roots) {
   if (!object.templatePath.empty()) return DumpPlaced(object, writer);
   Json out = Json::object();
   out["name"] = object.name;
@@ -264,11 +277,13 @@ Json DumpObject(const GameObject& object, ContentWriter& writer, const std::vect
   for (const auto& component : object.components()) {
     if (IsTransform(*component)) continue;
     const ComponentRegistry::Entry& entry = EntryOf(*component);
-    components.push_back(Json::object({{entry.name, ComponentFields(*component, writer, &DefaultsOf(entry))}}));
+    components.push_back(
+        Json::object({{entry.name, ComponentFields(*component, writer, &DefaultsOf(entry))}}));
   }
   if (!components.empty()) out["components"] = std::move(components);
   Json children = Json::array();
-  for (const Transform* child : object.transform().children()) children.push_back(DumpObject(child->gameObject(), writer, roots));
+  for (const Transform* child : object.transform().children())
+    children.push_back(DumpObject(child->gameObject(), writer, roots));
   if (!children.empty()) out["children"] = std::move(children);
   return out;
 }

@@ -125,7 +125,8 @@ void Engine::RunFrames(int frames) {
 
 namespace {
 
-GameObject& CloneTree(const GameObject& original, ObjectStore& store, Transform* parent, CloneContext& context) {
+GameObject& CloneTree(const GameObject& original, ObjectStore& store, Transform* parent,
+                      CloneContext& context) {
   GameObject& copy = store.CreateObject(original.name);
   copy.tag = original.tag;
   copy.fileId = original.fileId;
@@ -234,7 +235,9 @@ void DestroyRealtime(GameObject& object, float seconds) {
   Engine::Get().routines().Start(DestroyAfter(Ref<GameObject>(object), seconds, true), object.Id());
 }
 
-GameObject& CreateObject(std::string name, Transform* parent) { return Engine::Get().scene().CreateObject(std::move(name), parent); }
+GameObject& CreateObject(std::string name, Transform* parent) {
+  return Engine::Get().scene().CreateObject(std::move(name), parent);
+}
 
 GameObject* FindWithTag(const std::string& tag) { return Engine::Get().scene().FindWithTag(tag); }
 

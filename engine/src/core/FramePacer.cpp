@@ -23,8 +23,8 @@ int FramePacer::Advance(double wallSeconds, long long limit) {
   if (due <= 0) return 0;
   int run = due;
   pending_ -= due * step;
-  const long long most =
-      limit == kNoLimit ? settings_.maxCatchUpFrames : std::clamp<long long>(limit, 0, settings_.maxCatchUpFrames);
+  const long long most = limit == kNoLimit ? settings_.maxCatchUpFrames
+                                           : std::clamp<long long>(limit, 0, settings_.maxCatchUpFrames);
   if (due > most) {
     // Time lost to a stall is dropped, with the part of a frame that was already on its way.
     run = int(most);

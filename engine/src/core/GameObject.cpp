@@ -7,7 +7,8 @@
 
 namespace engine {
 
-GameObject::GameObject(ObjectStore& store, std::string objectName) : name(std::move(objectName)), store_(&store) {
+GameObject::GameObject(ObjectStore& store, std::string objectName)
+    : name(std::move(objectName)), store_(&store) {
   auto transform = std::make_unique<Transform>();
   transform->owner_ = this;
   transform->awoken_ = true;
@@ -42,9 +43,7 @@ void GameObject::SetActive(bool active) {
 Scene* GameObject::scene() const { return store_->AsScene(); }
 bool GameObject::IsLive() const { return store_->IsLive(); }
 
-void GameObject::DontDestroyOnLoad() {
-  transform_->root().gameObject().survivesLoad_ = true;
-}
+void GameObject::DontDestroyOnLoad() { transform_->root().gameObject().survivesLoad_ = true; }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;

@@ -140,8 +140,10 @@ class Reader {
   bool Value(int depth) {
     if (at_ == end_) return false;
     switch (*at_) {
-      case '{': return Container(depth, JsonIn::Kind::Object, '}');
-      case '[': return Container(depth, JsonIn::Kind::Array, ']');
+      case '{':
+        return Container(depth, JsonIn::Kind::Object, '}');
+      case '[':
+        return Container(depth, JsonIn::Kind::Array, ']');
       case '"': {
         JsonBuilder::Span text;
         if (!String(text)) return false;
@@ -160,7 +162,8 @@ class Reader {
         if (!Literal("null")) return false;
         builder_.Null();
         return true;
-      default: return Number();
+      default:
+        return Number();
     }
   }
 
@@ -176,8 +179,9 @@ class Reader {
     }
     for (size_t items = 1;; ++items) {
       if (items > JsonDocument::kMaxItems)
-        Refuse(std::string(kind == JsonIn::Kind::Object ? "an object of more than " : "a list of more than ") +
-               std::to_string(JsonDocument::kMaxItems) + (kind == JsonIn::Kind::Object ? " members" : " items"));
+        Refuse(
+            std::string(kind == JsonIn::Kind::Object ? "an object of more than " : "a list of more than ") +
+            std::to_string(JsonDocument::kMaxItems) + (kind == JsonIn::Kind::Object ? " members" : " items"));
       if (kind == JsonIn::Kind::Object && !Key()) return false;
       if (!Value(depth + 1)) return false;
       SkipSpace();
@@ -232,16 +236,34 @@ class Reader {
     const char kind = at_[1];
     at_ += 2;
     switch (kind) {
-      case '"': out += '"'; return true;
-      case '\\': out += '\\'; return true;
-      case '/': out += '/'; return true;
-      case 'b': out += '\b'; return true;
-      case 'f': out += '\f'; return true;
-      case 'n': out += '\n'; return true;
-      case 'r': out += '\r'; return true;
-      case 't': out += '\t'; return true;
-      case 'u': return CodePoint(out);
-      default: return false;
+      case '"':
+        out += '"';
+        return true;
+      case '\\':
+        out += '\\';
+        return true;
+      case '/':
+        out += '/';
+        return true;
+      case 'b':
+        out += '\b';
+        return true;
+      case 'f':
+        out += '\f';
+        return true;
+      case 'n':
+        out += '\n';
+        return true;
+      case 'r':
+        out += '\r';
+        return true;
+      case 't':
+        out += '\t';
+        return true;
+      case 'u':
+        return CodePoint(out);
+      default:
+        return false;
     }
   }
 
@@ -294,10 +316,14 @@ class Reader {
     const unsigned char lead = byte(0);
     long length = 0;
     unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else return false;
+    if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+      length = 4;
+    else
+      return false;
     if (lead == 0xE0) low = 0xA0;
     if (lead == 0xED) high = 0x9F;
     if (lead == 0xF0) low = 0x90;
@@ -324,7 +350,8 @@ class Reader {
       if (!Digits()) return false;
       fraction = true;
     }
-    if (!fraction && *start == '-' && Whole<long long>(start, [this](long long v) { builder_.Integer(v); })) return true;
+    if (!fraction && *start == '-' && Whole<long long>(start, [this](long long v) { builder_.Integer(v); }))
+      return true;
     if (!fraction && *start != '-' &&
         Whole<unsigned long long>(start, [this](unsigned long long v) { builder_.Unsigned(v); }))
       return true;
@@ -426,19 +453,26 @@ JsonDocument JsonDocument::From(const nlohmann::ordered_json& json) { return Par
 
 double JsonIn::number() const {
   switch (kind_) {
-    case Kind::Integer: return double(value_.integer);
-    case Kind::Unsigned: return double(value_.whole);
-    case Kind::Float: return value_.real;
-    case Kind::OutOfRange: return OutOfRangeText().front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    default: return 0;
+    case Kind::Integer:
+      return double(value_.integer);
+    case Kind::Unsigned:
+      return double(value_.whole);
+    case Kind::Float:
+      return value_.real;
+    case Kind::OutOfRange:
+      return OutOfRangeText().front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    default:
+      return 0;
   }
 }
 
 long long JsonIn::integer() const {
   constexpr double kLimit = 9223372036854775807.0;  // 2^63: casts beyond it are undefined
   switch (kind_) {
-    case Kind::Integer: return value_.integer;
-    case Kind::Unsigned: return static_cast<long long>(value_.whole);
+    case Kind::Integer:
+      return value_.integer;
+    case Kind::Unsigned:
+      return static_cast<long long>(value_.whole);
     case Kind::Float:
     case Kind::OutOfRange: {
       const double value = number();
@@ -447,7 +481,8 @@ long long JsonIn::integer() const {
       if (value <= -kLimit) return std::numeric_limits<long long>::min();
       return static_cast<long long>(value);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -480,13 +515,20 @@ const JsonIn* JsonIn::find(std::string_view name) const {
 
 nlohmann::ordered_json JsonIn::ToJson() const {
   switch (kind_) {
-    case Kind::Null: return nullptr;
-    case Kind::Boolean: return value_.boolean;
-    case Kind::Integer: return value_.integer;
-    case Kind::Unsigned: return value_.whole;
-    case Kind::Float: return value_.real;
-    case Kind::OutOfRange: return number();
-    case Kind::String: return std::string(string());
+    case Kind::Null:
+      return nullptr;
+    case Kind::Boolean:
+      return value_.boolean;
+    case Kind::Integer:
+      return value_.integer;
+    case Kind::Unsigned:
+      return value_.whole;
+    case Kind::Float:
+      return value_.real;
+    case Kind::OutOfRange:
+      return number();
+    case Kind::String:
+      return std::string(string());
     case Kind::Array: {
       nlohmann::ordered_json out = nlohmann::ordered_json::array();
       for (size_t i = 0; i < count_; ++i) out.push_back((*this)[i].ToJson());
@@ -504,7 +546,8 @@ nlohmann::ordered_json JsonIn::ToJson() const {
 namespace {
 
 void AppendQuoted(std::string_view text, std::string& out) {
-  out += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out += nlohmann::ordered_json(std::string(text))
+             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -513,13 +556,27 @@ void AppendQuoted(std::string_view text, std::string& out) {
 void JsonIn::DumpTo(std::string& out, size_t maxBytes) const {
   if (out.size() > maxBytes) return;
   switch (kind_) {
-    case Kind::Null: out += "null"; return;
-    case Kind::Boolean: out += value_.boolean ? "true" : "false"; return;
-    case Kind::Integer: out += std::to_string(value_.integer); return;
-    case Kind::Unsigned: out += std::to_string(value_.whole); return;
-    case Kind::Float: out += nlohmann::ordered_json(value_.real).dump(); return;
-    case Kind::OutOfRange: out += OutOfRangeText(); return;
-    case Kind::String: AppendQuoted(string().substr(0, maxBytes + 1), out); return;
+    case Kind::Null:
+      out += "null";
+      return;
+    case Kind::Boolean:
+      out += value_.boolean ? "true" : "false";
+      return;
+    case Kind::Integer:
+      out += std::to_string(value_.integer);
+      return;
+    case Kind::Unsigned:
+      out += std::to_string(value_.whole);
+      return;
+    case Kind::Float:
+      out += nlohmann::ordered_json(value_.real).dump();
+      return;
+    case Kind::OutOfRange:
+      out += OutOfRangeText();
+      return;
+    case Kind::String:
+      AppendQuoted(string().substr(0, maxBytes + 1), out);
+      return;
     case Kind::Array:
       out += '[';
       for (size_t i = 0; i < count_ && out.size() <= maxBytes; ++i) {
@@ -545,7 +602,8 @@ std::string JsonIn::dump(size_t maxBytes) const {
   std::string out;
   DumpTo(out, maxBytes);
   if (out.size() > maxBytes) {
-    while (maxBytes > 0 && (static_cast<unsigned char>(out[maxBytes]) & 0xC0) == 0x80) --maxBytes;  // whole characters
+    while (maxBytes > 0 && (static_cast<unsigned char>(out[maxBytes]) & 0xC0) == 0x80)
+      --maxBytes;  // whole characters
     out.resize(maxBytes);
     out += "...";
   }

@@ -73,7 +73,9 @@ RoutineScheduler::~RoutineScheduler() {
     if ((*it)->handle) (*it)->handle.destroy();
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId owner) { return Adopt(std::move(routine), owner, 0); }
+RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId owner) {
+  return Adopt(std::move(routine), owner, 0);
+}
 
 RoutineHandle RoutineScheduler::Adopt(Routine routine, ObjectId owner, uint64_t parent) {
   auto entry = std::make_unique<Entry>();
@@ -118,11 +120,16 @@ bool RoutineScheduler::IsDue(const Entry& entry) const {
   const WaitCondition& wait = entry.handle.promise().wait;
   if (clock.frameCount <= wait.setInFrame) return false;
   switch (wait.kind) {
-    case WaitCondition::Kind::NextFrame: return true;
-    case WaitCondition::Kind::GameTime: return clock.time + kTimeEpsilon >= wait.until;
-    case WaitCondition::Kind::RealTime: return clock.unscaledTime + kTimeEpsilon >= wait.until;
-    case WaitCondition::Kind::Predicate: return !wait.predicate || wait.predicate();
-    case WaitCondition::Kind::Child: return !IsRunning({wait.child});
+    case WaitCondition::Kind::NextFrame:
+      return true;
+    case WaitCondition::Kind::GameTime:
+      return clock.time + kTimeEpsilon >= wait.until;
+    case WaitCondition::Kind::RealTime:
+      return clock.unscaledTime + kTimeEpsilon >= wait.until;
+    case WaitCondition::Kind::Predicate:
+      return !wait.predicate || wait.predicate();
+    case WaitCondition::Kind::Child:
+      return !IsRunning({wait.child});
   }
   return false;
 }

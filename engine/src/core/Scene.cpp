@@ -154,10 +154,18 @@ void Scene::ForEachRunning(Fn&& fn) {
   }
 }
 
-void Scene::RunFixedUpdates() { ForEachRunning([](Component& c) { c.FixedUpdate(); }); }
-void Scene::RunUpdates() { ForEachRunning([](Component& c) { c.Update(); }); }
-void Scene::RunLateUpdates() { ForEachRunning([](Component& c) { c.LateUpdate(); }); }
-void Scene::RunOverlays() { ForEachRunning([](Component& c) { c.OnOverlay(); }); }
+void Scene::RunFixedUpdates() {
+  ForEachRunning([](Component& c) { c.FixedUpdate(); });
+}
+void Scene::RunUpdates() {
+  ForEachRunning([](Component& c) { c.Update(); });
+}
+void Scene::RunLateUpdates() {
+  ForEachRunning([](Component& c) { c.LateUpdate(); });
+}
+void Scene::RunOverlays() {
+  ForEachRunning([](Component& c) { c.OnOverlay(); });
+}
 
 void Scene::QueueDestroy(GameObject& object) {
   if (object.destroyQueued_) return;

@@ -13,7 +13,9 @@ SceneManager::SceneManager() : active_(std::make_unique<Scene>("")) { active_->A
 
 SceneManager::~SceneManager() { Shutdown(); }
 
-void SceneManager::Register(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, SceneBuilder builder) {
+  builders_[name] = std::move(builder);
+}
 
 bool SceneManager::IsRegistered(const std::string& name) const {
   return builders_.count(name) != 0 || content::HasScene(name);
@@ -29,7 +31,8 @@ std::vector<std::string> SceneManager::Names() const {
 
 void SceneManager::Load(const std::string& name) {
   if (!IsRegistered(name)) {
-    LogError("SceneManager: no scene named \"", name, "\" is registered; staying in \"", active_->name(), "\"");
+    LogError("SceneManager: no scene named \"", name, "\" is registered; staying in \"", active_->name(),
+             "\"");
     return;
   }
   pending_ = name;

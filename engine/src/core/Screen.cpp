@@ -1,5 +1,6 @@
-#include "engine/core/Overlay.h"
 #include "engine/core/Screen.h"
+
+#include "engine/core/Overlay.h"
 
 namespace engine {
 

@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -181,7 +180,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent) newParent->children_.push_back(this);
   if (worldPositionStays) {
     localPosition_ = newParent ? newParent->InverseTransformPoint(worldPosition) : worldPosition;
-    localRotation_ = newParent ? glm::normalize(glm::inverse(newParent->rotation()) * worldRotation) : worldRotation;
+    localRotation_ =
+        newParent ? glm::normalize(glm::inverse(newParent->rotation()) * worldRotation) : worldRotation;
     localScale_ = newParent ? worldScale / newParent->lossyScale() : worldScale;
   }
   ++changeCount_;

@@ -1,8 +1,8 @@
 #include "engine/fx/Animator.h"
-#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 

@@ -1,9 +1,9 @@
 #include "engine/fx/LeanPose.h"
-#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -56,7 +56,8 @@ void LeanPose::Pose(Animator& animator, float deltaTime) {
 
 void LeanPose::Describe(Fields& f) {
   f("leanParameter", leanParameter)("speedParameter", speedParameter)("maxLeanAngle", maxLeanAngle);
-  f("leanResponse", leanResponse)("shakeDistance", shakeDistance)("shakeAngle", shakeAngle)("shakeFrequency", shakeFrequency);
+  f("leanResponse", leanResponse)("shakeDistance", shakeDistance)("shakeAngle", shakeAngle)("shakeFrequency",
+                                                                                            shakeFrequency);
 }
 
 }  // namespace engine

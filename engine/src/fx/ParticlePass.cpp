@@ -49,7 +49,8 @@ void ParticlePass::Draw() {
   if (!alpha_.empty()) {
     order_.resize(alpha_.size());
     std::iota(order_.begin(), order_.end(), size_t(0));
-    std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return depth_[a] > depth_[b]; });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [this](size_t a, size_t b) { return depth_[a] > depth_[b]; });
     std::vector<Billboard> sorted;
     sorted.reserve(alpha_.size());
     for (size_t i : order_) sorted.push_back(alpha_[i]);

@@ -1,13 +1,12 @@
 #include "engine/fx/ParticleSystem.h"
-#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "ParticlePass.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -173,7 +172,9 @@ void ParticleSystem::Simulate(float seconds) {
   if (!live_.emitting && live_.particles.empty()) live_.playing = false;
 }
 
-float ParticleSystem::SizeAt(float t) const { return startSize + (endSize - startSize) * std::clamp(t, 0.0f, 1.0f); }
+float ParticleSystem::SizeAt(float t) const {
+  return startSize + (endSize - startSize) * std::clamp(t, 0.0f, 1.0f);
+}
 
 glm::vec4 ParticleSystem::ColorAt(float t) const {
   return startColor + (endColor - startColor) * std::clamp(t, 0.0f, 1.0f);

@@ -1,5 +1,10 @@
 #include "engine/net/Http.h"
 
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -10,12 +15,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <curl/curl.h>
 
 namespace engine {
 
@@ -196,7 +195,8 @@ void SetCallbacks(CURL* curl, Transfer& transfer, std::atomic<bool>& abort, char
 // The method, headers and body. The returned list lives until the transfer is done.
 curl_slist* SetRequest(CURL* curl, const HttpRequest& request) {
   curl_slist* headers = nullptr;
-  for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  for (const auto& [name, value] : request.headers)
+    headers = curl_slist_append(headers, (name + ": " + value).c_str());
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.method == "POST") {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -313,7 +313,8 @@ void Http::Cancel(uint64_t id) {
   State& state = TheState();
   std::lock_guard lock(state.mutex);
   if (state.done.erase(id) != 0) return;
-  const auto queued = std::find_if(state.queue.begin(), state.queue.end(), [&](const Job& job) { return job.id == id; });
+  const auto queued =
+      std::find_if(state.queue.begin(), state.queue.end(), [&](const Job& job) { return job.id == id; });
   if (queued != state.queue.end()) {
     state.queue.erase(queued);
     return;

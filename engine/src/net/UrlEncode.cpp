@@ -1,7 +1,7 @@
 // Query-value encoding, shared by every target's HTTP client.
-#include "engine/net/Http.h"
-
 #include <cctype>
+
+#include "engine/net/Http.h"
 
 namespace engine {
 

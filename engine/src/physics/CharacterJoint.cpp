@@ -1,11 +1,11 @@
 #include "engine/physics/CharacterJoint.h"
-#include "engine/core/FieldCodecs.h"
-#include "engine/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 

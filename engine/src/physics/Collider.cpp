@@ -1,7 +1,7 @@
 #include "engine/physics/Collider.h"
-#include "engine/core/FieldCodecs.h"
 
 #include "PhysicsInternal.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -79,7 +79,9 @@ glm::vec3 BoxCollider::HalfExtents(const glm::vec3& scale) const {
   return glm::max(glm::abs(size_ * scale) * 0.5f, glm::vec3(0.0005f));
 }
 
-void Collider::Describe(Fields& f) { f("isTrigger", isTrigger_)("layer", layer_)("collisionMask", collisionMask_); }
+void Collider::Describe(Fields& f) {
+  f("isTrigger", isTrigger_)("layer", layer_)("collisionMask", collisionMask_);
+}
 
 void BoxCollider::Describe(Fields& f) {
   Collider::Describe(f);

@@ -12,7 +12,9 @@ namespace {
 bool Before(const ContactPair& x, const ContactPair& y) {
   return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
 }
-bool Same(const ContactPair& x, const ContactPair& y) { return x.serialA == y.serialA && x.serialB == y.serialB; }
+bool Same(const ContactPair& x, const ContactPair& y) {
+  return x.serialA == y.serialA && x.serialB == y.serialB;
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ void ContactPairs::EndStep(std::vector<ContactEvent>& events) {
       if (touching_[p].trigger) events.push_back({ContactEvent::TriggerExit, touching_[p]});
       ++p;
     } else if (p == touching_.size() || Before(current_[c], touching_[p])) {
-      enters.push_back({current_[c].trigger ? ContactEvent::TriggerEnter : ContactEvent::CollisionEnter, current_[c]});
+      enters.push_back(
+          {current_[c].trigger ? ContactEvent::TriggerEnter : ContactEvent::CollisionEnter, current_[c]});
       ++c;
     } else {
       ++p, ++c;
@@ -48,7 +51,8 @@ void ContactPairs::EndStep(std::vector<ContactEvent>& events) {
 }
 
 void ContactPairs::Drop(ObjectId collider) {
-  std::erase_if(touching_, [collider](const ContactPair& pair) { return pair.a == collider || pair.b == collider; });
+  std::erase_if(touching_,
+                [collider](const ContactPair& pair) { return pair.a == collider || pair.b == collider; });
 }
 
 }  // namespace engine

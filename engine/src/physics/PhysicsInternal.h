@@ -30,8 +30,8 @@ inline btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
 /// The user pointer of every Bullet object we make: who it belongs to. Raw pointers are safe here:
 /// the Bullet object leaves the world before either of them goes.
 struct ObjectTag {
-  Rigidbody* body = nullptr;      // the attached body, nullptr for a static collider
-  Collider* collider = nullptr;   // nullptr on a body's own object (its shape has many colliders)
+  Rigidbody* body = nullptr;         // the attached body, nullptr for a static collider
+  Collider* collider = nullptr;      // nullptr on a body's own object (its shape has many colliders)
   BodyBinding* bodyState = nullptr;  // the attached body's state
   uint32_t layerBit = LayerBit(0);   // the layer of the collider or of the body's shape
   uint32_t mask = kAllLayers;        // the layers it meets

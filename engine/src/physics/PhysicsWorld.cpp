@@ -30,7 +30,8 @@ constexpr btScalar kDefaultMargin = 0.04f;
 // and the parts of one body never collide with each other.
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
     const ObjectTag* a = TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const ObjectTag* b = TagOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -216,7 +217,8 @@ void PhysicsWorld::Refresh(Rigidbody& body) {
   MarkShapeDirty(body);
   // Colliders on child objects change filter group with their body's kind.
   for (Collider* collider : colliders_)
-    if (collider->binding_ && collider->binding_->tag.body == &body && !collider->binding_->member) MarkDirty(*collider);
+    if (collider->binding_ && collider->binding_->tag.body == &body && !collider->binding_->member)
+      MarkDirty(*collider);
 }
 
 void PhysicsWorld::AdoptSurvivors(Scene& scene) {
@@ -344,7 +346,8 @@ void PhysicsWorld::RebuildShape(Rigidbody& body) {
     auto* collider = static_cast<Collider*>(Object::Find(id));
     parts.push_back(MakeBox(collider->HalfExtents(scale)));
   }
-  const bool single = parts.size() == 1 && static_cast<Collider*>(Object::Find(binding.members[0]))->LocalCenter() == glm::vec3(0);
+  const bool single = parts.size() == 1 &&
+                      static_cast<Collider*>(Object::Find(binding.members[0]))->LocalCenter() == glm::vec3(0);
   if (single) {
     shape = std::move(parts.front());
     parts.clear();
@@ -380,15 +383,18 @@ void PhysicsWorld::RebuildShape(Rigidbody& body) {
   rigid.setMassProps(kinematic ? 0 : body.mass_, inertia);
   rigid.setDamping(Damping(body.drag_), Damping(body.angularDrag_));
   const auto free = [&](RigidbodyConstraints flag) { return HasFlag(body.constraints_, flag) ? 0.0f : 1.0f; };
-  rigid.setLinearFactor({free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+  rigid.setLinearFactor({free(RigidbodyConstraints::FreezePositionX),
+                         free(RigidbodyConstraints::FreezePositionY),
                          free(RigidbodyConstraints::FreezePositionZ)});
-  rigid.setAngularFactor({free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+  rigid.setAngularFactor({free(RigidbodyConstraints::FreezeRotationX),
+                          free(RigidbodyConstraints::FreezeRotationY),
                           free(RigidbodyConstraints::FreezeRotationZ)});
   rigid.setLinearVelocity(rigid.getLinearVelocity() * rigid.getLinearFactor());
   rigid.setAngularVelocity(rigid.getAngularVelocity() * rigid.getAngularFactor());
   rigid.setActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   if (!kinematic) rigid.forceActivationState(ACTIVE_TAG);
-  rigid.setFlags(body.useGravity_ ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rigid.setFlags(body.useGravity_ ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                                  : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   impl_->world.addRigidBody(&rigid, GroupOf(&body), MaskOf(&body));
   if (!body.useGravity_) rigid.setGravity(btVector3(0, 0, 0));
   rigid.updateInertiaTensor();
@@ -422,7 +428,8 @@ void PhysicsWorld::Bind(CharacterJoint& joint) {
   } else {
     constraint = std::make_unique<btConeTwistConstraint>(rigidA, frameA);
   }
-  constraint->setLimit(glm::radians(joint.swingLimit1), glm::radians(joint.swingLimit2), glm::radians(joint.twistLimit));
+  constraint->setLimit(glm::radians(joint.swingLimit1), glm::radians(joint.swingLimit2),
+                       glm::radians(joint.twistLimit));
   impl_->world.addConstraint(constraint.get(), true);
   joint.constraint_ = std::move(constraint);
   joint.bodyA_ = a;
@@ -523,7 +530,8 @@ Collider* ColliderOf(const ObjectTag* tag, int part) {
 // The body's velocity as it was when the contact began.
 btVector3 VelocityOf(const ObjectTag& tag) {
   if (!tag.bodyState) return btVector3(0, 0, 0);
-  return tag.body->isKinematic() ? tag.bodyState->body->getLinearVelocity() : tag.bodyState->velocityBeforeStep;
+  return tag.body->isKinematic() ? tag.bodyState->body->getLinearVelocity()
+                                 : tag.bodyState->velocityBeforeStep;
 }
 
 }  // namespace
@@ -566,7 +574,8 @@ std::vector<ObjectId> ReceiversOf(const Collider& collider) {
       if (!dynamic_cast<const Transform*>(component.get())) receivers.push_back(component->Id());
   };
   addFrom(collider.gameObject());
-  if (const Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject())
+  if (const Rigidbody* body = collider.attachedRigidbody();
+      body && &body->gameObject() != &collider.gameObject())
     addFrom(body->gameObject());
   return receivers;
 }
@@ -592,12 +601,20 @@ void PhysicsWorld::Deliver(const std::vector<ContactEvent>& events) {
         auto* receiver = dynamic_cast<Component*>(Object::Find(receiverId));
         if (!live(selfId) || !other || !receiver || scene_.IsDestroyQueued(*receiver)) continue;
         switch (event.kind) {
-          case ContactEvent::TriggerEnter: receiver->OnTriggerEnter(*other); break;
-          case ContactEvent::TriggerExit: receiver->OnTriggerExit(*other); break;
+          case ContactEvent::TriggerEnter:
+            receiver->OnTriggerEnter(*other);
+            break;
+          case ContactEvent::TriggerExit:
+            receiver->OnTriggerExit(*other);
+            break;
           case ContactEvent::CollisionEnter: {
             const float sign = side == 0 ? 1.0f : -1.0f;
-            Collision collision{other, &other->gameObject(), other->attachedRigidbody(),
-                                sign * event.pair.relativeVelocity, event.pair.point, sign * event.pair.normal};
+            Collision collision{other,
+                                &other->gameObject(),
+                                other->attachedRigidbody(),
+                                sign * event.pair.relativeVelocity,
+                                event.pair.point,
+                                sign * event.pair.normal};
             receiver->OnCollisionEnter(collision);
             break;
           }

@@ -1,16 +1,18 @@
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 
 #include "PhysicsInternal.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 namespace {
-btRigidBody* LiveBody(const std::unique_ptr<BodyBinding>& binding) { return binding ? binding->body.get() : nullptr; }
+btRigidBody* LiveBody(const std::unique_ptr<BodyBinding>& binding) {
+  return binding ? binding->body.get() : nullptr;
+}
 }  // namespace
 
 Rigidbody::Rigidbody() : serial_(NextCreationSerial()) {}
@@ -126,9 +128,15 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   if (!body || kinematic_) return;
   body->activate();
   switch (mode) {
-    case ForceMode::Force: body->applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: body->applyCentralForce(ToBt(force * mass_)); break;
-    case ForceMode::Impulse: body->applyCentralImpulse(ToBt(force)); break;
+    case ForceMode::Force:
+      body->applyCentralForce(ToBt(force));
+      break;
+    case ForceMode::Acceleration:
+      body->applyCentralForce(ToBt(force * mass_));
+      break;
+    case ForceMode::Impulse:
+      body->applyCentralImpulse(ToBt(force));
+      break;
     case ForceMode::VelocityChange:
       body->setLinearVelocity(body->getLinearVelocity() + ToBt(force) * body->getLinearFactor());
       break;
@@ -140,9 +148,15 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   if (!body || kinematic_) return;
   body->activate();
   switch (mode) {
-    case ForceMode::Force: body->applyTorque(ToBt(torque)); break;
-    case ForceMode::Acceleration: body->applyTorque(ToBt(torque * mass_)); break;
-    case ForceMode::Impulse: body->applyTorqueImpulse(ToBt(torque)); break;
+    case ForceMode::Force:
+      body->applyTorque(ToBt(torque));
+      break;
+    case ForceMode::Acceleration:
+      body->applyTorque(ToBt(torque * mass_));
+      break;
+    case ForceMode::Impulse:
+      body->applyTorqueImpulse(ToBt(torque));
+      break;
     case ForceMode::VelocityChange:
       body->setAngularVelocity(body->getAngularVelocity() + ToBt(torque) * body->getAngularFactor());
       break;
@@ -159,12 +173,16 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::Describe(Fields& f) {
-  f("mass", mass_)("isKinematic", kinematic_)("useGravity", useGravity_)("drag", drag_)("angularDrag", angularDrag_);
+  f("mass", mass_)("isKinematic", kinematic_)("useGravity", useGravity_)("drag", drag_)("angularDrag",
+                                                                                        angularDrag_);
   // One switch per axis reads better in the files than a bit mask.
   static constexpr std::pair<const char*, RigidbodyConstraints> kAxes[] = {
-      {"freezePositionX", RigidbodyConstraints::FreezePositionX}, {"freezePositionY", RigidbodyConstraints::FreezePositionY},
-      {"freezePositionZ", RigidbodyConstraints::FreezePositionZ}, {"freezeRotationX", RigidbodyConstraints::FreezeRotationX},
-      {"freezeRotationY", RigidbodyConstraints::FreezeRotationY}, {"freezeRotationZ", RigidbodyConstraints::FreezeRotationZ}};
+      {"freezePositionX", RigidbodyConstraints::FreezePositionX},
+      {"freezePositionY", RigidbodyConstraints::FreezePositionY},
+      {"freezePositionZ", RigidbodyConstraints::FreezePositionZ},
+      {"freezeRotationX", RigidbodyConstraints::FreezeRotationX},
+      {"freezeRotationY", RigidbodyConstraints::FreezeRotationY},
+      {"freezeRotationZ", RigidbodyConstraints::FreezeRotationZ}};
   uint8_t bits = uint8_t(constraints_);
   for (const auto& [name, flag] : kAxes) {
     bool frozen = HasFlag(constraints_, flag);

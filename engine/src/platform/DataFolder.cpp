@@ -1,5 +1,6 @@
 #include "engine/platform/DataFolder.h"
 
+#include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -15,8 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#include <SDL.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Options.h"
@@ -69,7 +68,8 @@ std::string Detect() {
     return path;
   }
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return WithSlash(xdg) + kFolderName;
-  if (const std::string home = HomeFolder(); !home.empty()) return WithSlash(home) + ".local/share/" + kFolderName;
+  if (const std::string home = HomeFolder(); !home.empty())
+    return WithSlash(home) + ".local/share/" + kFolderName;
   return "";
 }
 
@@ -83,7 +83,7 @@ bool MakeFolders(const std::string& path, std::string& error) {
     prefix = path.substr(0, next == std::string::npos ? path.size() : next);
     at = next == std::string::npos ? path.size() : next;
     if (prefix.empty() || prefix == "/" || prefix.back() == '/') continue;
-    struct stat info{};
+    struct stat info {};
     if (::stat(prefix.c_str(), &info) == 0) {
       if (!S_ISDIR(info.st_mode)) {
         error = "\"" + prefix + "\" is not a folder";
@@ -143,8 +143,9 @@ const std::string& DataFolder::Path() {
   if (state.path.empty()) {
     state.path = WithSlash(Detect());
     if (state.path.empty()) {
-      LogError("data folder: no home folder (HOME is not set and the user has none in the password database); "
-               "pass --data-dir DIR");
+      LogError(
+          "data folder: no home folder (HOME is not set and the user has none in the password database); "
+          "pass --data-dir DIR");
       state.failed = true;
       return state.path;
     }
@@ -178,8 +179,8 @@ bool DataFolder::WriteAtomic(const std::string& path, const std::string& content
   // Same folder as the target, so the rename never crosses file systems; pid and counter keep two
   // writers (two processes, or two files at once) off each other's temporary files.
   static std::atomic<unsigned> counter{0};
-  const std::string temp = (folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                                      "-" + std::to_string(counter++)))
+  const std::string temp = (folder / ("." + target.filename().string() + ".tmp-" +
+                                      std::to_string(::getpid()) + "-" + std::to_string(counter++)))
                                .string();
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
@@ -211,12 +212,13 @@ std::optional<std::string> DataFolder::Read(const std::string& path, size_t maxB
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ELOOP) LogWarning("data folder: \"", path, "\" is a symbolic link; not followed, treated as missing");
+    if (errno == ELOOP)
+      LogWarning("data folder: \"", path, "\" is a symbolic link; not followed, treated as missing");
     else if (errno != ENOENT && errno != ENOTDIR)
       LogWarning("data folder: cannot read \"", path, "\": ", ErrnoText(), "; treated as missing");
     return std::nullopt;
   }
-  struct stat info{};
+  struct stat info {};
   std::optional<std::string> contents;
   if (::fstat(fd, &info) != 0) {
     LogWarning("data folder: cannot read \"", path, "\": ", ErrnoText(), "; treated as missing");
@@ -242,7 +244,8 @@ std::optional<std::string> DataFolder::Read(const std::string& path, size_t maxB
       if (got == 0) break;
       // The file may grow after fstat; the cap holds for what is actually read.
       if (contents->size() + size_t(got) > maxBytes) {
-        LogWarning("data folder: \"", path, "\" grew past the ", maxBytes, " bytes it may have; treated as missing");
+        LogWarning("data folder: \"", path, "\" grew past the ", maxBytes,
+                   " bytes it may have; treated as missing");
         contents.reset();
         break;
       }
@@ -264,10 +267,11 @@ int DataFolder::RemoveStaleTemporaries(const std::string& folder) {
     const std::string name = entry->d_name;
     const long owner = TemporaryOwner(name);
     if (owner == 0 || owner == self) continue;
-    struct stat info{};
-    if (::fstatat(::dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-    const long long age =
-        std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() - (long long)info.st_mtime;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+      continue;
+    const long long age = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() -
+                          (long long)info.st_mtime;
     if (ProcessAlive(owner) && age < kStaleTempSeconds) continue;
     if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) {
       ++removed;
@@ -276,8 +280,8 @@ int DataFolder::RemoveStaleTemporaries(const std::string& folder) {
   }
   ::closedir(dir);
   if (removed > 0)
-    LogInfo("data folder: removed ", removed, " temporary file(s) of interrupted writes (", bytes, " bytes) from \"",
-            folder, "\"");
+    LogInfo("data folder: removed ", removed, " temporary file(s) of interrupted writes (", bytes,
+            " bytes) from \"", folder, "\"");
   return removed;
 }
 

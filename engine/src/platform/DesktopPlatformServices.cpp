@@ -1,7 +1,7 @@
 // The desktop's platform services: what SDL says the system is, links opened by the system.
-#include <cstring>
-
 #include <SDL.h>
+
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -22,6 +22,8 @@ bool DesktopPlatformServices::OpenUrl(const std::string& url) {
   return false;
 }
 
-std::unique_ptr<PlatformServices> Platform::MakeSystemServices() { return std::make_unique<DesktopPlatformServices>(); }
+std::unique_ptr<PlatformServices> Platform::MakeSystemServices() {
+  return std::make_unique<DesktopPlatformServices>();
+}
 
 }  // namespace engine

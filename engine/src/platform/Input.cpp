@@ -36,7 +36,8 @@ const InputSystem::PointerState& Pointer() {
 }
 
 void Push(InputScript::Kind kind, glm::vec2 position, Key key = Key::Space) {
-  if (InputSystem* system = System()) system->Push({.frame = 0, .kind = kind, .position = position, .key = key, .target = {}});
+  if (InputSystem* system = System())
+    system->Push({.frame = 0, .kind = kind, .position = position, .key = key, .target = {}});
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ namespace {
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t c = 0; c < a.size(); ++c)
-    if (std::tolower(static_cast<unsigned char>(a[c])) != std::tolower(static_cast<unsigned char>(b[c]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[c])) != std::tolower(static_cast<unsigned char>(b[c])))
+      return false;
   return true;
 }
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -27,14 +26,19 @@ std::string ParseLine(const std::string& line, glm::vec2& lastPosition, InputScr
 
   if (item.contains("pointer")) {
     const nlohmann::json& action = item["pointer"];
-    if (action == "down") event.kind = InputScript::Kind::PointerDown;
-    else if (action == "move") event.kind = InputScript::Kind::PointerMove;
-    else if (action == "up") event.kind = InputScript::Kind::PointerUp;
-    else return "\"pointer\" must be \"down\", \"move\" or \"up\"";
+    if (action == "down")
+      event.kind = InputScript::Kind::PointerDown;
+    else if (action == "move")
+      event.kind = InputScript::Kind::PointerMove;
+    else if (action == "up")
+      event.kind = InputScript::Kind::PointerUp;
+    else
+      return "\"pointer\" must be \"down\", \"move\" or \"up\"";
     const bool hasX = item.contains("x"), hasY = item.contains("y");
     if (hasX != hasY || (hasX && (!item["x"].is_number() || !item["y"].is_number())))
       return "\"x\" and \"y\" must be numbers, given together";
-    if (!hasX && event.kind == InputScript::Kind::PointerDown) return "a pointer \"down\" needs \"x\" and \"y\"";
+    if (!hasX && event.kind == InputScript::Kind::PointerDown)
+      return "a pointer \"down\" needs \"x\" and \"y\"";
     if (hasX) lastPosition = {item["x"].get<float>(), item["y"].get<float>()};
     event.position = lastPosition;
     return "";
@@ -45,13 +49,17 @@ std::string ParseLine(const std::string& line, glm::vec2& lastPosition, InputScr
     if (!key) return "unknown key \"" + item["key"].get<std::string>() + "\"";
     event.key = *key;
     const nlohmann::json action = item.value("action", nlohmann::json());
-    if (action == "down") event.kind = InputScript::Kind::KeyDown;
-    else if (action == "up") event.kind = InputScript::Kind::KeyUp;
-    else return "\"action\" must be \"down\" or \"up\"";
+    if (action == "down")
+      event.kind = InputScript::Kind::KeyDown;
+    else if (action == "up")
+      event.kind = InputScript::Kind::KeyUp;
+    else
+      return "\"action\" must be \"down\" or \"up\"";
     return "";
   }
   if (item.contains("tap")) {
-    if (!item["tap"].is_string() || item["tap"].get<std::string>().empty()) return "\"tap\" must name an object";
+    if (!item["tap"].is_string() || item["tap"].get<std::string>().empty())
+      return "\"tap\" must name an object";
     event.kind = InputScript::Kind::Tap;
     event.target = item["tap"].get<std::string>();
     return "";
@@ -122,12 +130,24 @@ void InputScript::FeedUpTo(int64_t frame) {
   for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
     const Event& event = events_[next_];
     switch (event.kind) {
-      case Kind::PointerDown: Input::PushPointerDown(event.position); break;
-      case Kind::PointerMove: Input::PushPointerMove(event.position); break;
-      case Kind::PointerUp: Input::PushPointerUp(event.position); break;
-      case Kind::KeyDown: Input::PushKeyDown(event.key); break;
-      case Kind::KeyUp: Input::PushKeyUp(event.key); break;
-      case Kind::Tap: Tap(event); break;
+      case Kind::PointerDown:
+        Input::PushPointerDown(event.position);
+        break;
+      case Kind::PointerMove:
+        Input::PushPointerMove(event.position);
+        break;
+      case Kind::PointerUp:
+        Input::PushPointerUp(event.position);
+        break;
+      case Kind::KeyDown:
+        Input::PushKeyDown(event.key);
+        break;
+      case Kind::KeyUp:
+        Input::PushKeyUp(event.key);
+        break;
+      case Kind::Tap:
+        Tap(event);
+        break;
       case Kind::TapRelease:
         if (tapPressed_) Input::PushPointerUp(tapPosition_);
         tapPressed_ = false;

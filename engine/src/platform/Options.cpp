@@ -13,7 +13,8 @@ std::map<std::string, std::string>& Values() {
 }
 }  // namespace
 
-std::vector<std::string> Options::Parse(int argc, const char* const* argv, const std::vector<std::string>& flags) {
+std::vector<std::string> Options::Parse(int argc, const char* const* argv,
+                                        const std::vector<std::string>& flags) {
   std::vector<std::string> unknown;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

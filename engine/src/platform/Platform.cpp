@@ -61,9 +61,12 @@ bool Platform::InitFromOptions() {
   if (Options::Has("headless")) UseRecordingServices();
   if (!Options::Has("platform")) return true;
   const std::string name = Lower(Options::Get("platform"));
-  if (name == "android") OverrideKind(PlatformKind::Android);
-  else if (name == "ios") OverrideKind(PlatformKind::Ios);
-  else if (name == "desktop") OverrideKind(PlatformKind::Desktop);
+  if (name == "android")
+    OverrideKind(PlatformKind::Android);
+  else if (name == "ios")
+    OverrideKind(PlatformKind::Ios);
+  else if (name == "desktop")
+    OverrideKind(PlatformKind::Desktop);
   else {
     LogError("platform: --platform \"", Options::Get("platform"), "\" is not android, ios or desktop");
     return false;
@@ -76,12 +79,14 @@ std::string Platform::ApplicationId() { return THRUSTERCUP_APP_ID; }
 bool Platform::IsAllowedUrl(const std::string& url) {
   // Whitespace and control characters have no business in a link and are how argument and header
   // injections start; refuse them outright.
-  if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) return false;
+  if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
+    return false;
   const auto colon = url.find(':');
   if (colon == std::string::npos || colon == 0) return false;
   const std::string scheme = Lower(url.substr(0, colon));
   const std::string rest = url.substr(colon + 1);
-  if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.rfind("//", 0) == 0 && rest[2] != '/';
+  if (scheme == "http" || scheme == "https")
+    return rest.size() > 2 && rest.rfind("//", 0) == 0 && rest[2] != '/';
   if (scheme == "market") return !rest.empty();
   return false;
 }
@@ -95,7 +100,9 @@ bool Platform::OpenUrl(const std::string& url) {
   return services().OpenUrl(url);
 }
 
-void Platform::SetServices(std::unique_ptr<PlatformServices> services) { State().services = std::move(services); }
+void Platform::SetServices(std::unique_ptr<PlatformServices> services) {
+  State().services = std::move(services);
+}
 
 void Platform::UseRecordingServices() { SetServices(std::make_unique<RecordingPlatformServices>()); }
 

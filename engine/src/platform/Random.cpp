@@ -23,7 +23,8 @@ void Random::InitFromOptions() {
     chosen = uint64_t(given);
   } else {
     if (Options::Has("seed"))
-      LogWarning("random: --seed \"", Options::Get("seed"), "\" is not a number >= 0; seeding from the clock");
+      LogWarning("random: --seed \"", Options::Get("seed"),
+                 "\" is not a number >= 0; seeding from the clock");
     // The clock only picks the seed; everything after it is reproducible with --seed.
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     RandomStream mixer(uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));

@@ -2,9 +2,8 @@
 
 #include <limits>
 #include <map>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -37,13 +36,17 @@ std::map<std::string, int> Parse(const std::string& file, const std::string& tex
   int skipped = 0;
   for (auto it = document.begin(); it != document.end(); ++it) {
     const nlohmann::json& value = it.value();
-    const bool fits = value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
+    const bool fits = value.is_number_integer() &&
+                      value.get<long long>() >= std::numeric_limits<int>::min() &&
                       value.get<long long>() <= std::numeric_limits<int>::max();
-    if (fits) values[it.key()] = int(value.get<long long>());
-    else ++skipped;
+    if (fits)
+      values[it.key()] = int(value.get<long long>());
+    else
+      ++skipped;
   }
   if (skipped > 0)
-    LogWarning("settings: \"", file, "\" has ", skipped, " value(s) that are not integers; they read as defaults");
+    LogWarning("settings: \"", file, "\" has ", skipped,
+               " value(s) that are not integers; they read as defaults");
   return values;
 }
 

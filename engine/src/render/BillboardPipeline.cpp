@@ -79,10 +79,12 @@ void BillboardPipeline::EnsureIndices(size_t quads) {
     const uint32_t v = q * 4;
     indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
   }
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
 }
 
-void BillboardPipeline::Draw(const std::vector<Billboard>& billboards, BillboardBlend blend, const RenderView& view) {
+void BillboardPipeline::Draw(const std::vector<Billboard>& billboards, BillboardBlend blend,
+                             const RenderView& view) {
   if (billboards.empty() || !program_.ok()) return;
   vertices_.clear();
   vertices_.reserve(billboards.size() * 4);
@@ -98,7 +100,8 @@ void BillboardPipeline::Draw(const std::vector<Billboard>& billboards, Billboard
   glBindVertexArray(vao_);
   EnsureIndices(billboards.size());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
   if (blend == BillboardBlend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   glDrawElements(GL_TRIANGLES, GLsizei(billboards.size() * 6), GL_UNSIGNED_INT, nullptr);

@@ -3,11 +3,10 @@
 
 #include <vector>
 
-#include "engine/render/Gl.h"
-
-#include "engine/render/ShaderProgram.h"
 #include "engine/render/Billboards.h"
+#include "engine/render/Gl.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace engine {
 

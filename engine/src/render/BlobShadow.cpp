@@ -1,7 +1,7 @@
 #include "engine/render/BlobShadow.h"
-#include "engine/core/FieldCodecs.h"
 
 #include "ActiveList.h"
+#include "engine/core/FieldCodecs.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/render/Camera.h"
-#include "engine/core/FieldCodecs.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "ActiveList.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 
@@ -52,11 +52,13 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   const glm::vec4 clip = projectionMatrix() * viewPoint;
   const float w = clip.w != 0.0f ? clip.w : 1e-6f;
   const glm::vec2 ndc = glm::vec2(clip) / w;
-  return {(ndc.x * 0.5f + 0.5f) * float(Screen::width()), (0.5f - ndc.y * 0.5f) * float(Screen::height()), viewPoint.z};
+  return {(ndc.x * 0.5f + 0.5f) * float(Screen::width()), (0.5f - ndc.y * 0.5f) * float(Screen::height()),
+          viewPoint.z};
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
-  const glm::vec2 ndc(screen.x / float(Screen::width()) * 2.0f - 1.0f, 1.0f - screen.y / float(Screen::height()) * 2.0f);
+  const glm::vec2 ndc(screen.x / float(Screen::width()) * 2.0f - 1.0f,
+                      1.0f - screen.y / float(Screen::height()) * 2.0f);
   const glm::mat4 inverse = glm::inverse(projectionMatrix() * worldToCameraMatrix());
   glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
   glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);

@@ -10,7 +10,8 @@ namespace engine {
 void Environment::Describe(Fields& f) {
   f("lightDirection", lightDirection)("lightColor", lightColor)("lightIntensity", lightIntensity);
   f("ambientColor", ambientColor)("skyTopColor", skyTopColor)("skyHorizonColor", skyHorizonColor);
-  f("skyGroundColor", skyGroundColor)("fog", fog)("fogColor", fogColor)("fogStart", fogStart)("fogEnd", fogEnd);
+  f("skyGroundColor", skyGroundColor)("fog", fog)("fogColor", fogColor)("fogStart", fogStart)("fogEnd",
+                                                                                              fogEnd);
 }
 
 void Environment::Apply() const {

@@ -1,13 +1,12 @@
 #include "ForwardPipeline.h"
 
-#include "LitLayout.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
 
+#include "LitLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/BlobShadow.h"
@@ -164,8 +163,8 @@ Bounds TransformBounds(const Bounds& local, const glm::mat4& model) {
 
 // The first hit of a downward ray with a mesh's convex solid (its box cut by its clip planes).
 // Returns false on a miss or when the ray starts inside; `t` is in world units along the ray.
-bool ProbeSolid(const glm::vec3& origin, const glm::vec3& direction, const glm::mat4& model, const Mesh& mesh, float& t,
-                glm::vec3& worldNormal) {
+bool ProbeSolid(const glm::vec3& origin, const glm::vec3& direction, const glm::mat4& model, const Mesh& mesh,
+                float& t, glm::vec3& worldNormal) {
   const glm::mat4 inverse = glm::inverse(model);
   const glm::vec3 o = glm::vec3(inverse * glm::vec4(origin, 1.0f));
   const glm::vec3 d = glm::mat3(inverse) * direction;  // not normalised, so t is the same in both spaces
@@ -218,11 +217,14 @@ bool ProbeSolid(const glm::vec3& origin, const glm::vec3& direction, const glm::
 }  // namespace
 
 ForwardPipeline::ForwardPipeline()
-    : lit_("lit", kLitVertex, kLitFragment), sky_("sky", kSkyVertex, kSkyFragment), blob_("blob", kBlobVertex, kBlobFragment) {
+    : lit_("lit", kLitVertex, kLitFragment),
+      sky_("sky", kSkyVertex, kSkyFragment),
+      blob_("blob", kBlobVertex, kBlobFragment) {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string name = renderer ? renderer : "";
   capsule_ = Mesh::Primitive(PrimitiveType::Capsule).get();
-  softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+  softwareRasteriser_ = name.find("llvmpipe") != std::string::npos ||
+                        name.find("softpipe") != std::string::npos ||
                         name.find("SwiftShader") != std::string::npos;
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
@@ -245,18 +247,21 @@ ForwardPipeline::ForwardPipeline()
   glBindBuffer(GL_ARRAY_BUFFER, blobInstances_);
   for (GLuint i = 0; i < 2; ++i) {
     glEnableVertexAttribArray(1 + i);
-    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Blob), reinterpret_cast<void*>(i * sizeof(glm::vec4)));
+    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Blob),
+                          reinterpret_cast<void*>(i * sizeof(glm::vec4)));
     glVertexAttribDivisor(1 + i, 1);
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-const std::shared_ptr<const Mesh>& ForwardPipeline::LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels,
-                                                             float distance) {
+const std::shared_ptr<const Mesh>& ForwardPipeline::LowDetail(const std::shared_ptr<const Mesh>& mesh,
+                                                              float pixels, float distance) {
   if (mesh.get() == capsule_) {
-    if (distance > kCapsuleLowDistance) pixels = std::min(pixels, kLowDetailPixels - 1.0f);
-    else if (distance > kCapsuleMidDistance) pixels = std::min(pixels, kMidDetailPixels - 1.0f);
+    if (distance > kCapsuleLowDistance)
+      pixels = std::min(pixels, kLowDetailPixels - 1.0f);
+    else if (distance > kCapsuleMidDistance)
+      pixels = std::min(pixels, kMidDetailPixels - 1.0f);
   }
   if (pixels >= kMidDetailPixels) return mesh;
   auto found = lowDetail_.find(mesh.get());
@@ -288,8 +293,8 @@ ForwardPipeline::GpuMesh& ForwardPipeline::Upload(const std::shared_ptr<const Me
   glGenBuffers(1, &gpu.indices);
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices().size() * sizeof(Mesh::Vertex)), mesh->vertices().data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices().size() * sizeof(Mesh::Vertex)),
+               mesh->vertices().data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(kPosition);
   glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
                         reinterpret_cast<void*>(offsetof(Mesh::Vertex, position)));
@@ -297,8 +302,8 @@ ForwardPipeline::GpuMesh& ForwardPipeline::Upload(const std::shared_ptr<const Me
   glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
                         reinterpret_cast<void*>(offsetof(Mesh::Vertex, normal)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(uint32_t)), mesh->indices().data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(uint32_t)),
+               mesh->indices().data(), GL_STATIC_DRAW);
   for (GLuint i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(kModel + i);
     glVertexAttribDivisor(kModel + i, 1);
@@ -339,8 +344,8 @@ void ForwardPipeline::EndScene(const ViewSize& frame) {
   scaled_.bound = false;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(scaled_.frameFramebuffer));
-  glBlitFramebuffer(0, 0, scaled_.size.width, scaled_.size.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                    softwareRasteriser_ ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(0, 0, scaled_.size.width, scaled_.size.height, 0, 0, frame.width, frame.height,
+                    GL_COLOR_BUFFER_BIT, softwareRasteriser_ ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(scaled_.frameFramebuffer));
   ResetStateForPasses(frame);
 }
@@ -407,7 +412,8 @@ void ForwardPipeline::SetUpView(const Camera& camera, const ViewSize& size, Rend
   view.cameraPosition = camera.transform().position();
 }
 
-void ForwardPipeline::GatherBatches(const RenderSettings& settings, const RenderView& view, RenderStats& stats) {
+void ForwardPipeline::GatherBatches(const RenderSettings& settings, const RenderView& view,
+                                    RenderStats& stats) {
   for (auto& [id, batch] : batches_) {
     batch.opaque.clear();
     batch.opaqueDistance.clear();
@@ -465,7 +471,8 @@ void ForwardPipeline::Gather(const MeshRenderer& renderer, const Culling& cullin
   const float distance = glm::distance(bounds.center(), culling.eye);
   // A mesh wholly past the fog's end would be drawn in the fog's colour, which is what the sky
   // shows at the horizon it stands on.
-  const float farEnd = radius < kSceneryRadius ? std::min(culling.fogEnd, culling.sceneryDistance) : culling.fogEnd;
+  const float farEnd =
+      radius < kSceneryRadius ? std::min(culling.fogEnd, culling.sceneryDistance) : culling.fogEnd;
   if (distance - radius > farEnd || !SphereVisible(culling.planes, bounds.center(), radius)) {
     ++stats.culledRenderers;
     return;
@@ -490,10 +497,11 @@ void ForwardPipeline::BuildRanges() {
   // Near to far inside each batch: the depth test then spares the rasteriser the hidden pixels.
   for (auto& [id, batch] : batches_)
     if (!batch.opaque.empty()) {
-      opaqueRanges_.push_back({batch.gpu->vao, batch.gpu->indexCount, frameInstances_.size(), batch.opaque.size(), 0.0f,
-                               false});
+      opaqueRanges_.push_back(
+          {batch.gpu->vao, batch.gpu->indexCount, frameInstances_.size(), batch.opaque.size(), 0.0f, false});
       drawOrder_.clear();
-      for (size_t i = 0; i < batch.opaque.size(); ++i) drawOrder_.emplace_back(batch.opaqueDistance[i], uint32_t(i));
+      for (size_t i = 0; i < batch.opaque.size(); ++i)
+        drawOrder_.emplace_back(batch.opaqueDistance[i], uint32_t(i));
       std::sort(drawOrder_.begin(), drawOrder_.end());
       for (const auto& [distance, index] : drawOrder_) frameInstances_.push_back(batch.opaque[index]);
       opaqueRanges_.back().nearest = drawOrder_.front().first;
@@ -519,8 +527,8 @@ void ForwardPipeline::BuildRanges() {
                GL_STREAM_DRAW);
 }
 
-void ForwardPipeline::DrawOpaque(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye,
-                                 RenderStats& stats) {
+void ForwardPipeline::DrawOpaque(const RenderSettings& settings, const glm::mat4& viewProjection,
+                                 const glm::vec3& eye, RenderStats& stats) {
   SetLitUniforms(settings, viewProjection, eye);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -560,7 +568,8 @@ void ForwardPipeline::PurgeUnusedMeshes() {
   }
 }
 
-void ForwardPipeline::DrawSky(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye) {
+void ForwardPipeline::DrawSky(const RenderSettings& settings, const glm::mat4& viewProjection,
+                              const glm::vec3& eye) {
   // At the far plane, where the depth buffer still holds its cleared value.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -581,10 +590,12 @@ void ForwardPipeline::DrawSky(const RenderSettings& settings, const glm::mat4& v
   glEnable(GL_CULL_FACE);
 }
 
-void ForwardPipeline::SetLitUniforms(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye) {
+void ForwardPipeline::SetLitUniforms(const RenderSettings& settings, const glm::mat4& viewProjection,
+                                     const glm::vec3& eye) {
   lit_.Use();
   glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-  const glm::vec3 light = glm::length(settings.lightDirection) > 0 ? glm::normalize(settings.lightDirection) : glm::vec3(0, -1, 0);
+  const glm::vec3 light = glm::length(settings.lightDirection) > 0 ? glm::normalize(settings.lightDirection)
+                                                                   : glm::vec3(0, -1, 0);
   glUniform3fv(lit_.Uniform("uLightDirection"), 1, &light[0]);
   const glm::vec3 lightColor = settings.lightColor * settings.lightIntensity;
   glUniform3fv(lit_.Uniform("uLightColor"), 1, &lightColor[0]);
@@ -627,11 +638,13 @@ void ForwardPipeline::CollectBlobs(const RenderSettings& settings, const glm::ve
   if (parts.size() > limit) {
     // The shadows nearest the camera are the ones a player reads (the own racer's above all).
     std::stable_sort(parts.begin(), parts.end(), [&](const auto& a, const auto& b) {
-      return glm::distance(a.first->transform().position(), eye) < glm::distance(b.first->transform().position(), eye);
+      return glm::distance(a.first->transform().position(), eye) <
+             glm::distance(b.first->transform().position(), eye);
     });
     parts.resize(limit);
   }
-  for (const auto& [caster, renderers] : parts) AddBlob(settings, eye, *caster, CasterBounds(*caster, renderers));
+  for (const auto& [caster, renderers] : parts)
+    AddBlob(settings, eye, *caster, CasterBounds(*caster, renderers));
 }
 
 Bounds ForwardPipeline::CasterBounds(const BlobShadow& caster, const std::vector<MeshRenderer*>& parts) {
@@ -640,8 +653,10 @@ Bounds ForwardPipeline::CasterBounds(const BlobShadow& caster, const std::vector
   for (const MeshRenderer* part : parts) {
     if (!part->isActiveAndEnabled() || !part->mesh()) continue;
     const Bounds b = part->worldBounds();
-    if (!any) bounds = b;
-    else bounds.Encapsulate(b);
+    if (!any)
+      bounds = b;
+    else
+      bounds.Encapsulate(b);
     any = true;
   }
   if (any) return bounds;
@@ -652,9 +667,11 @@ Bounds ForwardPipeline::CasterBounds(const BlobShadow& caster, const std::vector
 bool ForwardPipeline::ProbeGround(const glm::vec3& origin, float& depth, glm::vec3& normal) const {
   const glm::vec3 down(0, -1, 0);
   depth = 1e30f;
-  const auto probe = [&](const MeshRenderer* renderer, const Mesh& mesh, const glm::mat4& model, const Bounds& gb) {
+  const auto probe = [&](const MeshRenderer* renderer, const Mesh& mesh, const glm::mat4& model,
+                         const Bounds& gb) {
     if (casterParts_.count(renderer)) return;
-    if (origin.x < gb.min.x || origin.x > gb.max.x || origin.z < gb.min.z || origin.z > gb.max.z || gb.min.y > origin.y)
+    if (origin.x < gb.min.x || origin.x > gb.max.x || origin.z < gb.min.z || origin.z > gb.max.z ||
+        gb.min.y > origin.y)
       return;
     float t;
     glm::vec3 hitNormal;
@@ -664,7 +681,8 @@ bool ForwardPipeline::ProbeGround(const glm::vec3& origin, float& depth, glm::ve
     }
   };
   for (const Placed& ground : placed_) probe(ground.renderer, *ground.mesh, ground.model, ground.bounds);
-  for (const StaticScenery::Piece& piece : scenery_.pieces()) probe(piece.renderer, *piece.mesh, piece.model, piece.bounds);
+  for (const StaticScenery::Piece& piece : scenery_.pieces())
+    probe(piece.renderer, *piece.mesh, piece.model, piece.bounds);
   return depth < 1e30f;
 }
 
@@ -680,7 +698,8 @@ void ForwardPipeline::AddBlob(const RenderSettings& settings, const glm::vec3& e
   if (fade <= 0) return;
   float alpha = caster.opacity * fade;
   const float fogSpan = std::max(settings.fogEnd - settings.fogStart, 1e-3f);
-  if (settings.fog) alpha *= 1.0f - std::clamp((glm::distance(hit, eye) - settings.fogStart) / fogSpan, 0.0f, 1.0f);
+  if (settings.fog)
+    alpha *= 1.0f - std::clamp((glm::distance(hit, eye) - settings.fogStart) / fogSpan, 0.0f, 1.0f);
   float radius = caster.radius > 0 ? caster.radius : 0.55f * std::max(bounds.size().x, bounds.size().z);
   radius = std::max(radius, 0.05f) * (1.0f + 0.35f * (1.0f - fade));
   blobs_.push_back({glm::vec4(hit, radius), glm::vec4(normal, alpha)});

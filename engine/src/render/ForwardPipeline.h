@@ -1,23 +1,22 @@
 // The GL side of a frame: sky, instanced lit meshes, blob shadows and the overlay rectangles.
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "engine/render/Gl.h"
-#include <glm/glm.hpp>
-
-#include "engine/render/ShaderProgram.h"
+#include "StaticScenery.h"
 #include "engine/core/Overlay.h"
+#include "engine/render/Gl.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderPasses.h"
 #include "engine/render/RenderSystem.h"
-#include "StaticScenery.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace engine {
 
@@ -77,14 +76,15 @@ class ForwardPipeline {
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   /// The mesh to draw for `mesh` when its bounding sphere is `pixels` in radius on screen and
   /// `distance` world units from the camera.
-  const std::shared_ptr<const Mesh>& LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels, float distance);
+  const std::shared_ptr<const Mesh>& LowDetail(const std::shared_ptr<const Mesh>& mesh, float pixels,
+                                               float distance);
   struct Range {
     GLuint vao;
     GLsizei indexCount;
     size_t start;  // first instance in the frame's instance buffer
     size_t count;
-    float nearest;       // distance of the batch's nearest instance, opaque batches only
-    bool vertexColors;   // merged scenery: the colour comes with each vertex
+    float nearest;      // distance of the batch's nearest instance, opaque batches only
+    bool vertexColors;  // merged scenery: the colour comes with each vertex
   };
 
   static void SetUpView(const Camera& camera, const ViewSize& size, RenderView& view);
@@ -118,7 +118,8 @@ class ForwardPipeline {
   /// The nearest drawn mesh straight below `origin` (the casters' own parts skipped): its depth
   /// under `origin` and its surface normal.
   bool ProbeGround(const glm::vec3& origin, float& depth, glm::vec3& normal) const;
-  void AddBlob(const RenderSettings& settings, const glm::vec3& eye, const BlobShadow& caster, const Bounds& bounds);
+  void AddBlob(const RenderSettings& settings, const glm::vec3& eye, const BlobShadow& caster,
+               const Bounds& bounds);
   void DrawBlobs(const glm::mat4& viewProjection);
   void SetLitUniforms(const RenderSettings& settings, const glm::mat4& viewProjection, const glm::vec3& eye);
 

@@ -10,8 +10,16 @@ namespace {
 // triangles: a smaller 3D view, a share of the exhaust, shadows under the racers nearest
 // the camera only, small props dropped once they are a few pixels across, round meshes coarser.
 const std::array<TierSettings, 3> kTiers = {{
-    {.renderScale = 0.5f, .particleShare = 0.15f, .maxBlobShadows = 1, .sceneryDistance = 80.0f, .roundDetail = 0.3f},
-    {.renderScale = 0.75f, .particleShare = 0.4f, .maxBlobShadows = 3, .sceneryDistance = 140.0f, .roundDetail = 0.5f},
+    {.renderScale = 0.5f,
+     .particleShare = 0.15f,
+     .maxBlobShadows = 1,
+     .sceneryDistance = 80.0f,
+     .roundDetail = 0.3f},
+    {.renderScale = 0.75f,
+     .particleShare = 0.4f,
+     .maxBlobShadows = 3,
+     .sceneryDistance = 140.0f,
+     .roundDetail = 0.5f},
     {},
 }};
 
@@ -21,9 +29,12 @@ GraphicsTier current = GraphicsTier::High;
 
 const char* TierName(GraphicsTier tier) {
   switch (tier) {
-    case GraphicsTier::Low: return "low";
-    case GraphicsTier::Medium: return "medium";
-    case GraphicsTier::High: return "high";
+    case GraphicsTier::Low:
+      return "low";
+    case GraphicsTier::Medium:
+      return "medium";
+    case GraphicsTier::High:
+      return "high";
   }
   return "high";
 }
@@ -38,6 +49,5 @@ const TierSettings& SettingsOf(GraphicsTier tier) { return kTiers[size_t(tier)];
 
 GraphicsTier GraphicsTiers::Current() { return current; }
 void GraphicsTiers::Set(GraphicsTier tier) { current = tier; }
-
 
 }  // namespace engine

@@ -44,11 +44,15 @@ struct MeshBuilder {
       Add({radius * std::sin(a), y, radius * std::cos(a)}, n);
     }
     for (int i = 0; i < segments; ++i) {
-      if (up > 0) Triangle(centre, first + i, first + i + 1);
-      else Triangle(centre, first + i + 1, first + i);
+      if (up > 0)
+        Triangle(centre, first + i, first + i + 1);
+      else
+        Triangle(centre, first + i + 1, first + i);
     }
   }
-  std::shared_ptr<const Mesh> Build() { return std::make_shared<const Mesh>(std::move(vertices), std::move(indices)); }
+  std::shared_ptr<const Mesh> Build() {
+    return std::make_shared<const Mesh>(std::move(vertices), std::move(indices));
+  }
 };
 
 // Rings of a surface of revolution around y: profile points (radius, y) from top to bottom with
@@ -56,14 +60,16 @@ struct MeshBuilder {
 // sin(pi) is not quite 0 in floats.
 bool AtPole(const glm::vec2& profilePoint) { return std::abs(profilePoint.x) < 1e-6f; }
 
-void Revolve(MeshBuilder& b, int segments, const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals) {
+void Revolve(MeshBuilder& b, int segments, const std::vector<glm::vec2>& profile,
+             const std::vector<glm::vec2>& normals) {
   const uint32_t first = uint32_t(b.vertices.size());
   const int columns = segments + 1;
   for (size_t r = 0; r < profile.size(); ++r)
     for (int i = 0; i < columns; ++i) {
       const float a = 2 * kPi * float(i) / float(segments);
       const float s = std::sin(a), c = std::cos(a);
-      b.Add({profile[r].x * s, profile[r].y, profile[r].x * c}, glm::normalize(glm::vec3(normals[r].x * s, normals[r].y, normals[r].x * c)));
+      b.Add({profile[r].x * s, profile[r].y, profile[r].x * c},
+            glm::normalize(glm::vec3(normals[r].x * s, normals[r].y, normals[r].x * c)));
     }
   for (size_t r = 0; r + 1 < profile.size(); ++r)
     for (int i = 0; i < segments; ++i) {

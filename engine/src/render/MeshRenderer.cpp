@@ -1,7 +1,7 @@
 #include "engine/render/MeshRenderer.h"
+
 #include "engine/core/Assets.h"
 #include "engine/core/FieldCodecs.h"
-
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -22,7 +22,8 @@ uint64_t NextSerial() {
 
 MeshRenderer::MeshRenderer() : serial_(NextSerial()) {}
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other) : Renderer(other), mesh_(other.mesh_), serial_(NextSerial()) {}
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : Renderer(other), mesh_(other.mesh_), serial_(NextSerial()) {}
 
 MeshRenderer::~MeshRenderer() { Unlist(); }
 
@@ -63,7 +64,8 @@ void MeshRenderer::Describe(Fields& f) {
   f("mesh", mesh_);
   // A material of the palette by name, or a colour of this renderer's own.
   const std::shared_ptr<Material>& current = sharedMaterial();
-  std::shared_ptr<Material> palette = current && !Assets::NameOf<Material>(current.get()).empty() ? current : nullptr;
+  std::shared_ptr<Material> palette =
+      current && !Assets::NameOf<Material>(current.get()).empty() ? current : nullptr;
   glm::vec4 color = current && !palette ? current->color() : glm::vec4(1);
   const std::shared_ptr<Material> paletteBefore = palette;
   const glm::vec4 colorBefore = color;

@@ -29,7 +29,8 @@ EglDisplay& TheDisplay() {
     std::vector<EGLDisplay> candidates;
     if (HasClientExtension("EGL_EXT_platform_base")) {
       if (HasClientExtension("EGL_MESA_platform_surfaceless"))
-        candidates.push_back(eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr));
+        candidates.push_back(
+            eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr));
       if (HasClientExtension("EGL_EXT_platform_device") && HasClientExtension("EGL_EXT_device_enumeration")) {
         EGLDeviceEXT devices[4];
         EGLint count = 0;
@@ -92,7 +93,8 @@ struct OffscreenTarget::Impl final : RenderContext {
       std::vector<EGLint> attributes;
     };
     const Attempt attempts[] = {
-        {EGL_OPENGL_API, EGL_OPENGL_BIT,
+        {EGL_OPENGL_API,
+         EGL_OPENGL_BIT,
          {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
           EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE}},
         {EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE}},
@@ -101,8 +103,17 @@ struct OffscreenTarget::Impl final : RenderContext {
       if (!eglBindAPI(attempt.api)) continue;
       EGLConfig config = EGL_NO_CONFIG_KHR;
       if (!configless || !surfaceless) {
-        const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, attempt.renderable,
-                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+        const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                                 EGL_PBUFFER_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 attempt.renderable,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_NONE};
         EGLint count = 0;
         if (!eglChooseConfig(display, wanted, &config, 1, &count) || count == 0) continue;
       }
@@ -191,7 +202,8 @@ std::vector<uint8_t> OffscreenTarget::ReadPixels() const {
   std::vector<uint8_t> pixels(flipped.size());
   const size_t row = size_t(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::copy_n(flipped.begin() + ptrdiff_t(size_t(h - 1 - y) * row), row, pixels.begin() + ptrdiff_t(size_t(y) * row));
+    std::copy_n(flipped.begin() + ptrdiff_t(size_t(h - 1 - y) * row), row,
+                pixels.begin() + ptrdiff_t(size_t(y) * row));
   return pixels;
 }
 

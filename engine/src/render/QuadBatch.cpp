@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/render/Gl.h"
-
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 
@@ -68,11 +67,14 @@ struct QuadBatch::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const auto stride = GLsizei(sizeof(QuadVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
     glBindVertexArray(0);
   }
   ~Impl() {
@@ -113,16 +115,18 @@ void QuadBatch::Abandon() {
   impl_->white.Abandon();
 }
 
-void QuadBatch::Add(const glm::vec2& position, const glm::vec2& size, const glm::vec4& color, const Texture* texture,
-                    const glm::vec2& uvMin, const glm::vec2& uvMax) {
+void QuadBatch::Add(const glm::vec2& position, const glm::vec2& size, const glm::vec4& color,
+                    const Texture* texture, const glm::vec2& uvMin, const glm::vec2& uvMax) {
   const glm::vec2 a = position, b = position + size;
-  const QuadVertex topLeft{{a.x, a.y}, {uvMin.x, uvMin.y}, color}, topRight{{b.x, a.y}, {uvMax.x, uvMin.y}, color},
-      bottomRight{{b.x, b.y}, {uvMax.x, uvMax.y}, color}, bottomLeft{{a.x, b.y}, {uvMin.x, uvMax.y}, color};
+  const QuadVertex topLeft{{a.x, a.y}, {uvMin.x, uvMin.y}, color},
+      topRight{{b.x, a.y}, {uvMax.x, uvMin.y}, color}, bottomRight{{b.x, b.y}, {uvMax.x, uvMax.y}, color},
+      bottomLeft{{a.x, b.y}, {uvMin.x, uvMax.y}, color};
   const QuadVertex corners[] = {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft};
   AddTriangles(corners, 6, (texture ? *texture : impl_->white).glName(), QuadSampling::Rgba);
 }
 
-void QuadBatch::AddTriangles(const QuadVertex* vertices, size_t count, unsigned glTexture, QuadSampling sampling) {
+void QuadBatch::AddTriangles(const QuadVertex* vertices, size_t count, unsigned glTexture,
+                             QuadSampling sampling) {
   if (count == 0) return;
   impl_->BeginRun(glTexture, sampling);
   impl_->vertices.insert(impl_->vertices.end(), vertices, vertices + count);

@@ -19,8 +19,9 @@ namespace engine {
 namespace {
 
 const std::pair<const char*, PrimitiveType> kPrimitives[] = {
-    {"Box", PrimitiveType::Box},         {"Cylinder", PrimitiveType::Cylinder}, {"Cone", PrimitiveType::Cone},
-    {"Sphere", PrimitiveType::Sphere},   {"Capsule", PrimitiveType::Capsule},   {"Wedge", PrimitiveType::Wedge}};
+    {"Box", PrimitiveType::Box},         {"Cylinder", PrimitiveType::Cylinder},
+    {"Cone", PrimitiveType::Cone},       {"Sphere", PrimitiveType::Sphere},
+    {"Capsule", PrimitiveType::Capsule}, {"Wedge", PrimitiveType::Wedge}};
 
 // The palette of the content root in use, read once per root.
 const std::map<std::string, glm::vec4>& Palette() {

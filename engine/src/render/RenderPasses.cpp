@@ -27,7 +27,8 @@ Registry& TheRegistry() {
 int RenderPasses::Add(int order, std::function<void(const ViewSize&)> draw) {
   auto& passes = TheRegistry().passes;
   const int id = TheRegistry().nextId++;
-  auto at = std::upper_bound(passes.begin(), passes.end(), order, [](int o, const Pass& p) { return o < p.order; });
+  auto at =
+      std::upper_bound(passes.begin(), passes.end(), order, [](int o, const Pass& p) { return o < p.order; });
   passes.insert(at, Pass{id, order, std::move(draw)});
   return id;
 }

@@ -1,19 +1,18 @@
 #include "engine/render/RenderSystem.h"
 
-#include "ForwardPipeline.h"
 #include <time.h>
 #include <unistd.h>
-
-#include "engine/render/Gl.h"
 
 #include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "ForwardPipeline.h"
 #include "RenderContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Overlay.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GraphicsTier.h"
 #include "engine/render/RenderPasses.h"
 #include "engine/render/Window.h"
@@ -38,7 +37,8 @@ double SecondsSinceProcessStart() {
   std::istringstream fields(text.substr(close + 2));
   std::string field;
   // Field 22 (start time) counted from field 3 (state), which follows the command name.
-  for (int i = 3; i <= 22 && fields >> field; ++i) {}
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
   const double started = std::stod(field) / double(sysconf(_SC_CLK_TCK));
@@ -51,7 +51,8 @@ void NoteFirstPresent() {
   firstPresentNoted = true;
   glFinish();  // count the frame as shown only once the GPU has drawn it
   firstPresentSeconds = SecondsSinceProcessStart();
-  if (firstPresentSeconds >= 0) LogInfo("render: first frame presented ", firstPresentSeconds, " s after process start");
+  if (firstPresentSeconds >= 0)
+    LogInfo("render: first frame presented ", firstPresentSeconds, " s after process start");
 }
 }  // namespace
 

@@ -3,7 +3,8 @@
 namespace engine {
 
 // A copy shares what the source draws with, but not the right to change it in place.
-Renderer::Renderer(const Renderer& other) : Component(other), material_(other.material_), ownsMaterial_(false) {}
+Renderer::Renderer(const Renderer& other)
+    : Component(other), material_(other.material_), ownsMaterial_(false) {}
 
 Material& Renderer::material() {
   if (!ownsMaterial_) {

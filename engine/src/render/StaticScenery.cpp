@@ -59,7 +59,8 @@ bool StaticScenery::Covers(const MeshRenderer& renderer, bool mergeable) {
     added = true;
   }
   if (added) {
-    record = Record{.serial = renderer.serial(), .version = version, .color = color, .mesh = mesh, .seen = frame_};
+    record =
+        Record{.serial = renderer.serial(), .version = version, .color = color, .mesh = mesh, .seen = frame_};
     return false;
   }
   record.seen = frame_;
@@ -116,7 +117,8 @@ void StaticScenery::EndFrame() {
 }
 
 void StaticScenery::Merge(Record& record, const MeshRenderer& renderer) {
-  record.piece = {&renderer, renderer.mesh(), renderer.transform().localToWorldMatrix(), renderer.worldBounds()};
+  record.piece = {&renderer, renderer.mesh(), renderer.transform().localToWorldMatrix(),
+                  renderer.worldBounds()};
   record.cellKey = CellKey(record.piece.bounds);
   record.merged = true;
   dirty_.push_back(record.cellKey);
@@ -154,8 +156,8 @@ void StaticScenery::RebuildCell(uint64_t key, std::vector<const Record*>& member
     const glm::mat3 normals = NormalMatrix(piece.model);
     const auto base = uint32_t(vertices.size());
     for (const Mesh::Vertex& v : piece.mesh->vertices())
-      vertices.push_back({glm::vec3(piece.model * glm::vec4(v.position, 1.0f)), glm::normalize(normals * v.normal),
-                          member->color});
+      vertices.push_back({glm::vec3(piece.model * glm::vec4(v.position, 1.0f)),
+                          glm::normalize(normals * v.normal), member->color});
     for (uint32_t index : piece.mesh->indices()) indices.push_back(base + index);
     cell.bounds.Encapsulate(piece.bounds);
   }
@@ -169,16 +171,19 @@ void StaticScenery::RebuildCell(uint64_t key, std::vector<const Record*>& member
   }
   glBindVertexArray(cell.vao);
   glBindBuffer(GL_ARRAY_BUFFER, cell.vertices);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(CellVertex)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(CellVertex)), vertices.data(),
+               GL_STATIC_DRAW);
   const auto attribute = [](GLuint location, GLint size, size_t offset) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(CellVertex), reinterpret_cast<void*>(offset));
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(CellVertex),
+                          reinterpret_cast<void*>(offset));
   };
   attribute(kPosition, 3, offsetof(CellVertex, position));
   attribute(kNormal, 3, offsetof(CellVertex, normal));
   attribute(kColor, 4, offsetof(CellVertex, color));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   // The model matrix comes from the frame's instance buffer (one identity instance).
   for (GLuint i = 0; i < 4; ++i) {
     glEnableVertexAttribArray(kModel + i);

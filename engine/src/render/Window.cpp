@@ -76,7 +76,8 @@ namespace {
 // SDL's video with a display to show a window on; false, logged, without one.
 bool StartVideo() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    LogError("window: SDL could not start: ", SDL_GetError(), " (no display? try --headless or --screenshot)");
+    LogError("window: SDL could not start: ", SDL_GetError(),
+             " (no display? try --headless or --screenshot)");
     return false;
   }
   // Without a display SDL falls back to drivers that show nothing; a window nobody can see or close
@@ -99,8 +100,9 @@ bool OpenWindow(WindowContext& view, const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  view.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                 options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  view.window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                       options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (view.window) view.context = SDL_GL_CreateContext(view.window);
   if (!view.window || !view.context) {
     LogError("window: no window with a GL 3.3 core context: ", SDL_GetError());
@@ -113,20 +115,24 @@ bool OpenWindow(WindowContext& view, const WindowOptions& options) {
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   view.UpdateScreen();
   view.Open();
-  LogInfo("window: ", options.width, "x", options.height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  LogInfo("window: ", options.width, "x", options.height, " on ",
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return true;
 }
 
 // One window event into the engine; false when it closes the window.
 bool HandleEvent(const SDL_Event& event, WindowContext& view) {
   if (event.type == SDL_QUIT) return false;
-  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && Application::escapeQuits()) return false;
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.UpdateScreen();
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && Application::escapeQuits())
+    return false;
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    view.UpdateScreen();
   // A window behind others, minimised, or an app sent to the background: the game suspends.
   if (event.type == SDL_WINDOWEVENT &&
       (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED))
     Application::SetFocused(false);
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+    Application::SetFocused(true);
   if (event.type == SDL_APP_WILLENTERBACKGROUND) Application::SetFocused(false);
   if (event.type == SDL_APP_DIDENTERFOREGROUND) Application::SetFocused(true);
   // Touch arrives as SDL's synthesised mouse events, so one feed serves mouse and finger.

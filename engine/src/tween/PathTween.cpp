@@ -16,7 +16,8 @@ PathTween::PathTween(Transform& transform, std::vector<glm::vec3> waypoints, boo
 
 void PathTween::Capture() {
   Transform* transform = transform_.Get();
-  const glm::vec3 start = transform ? (local_ ? transform->localPosition() : transform->position()) : glm::vec3(0);
+  const glm::vec3 start =
+      transform ? (local_ ? transform->localPosition() : transform->position()) : glm::vec3(0);
   points_.clear();
   if (waypoints_.empty() || glm::distance(start, waypoints_.front()) > kSamePoint) points_.push_back(start);
   points_.insert(points_.end(), waypoints_.begin(), waypoints_.end());
@@ -50,13 +51,15 @@ void PathTween::Report(double distance) {
   const double tolerance = 1e-6 * std::max(1.0, distanceAt_.back());
   const int last = int(points_.size()) - 1;
   // Forward: every waypoint up to the distance, in order. Backward (a yoyo loop): every waypoint
-  // down to it. Only yoyo paths report backwards, so an overshooting curve never repeats an index. Either way the callback may kill this tween, which ends the reports.
+  // down to it. Only yoyo paths report backwards, so an overshooting curve never repeats an index. Either way
+  // the callback may kill this tween, which ends the reports.
   while (reached_ < last && distanceAt_[size_t(reached_ + 1)] <= distance + tolerance) {
     ++reached_;
     if (onWaypoint_) onWaypoint_(reached_);
     if (killed) return;
   }
-  while (loopType == LoopType::Yoyo && reached_ > 0 && distanceAt_[size_t(reached_ - 1)] >= distance - tolerance &&
+  while (loopType == LoopType::Yoyo && reached_ > 0 &&
+         distanceAt_[size_t(reached_ - 1)] >= distance - tolerance &&
          distanceAt_[size_t(reached_)] > distance + tolerance) {
     --reached_;
     if (onWaypoint_) onWaypoint_(reached_);

@@ -2,9 +2,8 @@
 #pragma once
 
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "TweenState.h"
 #include "engine/core/Object.h"
@@ -32,9 +31,9 @@ class PathTween final : public TweenState {
   std::vector<glm::vec3> waypoints_;
   bool local_;
   int resolution_ = 10;
-  std::vector<glm::vec3> points_;  // waypoints_ with the start prepended when it differs
+  std::vector<glm::vec3> points_;   // waypoints_ with the start prepended when it differs
   std::vector<double> distanceAt_;  // path length up to each point
-  int reached_ = -1;  // last waypoint reported in this loop
+  int reached_ = -1;                // last waypoint reported in this loop
   std::function<void(int)> onWaypoint_;
 };
 

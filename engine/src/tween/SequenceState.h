@@ -38,8 +38,8 @@ class SequenceState final : public TweenState {
   void SweepBackward(double to);
 
   std::vector<Item> items_;
-  double cursor_ = 0;      // sequence time reached by the last sweep
-  bool fresh_ = true;      // nothing swept in this loop yet, so items at the cursor still run
+  double cursor_ = 0;  // sequence time reached by the last sweep
+  bool fresh_ = true;  // nothing swept in this loop yet, so items at the cursor still run
 };
 
 }  // namespace engine

@@ -39,8 +39,7 @@ Tween TransformTween(Transform& target, float duration, Read read, Write write) 
 
 Tween PositionTween(Transform& target, const glm::vec3& to, float duration, bool local) {
   return TransformTween<glm::vec3>(
-      target, duration,
-      [local](Transform& t) { return local ? t.localPosition() : t.position(); },
+      target, duration, [local](Transform& t) { return local ? t.localPosition() : t.position(); },
       [local, to](Transform& t, const glm::vec3& from, float e) {
         const glm::vec3 value = from + (to - from) * e;
         local ? t.SetLocalPosition(value) : t.SetPosition(value);
@@ -72,8 +71,9 @@ Tween RotationTween(Transform& target, const glm::vec3& to, float duration, Rota
         return Start{rotation, QuatToEuler(rotation)};
       },
       [local, to, end, mode](Transform& t, const Start& from, float e) {
-        const glm::quat value = mode == RotateMode::Shortest ? glm::slerp(from.rotation, end, e)
-                                                             : EulerToQuat(from.euler + (to - from.euler) * e);
+        const glm::quat value = mode == RotateMode::Shortest
+                                    ? glm::slerp(from.rotation, end, e)
+                                    : EulerToQuat(from.euler + (to - from.euler) * e);
         local ? t.SetLocalRotation(value) : t.SetRotation(value);
       });
 }
@@ -83,15 +83,27 @@ Tween RotationTween(Transform& target, const glm::vec3& to, float duration, Rota
 Tween Tweens::Move(Transform& target, const glm::vec3& to, float duration) {
   return PositionTween(target, to, duration, false);
 }
-Tween Tweens::MoveX(Transform& target, float to, float duration) { return AxisTween(target, 0, to, duration, false); }
-Tween Tweens::MoveY(Transform& target, float to, float duration) { return AxisTween(target, 1, to, duration, false); }
-Tween Tweens::MoveZ(Transform& target, float to, float duration) { return AxisTween(target, 2, to, duration, false); }
+Tween Tweens::MoveX(Transform& target, float to, float duration) {
+  return AxisTween(target, 0, to, duration, false);
+}
+Tween Tweens::MoveY(Transform& target, float to, float duration) {
+  return AxisTween(target, 1, to, duration, false);
+}
+Tween Tweens::MoveZ(Transform& target, float to, float duration) {
+  return AxisTween(target, 2, to, duration, false);
+}
 Tween Tweens::LocalMove(Transform& target, const glm::vec3& to, float duration) {
   return PositionTween(target, to, duration, true);
 }
-Tween Tweens::LocalMoveX(Transform& target, float to, float duration) { return AxisTween(target, 0, to, duration, true); }
-Tween Tweens::LocalMoveY(Transform& target, float to, float duration) { return AxisTween(target, 1, to, duration, true); }
-Tween Tweens::LocalMoveZ(Transform& target, float to, float duration) { return AxisTween(target, 2, to, duration, true); }
+Tween Tweens::LocalMoveX(Transform& target, float to, float duration) {
+  return AxisTween(target, 0, to, duration, true);
+}
+Tween Tweens::LocalMoveY(Transform& target, float to, float duration) {
+  return AxisTween(target, 1, to, duration, true);
+}
+Tween Tweens::LocalMoveZ(Transform& target, float to, float duration) {
+  return AxisTween(target, 2, to, duration, true);
+}
 
 Tween Tweens::Rotate(Transform& target, const glm::vec3& to, float duration, RotateMode mode) {
   return RotationTween(target, to, duration, mode, false);
@@ -105,13 +117,16 @@ Tween Tweens::Scale(Transform& target, const glm::vec3& to, float duration) {
       target, duration, [](Transform& t) { return t.localScale(); },
       [to](Transform& t, const glm::vec3& from, float e) { t.SetLocalScale(from + (to - from) * e); });
 }
-Tween Tweens::Scale(Transform& target, float to, float duration) { return Scale(target, glm::vec3(to), duration); }
+Tween Tweens::Scale(Transform& target, float to, float duration) {
+  return Scale(target, glm::vec3(to), duration);
+}
 
-Tween Tweens::Float(TweenOwner owner, std::function<float()> getter, std::function<void(float)> setter, float to,
-                    float duration) {
+Tween Tweens::Float(TweenOwner owner, std::function<float()> getter, std::function<void(float)> setter,
+                    float to, float duration) {
   auto start = std::make_shared<float>(0.0f);
-  auto tween = std::make_unique<PropertyTween>([start, getter] { *start = getter(); },
-                                               [start, setter, to](float e) { setter(*start + (to - *start) * e); });
+  auto tween =
+      std::make_unique<PropertyTween>([start, getter] { *start = getter(); },
+                                      [start, setter, to](float e) { setter(*start + (to - *start) * e); });
   tween->target = owner.id();
   return Start(std::move(tween), duration);
 }
@@ -163,8 +178,9 @@ int Tweens::Kill(const Object& target) {
 int Tweens::Kill(const GameObject& target) {
   const ObjectId object = target.Id();
   const ObjectId transform = target.transform().Id();
-  return System().KillWhere(
-      [object, transform](const TweenState& tween) { return tween.Targets(object) || tween.Targets(transform); });
+  return System().KillWhere([object, transform](const TweenState& tween) {
+    return tween.Targets(object) || tween.Targets(transform);
+  });
 }
 
 int Tweens::KillAll() {

@@ -1,9 +1,9 @@
 #include "engine/ui/Canvas.h"
-#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -22,7 +22,8 @@ void Canvas::Awake() {
 }
 
 float Canvas::ScaleFactor(int windowWidth, int windowHeight) const {
-  if (windowWidth <= 0 || windowHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  if (windowWidth <= 0 || windowHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
+    return 1;
   const float byWidth = std::log2(float(windowWidth) / referenceResolution.x);
   const float byHeight = std::log2(float(windowHeight) / referenceResolution.y);
   if (scaleMode == ScaleMode::Expand) return std::exp2(std::min(byWidth, byHeight));
@@ -49,7 +50,8 @@ bool Canvas::IsRoot() const {
 }
 
 namespace {
-void WalkChildren(const GameObject& object, const UiNode& parent, int windowHeight, std::vector<UiNode>& nodes) {
+void WalkChildren(const GameObject& object, const UiNode& parent, int windowHeight,
+                  std::vector<UiNode>& nodes) {
   for (const Transform* child : object.transform().children()) {
     GameObject& c = child->gameObject();
     if (!c.activeSelf()) continue;
@@ -103,7 +105,8 @@ std::vector<Canvas*> Canvas::RootsOf(const Scene& scene) {
 
 void Canvas::Describe(Fields& f) {
   f("referenceResolution", referenceResolution);
-  f.Enum("scaleMode", scaleMode, {{"Expand", ScaleMode::Expand}, {"MatchWidthOrHeight", ScaleMode::MatchWidthOrHeight}});
+  f.Enum("scaleMode", scaleMode,
+         {{"Expand", ScaleMode::Expand}, {"MatchWidthOrHeight", ScaleMode::MatchWidthOrHeight}});
   f("matchWidthOrHeight", matchWidthOrHeight)("sortingOrder", sortingOrder);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
-#include "engine/core/FieldCodecs.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -20,6 +20,8 @@ bool CanvasGroup::InteractableOf(const GameObject& object) {
   return true;
 }
 
-void CanvasGroup::Describe(Fields& f) { f("alpha", alpha)("interactable", interactable)("blocksRaycasts", blocksRaycasts); }
+void CanvasGroup::Describe(Fields& f) {
+  f("alpha", alpha)("interactable", interactable)("blocksRaycasts", blocksRaycasts);
+}
 
 }  // namespace engine

@@ -23,9 +23,9 @@ namespace {
 // Layout and show/hide helpers count as passive: adding them must not change who gets a press.
 bool IsPassive(const Component& c) {
   return dynamic_cast<const Transform*>(&c) || dynamic_cast<const RectTransform*>(&c) ||
-         dynamic_cast<const Graphic*>(&c) || dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const Canvas*>(&c) ||
-         dynamic_cast<const LayoutGroup*>(&c) || dynamic_cast<const ContentSizeFitter*>(&c) ||
-         dynamic_cast<const UiScreen*>(&c);
+         dynamic_cast<const Graphic*>(&c) || dynamic_cast<const CanvasGroup*>(&c) ||
+         dynamic_cast<const Canvas*>(&c) || dynamic_cast<const LayoutGroup*>(&c) ||
+         dynamic_cast<const ContentSizeFitter*>(&c) || dynamic_cast<const UiScreen*>(&c);
 }
 
 bool IsRaycastTarget(const UiNode& node, const glm::vec2& position) {

@@ -1,10 +1,10 @@
 #include "engine/ui/Font.h"
 
+#include <ft2build.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
 // Where the interface's fonts are on the desktop: whatever fontconfig matches for the family.
-#include "engine/ui/Font.h"
-
 #include <fontconfig/fontconfig.h>
+
+#include "engine/ui/Font.h"
 
 namespace engine {
 
@@ -15,7 +15,8 @@ std::string Font::FindFontFile(const std::string& family) {
   FcResult result = FcResultNoMatch;
   if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) path = reinterpret_cast<char*>(file);
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+      path = reinterpret_cast<char*>(file);
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);

@@ -1,6 +1,6 @@
 #include "engine/ui/Graphic.h"
-#include "engine/core/FieldCodecs.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 

@@ -1,9 +1,9 @@
 #include "engine/ui/Image.h"
-#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMesh.h"
@@ -31,13 +31,15 @@ void BuildSliced(UiMesh& mesh, const Quad& q, const Sprite& sprite, const glm::v
   const float atlas = float(UiAtlas::kSize);
   const float xs[4] = {q.min.x, q.min.x + b.x, q.max.x - b.z, q.max.x};
   const float ys[4] = {q.min.y, q.min.y + b.w, q.max.y - b.y, q.max.y};
-  const float us[4] = {q.uvMin.x, q.uvMin.x + sprite.border.x / atlas, q.uvMax.x - sprite.border.z / atlas, q.uvMax.x};
-  const float vs[4] = {q.uvMin.y, q.uvMin.y + sprite.border.w / atlas, q.uvMax.y - sprite.border.y / atlas, q.uvMax.y};
+  const float us[4] = {q.uvMin.x, q.uvMin.x + sprite.border.x / atlas, q.uvMax.x - sprite.border.z / atlas,
+                       q.uvMax.x};
+  const float vs[4] = {q.uvMin.y, q.uvMin.y + sprite.border.w / atlas, q.uvMax.y - sprite.border.y / atlas,
+                       q.uvMax.y};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
-      mesh.AddQuad({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]},
-                   color);
+      mesh.AddQuad({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
+                   {us[col + 1], vs[row + 1]}, color);
     }
 }
 
@@ -73,10 +75,18 @@ void BuildRadialFill(UiMesh& mesh, const Quad& q, Image::FillOrigin origin, bool
   // [-1, 1]², so the sweep is linear in angle the way a clock hand moves.
   float start = 0;
   switch (origin) {
-    case Image::FillOrigin::Bottom: start = -kPi / 2; break;
-    case Image::FillOrigin::Right: start = 0; break;
-    case Image::FillOrigin::Top: start = kPi / 2; break;
-    case Image::FillOrigin::Left: start = kPi; break;
+    case Image::FillOrigin::Bottom:
+      start = -kPi / 2;
+      break;
+    case Image::FillOrigin::Right:
+      start = 0;
+      break;
+    case Image::FillOrigin::Top:
+      start = kPi / 2;
+      break;
+    case Image::FillOrigin::Left:
+      start = kPi;
+      break;
   }
   const float sweep = amount * 2 * kPi * (clockwise ? -1.0f : 1.0f);
   const float end = start + sweep;
@@ -95,7 +105,8 @@ void BuildRadialFill(UiMesh& mesh, const Quad& q, Image::FillOrigin origin, bool
   const glm::vec2 centre = (q.min + q.max) * 0.5f, half = (q.max - q.min) * 0.5f;
   const auto vertexAt = [&](const glm::vec2& unit) {
     const glm::vec2 t{(unit.x + 1) * 0.5f, (1 - unit.y) * 0.5f};  // 0..1 from the top-left corner
-    return UiVertex{{centre.x + unit.x * half.x, centre.y - unit.y * half.y}, Mix(q.uvMin, q.uvMax, t), color};
+    return UiVertex{
+        {centre.x + unit.x * half.x, centre.y - unit.y * half.y}, Mix(q.uvMin, q.uvMax, t), color};
   };
   const auto onSquare = [](float angle) {
     const glm::vec2 d{std::cos(angle), std::sin(angle)};
@@ -118,7 +129,8 @@ void Image::Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const gl
     q.uvMin = sprite->uvMin;
     q.uvMax = sprite->uvMax;
   }
-  if (preserveAspect && sprite && type != Type::Sliced && sprite->pixelSize.x > 0 && sprite->pixelSize.y > 0) {
+  if (preserveAspect && sprite && type != Type::Sliced && sprite->pixelSize.x > 0 &&
+      sprite->pixelSize.y > 0) {
     const float aspect = float(sprite->pixelSize.x) / float(sprite->pixelSize.y);
     glm::vec2 size = r.size;
     if (size.x / size.y > aspect)
@@ -157,9 +169,14 @@ void Image::Describe(Fields& f) {
   f("sprite", sprite);
   f.Enum("type", type, {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Filled", Type::Filled}});
   f.Enum("fillMethod", fillMethod,
-         {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}});
+         {{"Horizontal", FillMethod::Horizontal},
+          {"Vertical", FillMethod::Vertical},
+          {"Radial360", FillMethod::Radial360}});
   f.Enum("fillOrigin", fillOrigin,
-         {{"Bottom", FillOrigin::Bottom}, {"Right", FillOrigin::Right}, {"Top", FillOrigin::Top}, {"Left", FillOrigin::Left}});
+         {{"Bottom", FillOrigin::Bottom},
+          {"Right", FillOrigin::Right},
+          {"Top", FillOrigin::Top},
+          {"Left", FillOrigin::Left}});
   f("fillClockwise", fillClockwise)("fillAmount", fillAmount)("preserveAspect", preserveAspect);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/ui/RawImage.h"
 
 #include "engine/core/FieldCodecs.h"
-
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMesh.h"

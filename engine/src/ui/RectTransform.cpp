@@ -1,8 +1,8 @@
 #include "engine/ui/RectTransform.h"
-#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -105,7 +105,8 @@ UiFrame RectTransform::FrameOf(const GameObject& object) {
 }
 
 void RectTransform::Describe(Fields& f) {
-  f("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot)("anchoredPosition", anchoredPosition)("sizeDelta", sizeDelta);
+  f("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot)("anchoredPosition", anchoredPosition)(
+      "sizeDelta", sizeDelta);
 }
 
 }  // namespace engine

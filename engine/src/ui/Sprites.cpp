@@ -38,7 +38,8 @@ float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
     const glm::vec2 e = v[j] - v[i], w = p - v[i];
     const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+    if ((v[i].y > p.y) != (v[j].y > p.y) &&
+        p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
       inside = !inside;
   }
   return (inside ? -1.0f : 1.0f) * std::sqrt(d);
@@ -66,10 +67,18 @@ std::vector<Recipe> Recipes() {
   const auto star = StarPoints(mid + glm::vec2(0, 4), 62, 25);
   return {
       {"white", 8, 8, glm::vec4(0), [](glm::vec2) { return -10.0f; }},
-      {"panel", 128, 128, glm::vec4(48), [](glm::vec2 p) { return Box(p, {1, 1}, {127, 127}, 40); }},
-      {"pill", 128, 128, glm::vec4(63), [](glm::vec2 p) { return Box(p, {1, 1}, {127, 127}, 63); }},
+      {"panel", 128, 128, glm::vec4(48),
+       [](glm::vec2 p) {
+         return Box(p, {1, 1}, {127, 127}, 40);
+       }},
+      {"pill", 128, 128, glm::vec4(63),
+       [](glm::vec2 p) {
+         return Box(p, {1, 1}, {127, 127}, 63);
+       }},
       {"panel_outline", 128, 128, glm::vec4(48),
-       [](glm::vec2 p) { return std::abs(Box(p, {1, 1}, {127, 127}, 40) + 5) - 5; }},
+       [](glm::vec2 p) {
+         return std::abs(Box(p, {1, 1}, {127, 127}, 40) + 5) - 5;
+       }},
       {"circle", 128, 128, glm::vec4(0), [mid](glm::vec2 p) { return Circle(p, mid, 63); }},
       {"ring", 128, 128, glm::vec4(0), [mid](glm::vec2 p) { return std::abs(Circle(p, mid, 56)) - 7; }},
       {"star", 128, 128, glm::vec4(0), [star](glm::vec2 p) { return Polygon(p, star) - 1; }},
@@ -83,7 +92,8 @@ std::vector<Recipe> Recipes() {
        }},
       {"cup", 128, 128, glm::vec4(0),
        [](glm::vec2 p) {
-         const float bowl = std::min(Box(p, {30, 10}, {98, 44}, 3), std::max(Circle(p, {64, 40}, 34), 40 - p.y));
+         const float bowl =
+             std::min(Box(p, {30, 10}, {98, 44}, 3), std::max(Circle(p, {64, 40}, 34), 40 - p.y));
          const float leftHandle = std::max(std::abs(Circle(p, {30, 40}, 16)) - 5, p.x - 30);
          const float rightHandle = std::max(std::abs(Circle(p, {98, 40}, 16)) - 5, 98 - p.x);
          const float stem = Box(p, {57, 70}, {71, 98});
@@ -104,11 +114,17 @@ std::vector<Recipe> Recipes() {
          return std::min({finger, palm, thumb, curled1, curled2});
        }},
       {"triangle", 128, 128, glm::vec4(0),
-       [](glm::vec2 p) { return Polygon(p, {{64, 10}, {120, 114}, {8, 114}}) - 1; }},
+       [](glm::vec2 p) {
+         return Polygon(p, {{64, 10}, {120, 114}, {8, 114}}) - 1;
+       }},
       {"play", 128, 128, glm::vec4(0),
-       [](glm::vec2 p) { return Polygon(p, {{34, 16}, {112, 64}, {34, 112}}) - 2; }},
+       [](glm::vec2 p) {
+         return Polygon(p, {{34, 16}, {112, 64}, {34, 112}}) - 2;
+       }},
       {"pause", 128, 128, glm::vec4(0),
-       [](glm::vec2 p) { return std::min(Box(p, {30, 20}, {56, 108}, 7), Box(p, {72, 20}, {98, 108}, 7)); }},
+       [](glm::vec2 p) {
+         return std::min(Box(p, {30, 20}, {56, 108}, 7), Box(p, {72, 20}, {98, 108}, 7));
+       }},
       {"retry", 128, 128, glm::vec4(0),
        [mid](glm::vec2 p) {
          // Three quarters of a ring, open at the top right, with an arrowhead closing it clockwise.

@@ -1,9 +1,9 @@
 #include "engine/ui/Text.h"
-#include "engine/core/FieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"
@@ -44,7 +44,8 @@ std::vector<Line> BreakLines(Font& font, const std::u32string& s, int pixelSize,
     }
     width += Advance(font, c, pixelSize);
     if (c == U' ') lastSpace = i;
-    if (maxWidth > 0 && width > maxWidth && c != U' ' && lastSpace != std::u32string::npos && lastSpace >= line.begin) {
+    if (maxWidth > 0 && width > maxWidth && c != U' ' && lastSpace != std::u32string::npos &&
+        lastSpace >= line.begin) {
       line.end = lastSpace;
       line.width = widthOf(line.begin, line.end);
       lines.push_back(line);
@@ -140,7 +141,8 @@ void Text::Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const glm
       for (size_t i = line.begin; i < line.end; ++i) {
         const Glyph& g = font.GetGlyph(s[i], pixelSize);
         if (g.inAtlas) {
-          const glm::vec2 min = glm::vec2{pen + float(g.bearing.x) * k.x, y - float(g.bearing.y) * k.y} + shift;
+          const glm::vec2 min =
+              glm::vec2{pen + float(g.bearing.x) * k.x, y - float(g.bearing.y) * k.y} + shift;
           mesh.AddQuad(min, min + glm::vec2(g.size) * k, g.uvMin, g.uvMax, passColor);
         }
         pen += g.advance * k.x;
@@ -154,10 +156,15 @@ void Text::Describe(Fields& f) {
   Graphic::Describe(f);
   f("text", text)("fontSize", fontSize)("bold", bold);
   f.Enum("alignment", alignment,
-         {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
-          {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},
-          {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
-          {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight}});
+         {{"UpperLeft", TextAnchor::UpperLeft},
+          {"UpperCenter", TextAnchor::UpperCenter},
+          {"UpperRight", TextAnchor::UpperRight},
+          {"MiddleLeft", TextAnchor::MiddleLeft},
+          {"MiddleCenter", TextAnchor::MiddleCenter},
+          {"MiddleRight", TextAnchor::MiddleRight},
+          {"LowerLeft", TextAnchor::LowerLeft},
+          {"LowerCenter", TextAnchor::LowerCenter},
+          {"LowerRight", TextAnchor::LowerRight}});
   f("wrap", wrap)("lineSpacing", lineSpacing)("shadowColor", shadowColor)("shadowOffset", shadowOffset);
 }
 

@@ -38,7 +38,8 @@ std::optional<glm::ivec2> UiAtlas::Allocate(int width, int height) {
 
 void UiAtlas::Write(const glm::ivec2& at, int width, int height, const uint8_t* pixels, int stride) {
   for (int y = 0; y < height; ++y)
-    std::memcpy(&pixels_[size_t(at.y + y) * kSize + size_t(at.x)], pixels + size_t(y) * size_t(stride), size_t(width));
+    std::memcpy(&pixels_[size_t(at.y + y) * kSize + size_t(at.x)], pixels + size_t(y) * size_t(stride),
+                size_t(width));
   dirtyFirst_ = std::min(dirtyFirst_, at.y);
   dirtyLast_ = std::max(dirtyLast_, at.y + height);
   ++revision_;

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-void UiMesh::AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin, const glm::vec2& uvMax,
-                     const glm::vec4& color) {
+void UiMesh::AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
+                     const glm::vec2& uvMax, const glm::vec4& color) {
   const UiVertex tl{min, uvMin, color};
   const UiVertex tr{{max.x, min.y}, {uvMax.x, uvMin.y}, color};
   const UiVertex bl{{min.x, max.y}, {uvMin.x, uvMax.y}, color};

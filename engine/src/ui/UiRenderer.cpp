@@ -1,11 +1,10 @@
 #include "ui/UiRenderer.h"
 
-#include "engine/render/Gl.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Gl.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiAtlas.h"
@@ -85,7 +84,8 @@ void UiRenderer::UploadAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (!atlasUploaded_) {
     atlas.TakeDirtyRows();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.pixels());
     atlasUploaded_ = true;
     return;
   }

@@ -49,7 +49,7 @@ class UiRenderer final : public EngineService {
   int pass_ = 0;
   UiMesh mesh_;
   std::unique_ptr<QuadBatch> quads_;
-  uint32_t texture_ = 0;  // the atlas
+  uint32_t texture_ = 0;                   // the atlas
   std::map<uint64_t, Uploaded> uploaded_;  // by UiTexture::serial
   uint64_t frame_ = 0;
   unsigned contextSerial_ = 0;  // RenderPasses::ContextSerial when quads_ and the textures were made

@@ -22,11 +22,12 @@ UiScreen& ScreenOf(GameObject& object) {
 
 Tween FadeTo(CanvasGroup& group, float alpha, float seconds, bool realTime) {
   Ref<CanvasGroup> ref(group);
-  return Tweens::Float(group, [ref] { return ref ? ref->alpha : 0.0f; },
-                       [ref](float a) {
-                         if (ref) ref->alpha = a;
-                       },
-                       alpha, seconds)
+  return Tweens::Float(
+             group, [ref] { return ref ? ref->alpha : 0.0f; },
+             [ref](float a) {
+               if (ref) ref->alpha = a;
+             },
+             alpha, seconds)
       .SetEase(Ease::Linear)
       .SetRealTime(realTime);
 }

@@ -1,9 +1,8 @@
 // One analytics report as the native events library receives it, with its fields in sending order.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace sdk {
 

@@ -51,7 +51,8 @@ struct RemoteConfigRuntime {
 
 struct RemoteLocalizedMessages {
   std::string code;
-  std::string text_en, text_ru, text_de, text_fr, text_es, text_it, text_pt, text_ja, text_zh, text_ko, text_ar;
+  std::string text_en, text_ru, text_de, text_fr, text_es, text_it, text_pt, text_ja, text_zh, text_ko,
+      text_ar;
 
   /// The text for a two-letter language code; empty for a language it has no field for.
   const std::string& TextFor(const std::string& language) const;

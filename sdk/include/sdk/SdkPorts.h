@@ -15,10 +15,10 @@
 namespace sdk {
 
 struct HttpResult {
-  bool ok = false;   ///< an answer with a 2xx status arrived
+  bool ok = false;  ///< an answer with a 2xx status arrived
   long status = 0;
   std::string body;
-  std::string error; ///< why not, when !ok
+  std::string error;  ///< why not, when !ok
 };
 
 class HttpClient {

@@ -9,8 +9,10 @@ namespace sdk {
 
 TestNetwork::TestNetwork(Settings settings)
     : settings_(settings), engine_(engine::Engine::Current()), overlay_(std::make_unique<TestAdOverlay>()) {
-  if (engine_) hookId_ = engine_->AddHook(engine::FramePhase::Animation, [this] { Advance(); });
-  else engine::LogError("TestNetwork: made without an engine; its events will never arrive");
+  if (engine_)
+    hookId_ = engine_->AddHook(engine::FramePhase::Animation, [this] { Advance(); });
+  else
+    engine::LogError("TestNetwork: made without an engine; its events will never arrive");
 }
 
 TestNetwork::~TestNetwork() {
@@ -43,7 +45,9 @@ void TestNetwork::Trace(const char* unit, const char* event) const {
   engine::trace::Write("ad_network", {{"unit", unit}, {"event", event}});
 }
 
-void TestNetwork::SetInitializedListener(std::function<void()> listener) { initializedListener_ = std::move(listener); }
+void TestNetwork::SetInitializedListener(std::function<void()> listener) {
+  initializedListener_ = std::move(listener);
+}
 
 void TestNetwork::Initialize(const std::string& /*adUnitId*/, MediationLogLevel /*logLevel*/) {
   if (initializing_) return;
@@ -122,9 +126,17 @@ void TestNetwork::Request(Unit& unit, const char* kind, std::function<void()> lo
 }
 
 void TestNetwork::RequestInterstitial() {
-  Request(interstitial_, "interstitial", [this] { if (events_.interstitialLoaded) events_.interstitialLoaded(); },
-          [this](const std::string& e) { if (events_.interstitialFailed) events_.interstitialFailed(e); },
-          [this] { if (events_.interstitialExpired) events_.interstitialExpired(); });
+  Request(
+      interstitial_, "interstitial",
+      [this] {
+        if (events_.interstitialLoaded) events_.interstitialLoaded();
+      },
+      [this](const std::string& e) {
+        if (events_.interstitialFailed) events_.interstitialFailed(e);
+      },
+      [this] {
+        if (events_.interstitialExpired) events_.interstitialExpired();
+      });
 }
 
 void TestNetwork::ShowInterstitial() {
@@ -132,7 +144,9 @@ void TestNetwork::ShowInterstitial() {
   const int generation = ++interstitial_.generation;
   if (settings_.showFails) {
     interstitial_.state = Unit::State::Idle;
-    After(0, [this] { if (events_.interstitialFailed) events_.interstitialFailed("Show failed"); });
+    After(0, [this] {
+      if (events_.interstitialFailed) events_.interstitialFailed("Show failed");
+    });
     return;
   }
   interstitial_.state = Unit::State::Showing;
@@ -160,22 +174,34 @@ void TestNetwork::DismissInterstitial(int generation) {
 }
 
 void TestNetwork::RequestRewarded() {
-  Request(rewarded_, "rewarded", [this] { if (events_.rewardedLoaded) events_.rewardedLoaded(); },
-          [this](const std::string& e) { if (events_.rewardedFailed) events_.rewardedFailed(e); },
-          [this] { if (events_.rewardedExpired) events_.rewardedExpired(); });
+  Request(
+      rewarded_, "rewarded",
+      [this] {
+        if (events_.rewardedLoaded) events_.rewardedLoaded();
+      },
+      [this](const std::string& e) {
+        if (events_.rewardedFailed) events_.rewardedFailed(e);
+      },
+      [this] {
+        if (events_.rewardedExpired) events_.rewardedExpired();
+      });
 }
 
 void TestNetwork::ShowRewarded() {
   if (rewarded_.state == Unit::State::Showing) return;  // one video at a time
   // As a real network does, a show with nothing loaded fails (the caller waits for an answer).
   if (rewarded_.state != Unit::State::Ready) {
-    After(0, [this] { if (events_.rewardedFailedToPlay) events_.rewardedFailedToPlay("Not loaded"); });
+    After(0, [this] {
+      if (events_.rewardedFailedToPlay) events_.rewardedFailedToPlay("Not loaded");
+    });
     return;
   }
   const int generation = ++rewarded_.generation;
   if (settings_.showFails) {
     rewarded_.state = Unit::State::Idle;
-    After(0, [this] { if (events_.rewardedFailedToPlay) events_.rewardedFailedToPlay("Show failed"); });
+    After(0, [this] {
+      if (events_.rewardedFailedToPlay) events_.rewardedFailedToPlay("Show failed");
+    });
     return;
   }
   rewarded_.state = Unit::State::Showing;
@@ -183,7 +209,7 @@ void TestNetwork::ShowRewarded() {
     if (rewarded_.generation != generation) return;
     Trace("rewarded", "shown");
     overlay_->ShowRewarded(Now(), settings_.showTime, settings_.closeDelay,
-                          [this, generation] { CloseRewarded(generation); });
+                           [this, generation] { CloseRewarded(generation); });
     if (events_.rewardedShown) events_.rewardedShown();
   });
   // The countdown: watched to its end, the video earns its reward. Closing by itself, a run without

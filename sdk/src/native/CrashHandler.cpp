@@ -124,11 +124,16 @@ void WriteFrame(int fd, int index, uintptr_t address) {
 
 const char* SignalName(int signal) {
   switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
+    case SIGSEGV:
+      return "SIGSEGV";
+    case SIGBUS:
+      return "SIGBUS";
+    case SIGILL:
+      return "SIGILL";
+    case SIGFPE:
+      return "SIGFPE";
+    case SIGABRT:
+      return "SIGABRT";
   }
   return "signal";
 }
@@ -156,7 +161,8 @@ void OnFatalSignal(int signal) {
 
 bool CrashHandler::Install(const std::string& folder) {
   const long long now =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   char name[96];
   std::snprintf(name, sizeof name, "%s%012lld_%ld%s", kPrefix, now, long(getpid()), kSuffix);
   const std::string report = folder + name;
@@ -177,7 +183,7 @@ bool CrashHandler::Install(const std::string& folder) {
   stack.ss_size = sizeof gAlternateStack;
   sigaltstack(&stack, nullptr);
 
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnFatalSignal;
   action.sa_flags = SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&action.sa_mask);

@@ -34,8 +34,8 @@ long PartOwner(const std::string& name) {
   const std::string report = name.substr(0, name.size() - std::string(kPartSuffix).size());
   if (!IsReportName(report)) return 0;
   const size_t underscore = report.rfind('_');
-  const std::string pid = report.substr(underscore + 1, report.size() - std::string(CrashHandler::kSuffix).size() -
-                                                           underscore - 1);
+  const std::string pid = report.substr(
+      underscore + 1, report.size() - std::string(CrashHandler::kSuffix).size() - underscore - 1);
   if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) return 0;
   return std::stol(pid);
 }
@@ -68,8 +68,9 @@ std::vector<CrashReports::Report> CrashReportFolder::Pending() {
     }
   }
   if (odd > 0)
-    engine::LogWarning("crash reports: skipped ", odd, " entr", odd == 1 ? "y" : "ies", " named like a report in ",
-                       folder_, " that are not regular files (links are removed unread)");
+    engine::LogWarning("crash reports: skipped ", odd, " entr", odd == 1 ? "y" : "ies",
+                       " named like a report in ", folder_,
+                       " that are not regular files (links are removed unread)");
   std::sort(names.begin(), names.end());
   std::vector<Report> reports;
   for (const std::string& name : names) {

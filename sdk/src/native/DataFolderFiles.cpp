@@ -30,7 +30,7 @@ std::optional<std::string> DataFolderFiles::Read(const std::string& path) {
 
 // A link is not a file of ours, whatever it points at.
 bool DataFolderFiles::Exists(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return HaveFolder() && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -39,7 +39,7 @@ bool DataFolderFiles::WriteAtomic(const std::string& path, const std::string& te
 }
 
 bool DataFolderFiles::SetAside(const std::string& path, const std::string& aside) {
-  struct stat info{};
+  struct stat info {};
   if (!HaveFolder() || ::lstat(path.c_str(), &info) != 0) return false;
   return std::rename(path.c_str(), aside.c_str()) == 0;
 }
@@ -53,8 +53,9 @@ std::vector<FileStore::Entry> DataFolderFiles::List(const std::string& prefix) {
   std::error_code error;
   for (const auto& item : fs::directory_iterator(DataPath(), error)) {
     const std::string name = item.path().filename().string();
-    struct stat info{};
-    if (name.rfind(prefix, 0) != 0 || ::lstat(item.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    struct stat info {};
+    if (name.rfind(prefix, 0) != 0 || ::lstat(item.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+      continue;
     entries.push_back({item.path().string(), uint64_t(info.st_size), (long long)info.st_mtime});
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -64,7 +65,7 @@ std::vector<FileStore::Entry> DataFolderFiles::List(const std::string& prefix) {
 }
 
 bool DataFolderFiles::Remove(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   if (!HaveFolder() || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   return ::unlink(path.c_str()) == 0;
 }
@@ -74,7 +75,7 @@ std::optional<FileStore::Head> DataFolderFiles::ReadHead(const std::string& path
   if (!HaveFolder()) return std::nullopt;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat info{};
+  struct stat info {};
   std::optional<Head> head;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     head.emplace();

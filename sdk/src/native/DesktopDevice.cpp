@@ -19,9 +19,12 @@ std::string Environment(const char* name) {
 
 std::string DesktopDevice::OperatingSystem() {
   switch (engine::Platform::kind()) {
-    case engine::PlatformKind::Android: return "Android";
-    case engine::PlatformKind::Ios: return "iOS";
-    case engine::PlatformKind::Desktop: break;
+    case engine::PlatformKind::Android:
+      return "Android";
+    case engine::PlatformKind::Ios:
+      return "iOS";
+    case engine::PlatformKind::Desktop:
+      break;
   }
   utsname name{};
   if (uname(&name) != 0) return "Desktop";
@@ -56,8 +59,8 @@ bool DesktopDevice::NetworkReachable() {
   for (const ifaddrs* entry = list; entry && !reachable; entry = entry->ifa_next) {
     const bool up = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING);
     const bool loopback = entry->ifa_flags & IFF_LOOPBACK;
-    const bool addressed = entry->ifa_addr &&
-                           (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
+    const bool addressed =
+        entry->ifa_addr && (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
     reachable = up && !loopback && addressed;
   }
   freeifaddrs(list);

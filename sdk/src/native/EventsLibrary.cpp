@@ -8,9 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "Utils.h"
 #include "engine/core/Engine.h"
@@ -65,7 +64,7 @@ int OpenOutbox(const std::string& path, int flags, std::string& error) {
     error = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
     return -1;
   }
-  struct stat info{};
+  struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     error = "it is not a regular file";
     close(fd);
@@ -82,7 +81,7 @@ std::optional<std::string> ReadTail(const std::string& path, size_t maxBytes, si
   std::string error;
   const int fd = OpenOutbox(path, O_RDONLY, error);
   if (fd < 0) return std::nullopt;
-  struct stat info{};
+  struct stat info {};
   std::optional<std::string> text;
   if (fstat(fd, &info) == 0) {
     const size_t size = size_t(info.st_size);
@@ -153,7 +152,9 @@ NoteCounts CountUnread(const std::string& path, size_t bytes, const std::string&
 }  // namespace
 
 EventsLibrary::EventsLibrary(Settings settings)
-    : settings_(std::move(settings)), engine_(engine::Engine::Current()), retryInterval_(settings_.sendInterval) {
+    : settings_(std::move(settings)),
+      engine_(engine::Engine::Current()),
+      retryInterval_(settings_.sendInterval) {
   Tidy(/*atStart=*/true, 1.0);
   if (engine_) hookId_ = engine_->AddHook(engine::FramePhase::Animation, [this] { Pump(); });
 }
@@ -188,7 +189,7 @@ void EventsLibrary::Init() {
 
 bool EventsLibrary::MovedAsideOrMissing() const {
   const std::string& path = settings_.outboxPath;
-  struct stat info{};
+  struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return true;  // no outbox yet
   if (S_ISREG(info.st_mode)) return false;
   const std::string aside = path + ".bad";
@@ -287,13 +288,14 @@ void EventsLibrary::Tidy(bool atStart, double keepFraction) {
   std::string rest;
   if (over) {
     const size_t dropped = DropOldest(*outbox, keepFraction, rest);
-    engine::LogWarning("events: the outbox is over its cap (", settings_.maxOutboxRecords, " records or ",
-                       settings_.maxOutboxBytes, " bytes); dropped the oldest ", dropped, " record(s)",
-                       outbox->skipped > 0 ? " and " + std::to_string(outbox->skipped) + " unread bytes"
-                                           : std::string());
+    engine::LogWarning(
+        "events: the outbox is over its cap (", settings_.maxOutboxRecords, " records or ",
+        settings_.maxOutboxBytes, " bytes); dropped the oldest ", dropped, " record(s)",
+        outbox->skipped > 0 ? " and " + std::to_string(outbox->skipped) + " unread bytes" : std::string());
   }
   for (const std::string& record : outbox->records) rest += record + '\n';
-  if (outbox->invalid > 0) engine::LogWarning("events: dropped ", outbox->invalid, " outbox line(s) that are not records");
+  if (outbox->invalid > 0)
+    engine::LogWarning("events: dropped ", outbox->invalid, " outbox line(s) that are not records");
   if (!engine::DataFolder::WriteAtomic(settings_.outboxPath, rest)) {
     engine::LogWarning("events: the outbox could not be tidied");
     return;
@@ -318,7 +320,8 @@ void EventsLibrary::TrackFull(const AnalyticsRecord& record) {
   std::string error;
   if (Append(text, lines, error)) {
     if (failing_)
-      engine::LogInfo("events: the outbox takes records again; ", unsaved_.size(), " record(s) kept in memory were saved",
+      engine::LogInfo("events: the outbox takes records again; ", unsaved_.size(),
+                      " record(s) kept in memory were saved",
                       lostRecords_ ? ", " + std::to_string(lostRecords_) + " were lost" : std::string());
     unsaved_.clear();
     failing_ = false;
@@ -353,7 +356,7 @@ bool EventsLibrary::Append(const std::string& text, size_t lines, std::string& e
   std::string out = text;
   if (!checkedTail_) {
     // An earlier run that died mid-line left no newline; end that line so this record stands alone.
-    struct stat info{};
+    struct stat info {};
     char last = '\n';
     if (fstat(fd, &info) == 0 && info.st_size > 0) {
       const int reader = open(settings_.outboxPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -364,7 +367,7 @@ bool EventsLibrary::Append(const std::string& text, size_t lines, std::string& e
     }
     checkedTail_ = true;
   }
-  struct stat before{};
+  struct stat before {};
   const bool sized = fstat(fd, &before) == 0;
   bool ok = WriteAll(fd, out) && fdatasync(fd) == 0;
   if (!ok) {
@@ -386,7 +389,8 @@ bool EventsLibrary::Append(const std::string& text, size_t lines, std::string& e
 
 std::vector<std::string> EventsLibrary::OutboxLines() const {
   std::vector<std::string> records;
-  if (const auto text = engine::DataFolder::Read(settings_.outboxPath, 2 * settings_.maxOutboxBytes + (1u << 16)))
+  if (const auto text =
+          engine::DataFolder::Read(settings_.outboxPath, 2 * settings_.maxOutboxBytes + (1u << 16)))
     for (std::string& line : SplitLines(*text))
       if (IsRecord(line)) records.push_back(std::move(line));
   return records;
@@ -445,12 +449,14 @@ void EventsLibrary::FinishBatch() {
       engine::LogInfo("events: the collector did not take the batch (",
                       response->transportOk ? "HTTP " + std::to_string(response->status)
                                             : Utils::ClipForLog(response->error),
-                      "); kept for later, retrying at growing intervals up to ", settings_.maxRetryInterval, " s");
+                      "); kept for later, retrying at growing intervals up to ", settings_.maxRetryInterval,
+                      " s");
     retryInterval_ = std::min(std::max(retryInterval_, 0.5) * 2, settings_.maxRetryInterval);
     nextSend_ = now + retryInterval_;
     return;
   }
-  if (failedBatches_ > 0) engine::LogInfo("events: the collector took a batch after ", failedBatches_, " failed one(s)");
+  if (failedBatches_ > 0)
+    engine::LogInfo("events: the collector took a batch after ", failedBatches_, " failed one(s)");
   failedBatches_ = 0;
   retryInterval_ = settings_.sendInterval;
   nextSend_ = now + retryInterval_;

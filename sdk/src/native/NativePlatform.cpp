@@ -14,8 +14,9 @@ namespace sdk::native {
 
 std::string NativePlatform::CollectorBase(const std::string& base) {
   if (base.empty() || Utils::IsAllowedEndpoint(base)) return base;
-  engine::LogWarning("events: the collector ", Utils::ClipForLog(base),
-                     " is refused (https only, http only to 127.0.0.1, [::1] or localhost); records stay in the outbox");
+  engine::LogWarning(
+      "events: the collector ", Utils::ClipForLog(base),
+      " is refused (https only, http only to 127.0.0.1, [::1] or localhost); records stay in the outbox");
   return "";
 }
 

@@ -49,7 +49,8 @@ std::optional<HttpResult> NetHttpClient::Poll(uint64_t id) {
   auto sent = pending_.find(id);
   if (!response && pace_ && sent != pending_.end()) {
     const double gameElapsed = Utils::AppTime() - sent->second.gameTime;
-    const std::chrono::duration<double> wallElapsed = std::chrono::steady_clock::now() - sent->second.wallTime;
+    const std::chrono::duration<double> wallElapsed =
+        std::chrono::steady_clock::now() - sent->second.wallTime;
     if (gameElapsed > wallElapsed.count()) {
       const auto before = std::chrono::steady_clock::now();
       std::this_thread::sleep_for(std::chrono::duration<double>(gameElapsed - wallElapsed.count()));
@@ -63,8 +64,10 @@ std::optional<HttpResult> NetHttpClient::Poll(uint64_t id) {
   result.ok = response->IsSuccess();
   result.status = response->status;
   result.body = std::move(response->body);
-  if (!response->transportOk) result.error = response->error;
-  else if (!result.ok) result.error = "HTTP status " + std::to_string(response->status);
+  if (!response->transportOk)
+    result.error = response->error;
+  else if (!result.ok)
+    result.error = "HTTP status " + std::to_string(response->status);
   return result;
 }
 

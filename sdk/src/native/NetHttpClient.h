@@ -28,7 +28,6 @@ class NetHttpClient final : public HttpClient {
   /// A creative of a few megabytes on a slow phone connection.
   static constexpr double kDownloadTimeout = 120;  ///< seconds
 
-
   uint64_t Get(const std::string& url) override;
   uint64_t GetWithoutRedirects(const std::string& url) override;
   uint64_t Download(const std::string& url, const std::string& path, size_t maxBytes) override;

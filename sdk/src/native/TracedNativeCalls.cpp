@@ -15,7 +15,8 @@ void Call(const char* name, engine::trace::Fields fields = engine::trace::Fields
 // Only whether a key was given goes out; its value stays in memory.
 void TracedNativeCalls::InitAnalyticsService(const std::string& gameKey, const std::string& gameSecret,
                                              const std::string& appVersion) {
-  Call("analytics_init", {{"has_key", !gameKey.empty()}, {"has_secret", !gameSecret.empty()}, {"version", appVersion}});
+  Call("analytics_init",
+       {{"has_key", !gameKey.empty()}, {"has_secret", !gameSecret.empty()}, {"version", appVersion}});
 }
 
 void TracedNativeCalls::AverageFpsDesignEvent(int fps) { Call("average_fps", {{"fps", fps}}); }

@@ -19,7 +19,8 @@ uint32_t RotateLeft(uint32_t value, uint32_t bits) { return (value << bits) | (v
 const std::array<uint32_t, 64>& SineTable() {
   static const std::array<uint32_t, 64> table = [] {
     std::array<uint32_t, 64> t{};
-    for (size_t i = 0; i < 64; ++i) t[i] = uint32_t(std::floor(std::fabs(std::sin(double(i + 1))) * 4294967296.0));
+    for (size_t i = 0; i < 64; ++i)
+      t[i] = uint32_t(std::floor(std::fabs(std::sin(double(i + 1))) * 4294967296.0));
     return t;
   }();
   return table;

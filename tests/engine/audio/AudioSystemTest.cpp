@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "AudioTestScene.h"
 #include "engine/audio/AudioListener.h"
@@ -29,7 +28,8 @@ std::shared_ptr<AudioClip> Burst(uint64_t seed, float seconds = 0.7f) {
 }
 std::shared_ptr<AudioClip> Hum(double hz) {
   std::vector<double> samples(SoundSynth::FrameCount(1));
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(2 * 3.14159265358979 * hz * double(i) / 48000.0);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = std::sin(2 * 3.14159265358979 * hz * double(i) / 48000.0);
   return SoundSynth::Finish("hum", std::move(samples), 0.8f, false);
 }
 

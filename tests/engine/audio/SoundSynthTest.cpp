@@ -33,7 +33,8 @@ TEST(SoundSynth, TheBandPassPassesItsCentre) {
     SoundSynth::BandPass band;
     double peak = 0;
     for (int i = 0; i < SoundSynth::kSampleRate / 4; ++i) {
-      const double out = band.Step(std::sin(2 * std::numbers::pi * hz * i / SoundSynth::kSampleRate), 1000, 2);
+      const double out =
+          band.Step(std::sin(2 * std::numbers::pi * hz * i / SoundSynth::kSampleRate), 1000, 2);
       if (i > SoundSynth::kSampleRate / 8) peak = std::max(peak, std::abs(out));
     }
     return peak;
@@ -54,7 +55,8 @@ TEST(SoundSynth, FinishScalesToThePeakAndFadesTheEndUnlessTheClipLoops) {
   EXPECT_EQ(faded->pcmFloat().back(), 0.0f);
   const auto looped = SoundSynth::Finish("looped", samples, 0.5f, false);
   EXPECT_FLOAT_EQ(looped->pcmFloat().back(), -0.5f);
-  EXPECT_EQ(SoundSynth::Finish("silent", std::vector<double>(10, 0.0), 0.5f, true)->pcmFloat(), std::vector<float>(10, 0));
+  EXPECT_EQ(SoundSynth::Finish("silent", std::vector<double>(10, 0.0), 0.5f, true)->pcmFloat(),
+            std::vector<float>(10, 0));
 }
 
 TEST(AudioClipData, FormatsAndBadArguments) {

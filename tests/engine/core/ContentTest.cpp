@@ -1,8 +1,8 @@
 // The content format: templates and scenes read from files, dumped back, checked and tuned.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Content.h"
@@ -56,9 +56,7 @@ class ContentTest : public ::testing::Test {
     content::SetRoot(root_.path().string());
     ComponentRegistry::Register<Probe>("Probe");
   }
-  ~ContentTest() override {
-    content::SetRoot("");
-  }
+  ~ContentTest() override { content::SetRoot(""); }
 
   void Write(const std::string& relative, const std::string& text) {
     const fs::path file = root_ / relative;
@@ -80,7 +78,8 @@ class ContentTest : public ::testing::Test {
   Engine engine;
 };
 
-constexpr const char* kPad = R"({"objects": [{"name": "Pad", "components": [{"Probe": {"speed": 5, "label": "pad"}}],
+constexpr const char* kPad =
+    R"({"objects": [{"name": "Pad", "components": [{"Probe": {"speed": 5, "label": "pad"}}],
   "children": [{"name": "Spot", "position": [0, 1, 0]}]}]})";
 
 TEST_F(ContentTest, EveryKindOfFieldReadsAndDumpsBackIdentically) {
@@ -121,7 +120,8 @@ TEST_F(ContentTest, EveryKindOfFieldReadsAndDumpsBackIdentically) {
   EXPECT_TRUE(content::SameContent(dumped, Json::parse(track))) << content::Format(dumped);
   // And again from the dump: a fixed point.
   Write("Levels/Again.json", content::Format(dumped));
-  EXPECT_TRUE(content::SameContent(content::Dump(engine.templates().LoadOrThrow("Levels/Again").store()), dumped));
+  EXPECT_TRUE(
+      content::SameContent(content::Dump(engine.templates().LoadOrThrow("Levels/Again").store()), dumped));
 }
 
 // Numbers as the dumper writes them: the shortest text that reads back to the same float, so a dump
@@ -135,7 +135,8 @@ TEST_F(ContentTest, DumpLoadDumpKeepsEveryFloatAndTheText) {
       {"Rotation", R"("rotation": [88, 0, 45])", R"("rotation":[88,0,45])"},
       {"RotationAnyAngle", R"("rotation": [-90, 359.99, 1e30])", R"("rotation":[-90,359.99,1e+30])"},
       {"Position", R"("position": [0.1, 1e-7, 123456.789])", R"("position":[0.1,1e-07,123456.79])"},
-      {"Tiny", R"("position": [1e-45, -3.4028235e38, 16777217])", R"("position":[1e-45,-3.4028235e+38,16777216])"},
+      {"Tiny", R"("position": [1e-45, -3.4028235e38, 16777217])",
+       R"("position":[1e-45,-3.4028235e+38,16777216])"},
       {"NegativeZero", R"("position": [-0.0, 0, 2.5])", R"("position":[-0.0,0,2.5])"},
       {"Field", R"("components": [{"Probe": {"speed": 0.3, "color": [0.2, 0.7, 1e-5, 1]}}])",
        R"("components":[{"Probe":{"speed":0.3,"color":[0.2,0.7,1e-05,1]}}])"},
@@ -166,7 +167,9 @@ TEST_F(ContentTest, DumpLoadDumpKeepsEveryFloatAndTheText) {
 }
 
 TEST_F(ContentTest, InstantiatedCopiesPointIntoThemselves) {
-  Write("Props/Pair.json", R"({"objects": [{"name": "A", "components": [{"Probe": {"target": "A/B"}}], "children": [{"name": "B"}]}]})");
+  Write(
+      "Props/Pair.json",
+      R"({"objects": [{"name": "A", "components": [{"Probe": {"target": "A/B"}}], "children": [{"name": "B"}]}]})");
   engine.scenes().Register("Empty", [](Scene&) {});
   engine.scenes().Load("Empty");
   engine.scenes().ApplyPendingLoad();
@@ -176,7 +179,7 @@ TEST_F(ContentTest, InstantiatedCopiesPointIntoThemselves) {
 
 struct BrokenCase {
   const char* name;
-  std::string file;  // the content of "Levels/Broken.json"
+  std::string file;                   // the content of "Levels/Broken.json"
   std::vector<const char*> mentions;  // the message names all of these
 };
 
@@ -220,51 +223,81 @@ TEST_P(BrokenContent, OneLineNamesFileObjectComponentAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenContent,
     ::testing::Values(
-        BrokenCase{"UnknownComponent", R"({"objects": [{"name": "T", "components": [{"Prob": {}}]}]})", {"T", "unknown component \"Prob\""}},
-        BrokenCase{"UnknownField", R"({"objects": [{"name": "T", "components": [{"Probe": {"sped": 1}}]}]})",
+        BrokenCase{"UnknownComponent",
+                   R"({"objects": [{"name": "T", "components": [{"Prob": {}}]}]})",
+                   {"T", "unknown component \"Prob\""}},
+        BrokenCase{"UnknownField",
+                   R"({"objects": [{"name": "T", "components": [{"Probe": {"sped": 1}}]}]})",
                    {"T: Probe", "unknown field \"sped\"", "speed"}},
-        BrokenCase{"WrongType", R"({"objects": [{"name": "T", "children": [{"name": "U", "components": [{"Probe": {"speed": "fast"}}]}]}]})",
-                   {"T/U: Probe.speed", "expected a number"}},
-        BrokenCase{"WrongEnum", R"({"objects": [{"name": "T", "components": [{"Probe": {"mode": "Swim"}}]}]})",
+        BrokenCase{
+            "WrongType",
+            R"({"objects": [{"name": "T", "children": [{"name": "U", "components": [{"Probe": {"speed": "fast"}}]}]}]})",
+            {"T/U: Probe.speed", "expected a number"}},
+        BrokenCase{"WrongEnum",
+                   R"({"objects": [{"name": "T", "components": [{"Probe": {"mode": "Swim"}}]}]})",
                    {"Probe.mode", "Walk, Fly"}},
-        BrokenCase{"DanglingReference", R"({"objects": [{"name": "T", "components": [{"Probe": {"target": "T/Nowhere"}}]}]})",
+        BrokenCase{"DanglingReference",
+                   R"({"objects": [{"name": "T", "components": [{"Probe": {"target": "T/Nowhere"}}]}]})",
                    {"T: Probe.target", "dangling reference \"T/Nowhere\""}},
-        BrokenCase{"DanglingId", R"({"objects": [{"name": "T", "components": [{"Probe": {"spots": ["#gone"]}}]}]})",
+        BrokenCase{"DanglingId",
+                   R"({"objects": [{"name": "T", "components": [{"Probe": {"spots": ["#gone"]}}]}]})",
                    {"Probe.spots", "no object with id \"gone\""}},
-        BrokenCase{"AmbiguousPath", R"({"objects": [{"name": "T", "components": [{"Probe": {"target": "T/U"}}],
-                   "children": [{"name": "U"}, {"name": "U"}]}]})", {"ambiguous"}},
-        BrokenCase{"ReferenceToMissingComponent", R"({"objects": [{"name": "T", "components": [{"Probe": {"partner": "T/U"}}],
-                   "children": [{"name": "U"}]}]})", {"Probe.partner", "\"T/U\" has no Probe"}},
-        BrokenCase{"MissingTemplateField", R"({"objects": [{"name": "T", "components": [{"Probe": {"spawn": "Props/None"}}]}]})",
+        BrokenCase{"AmbiguousPath",
+                   R"({"objects": [{"name": "T", "components": [{"Probe": {"target": "T/U"}}],
+                   "children": [{"name": "U"}, {"name": "U"}]}]})",
+                   {"ambiguous"}},
+        BrokenCase{"ReferenceToMissingComponent",
+                   R"({"objects": [{"name": "T", "components": [{"Probe": {"partner": "T/U"}}],
+                   "children": [{"name": "U"}]}]})",
+                   {"Probe.partner", "\"T/U\" has no Probe"}},
+        BrokenCase{"MissingTemplateField",
+                   R"({"objects": [{"name": "T", "components": [{"Probe": {"spawn": "Props/None"}}]}]})",
                    {"Probe.spawn", "no template at \"Props/None\""}},
-        BrokenCase{"MissingPlacedTemplate", R"({"objects": [{"name": "T", "children": [{"template": "Props/None"}]}]})",
+        BrokenCase{"MissingPlacedTemplate",
+                   R"({"objects": [{"name": "T", "children": [{"template": "Props/None"}]}]})",
                    {"Props/None"}},
-        BrokenCase{"TemplateCycle", R"({"objects": [{"name": "T", "children": [{"template": "Levels/Loop"}]}]})", {"places itself"}},
-        BrokenCase{"DuplicateId", R"({"objects": [{"name": "T", "id": "x", "children": [{"name": "U", "id": "x"}]}]})",
+        BrokenCase{"TemplateCycle",
+                   R"({"objects": [{"name": "T", "children": [{"template": "Levels/Loop"}]}]})",
+                   {"places itself"}},
+        BrokenCase{"DuplicateId",
+                   R"({"objects": [{"name": "T", "id": "x", "children": [{"name": "U", "id": "x"}]}]})",
                    {"T/U", "used twice"}},
         BrokenCase{"NotJson", "{\"objects\": [\n{\"name\": \"T\",,}]}", {"line 2", "not valid JSON"}},
         BrokenCase{"TwoRoots", R"({"objects": [{"name": "T"}, {"name": "U"}]})", {"exactly one root"}},
-        BrokenCase{"UnknownObjectKey", R"({"objects": [{"name": "T", "colour": 1}]})", {"T", "unknown key \"colour\""}},
+        BrokenCase{"UnknownObjectKey",
+                   R"({"objects": [{"name": "T", "colour": 1}]})",
+                   {"T", "unknown key \"colour\""}},
         // Numbers the dumper could not write back, and the limits no file passes.
-        BrokenCase{"NumberPastADouble", R"({"objects": [{"name": "T", "components": [{"Probe": {"speed": 1e400}}]}]})",
+        BrokenCase{"NumberPastADouble",
+                   R"({"objects": [{"name": "T", "components": [{"Probe": {"speed": 1e400}}]}]})",
                    {"T: Probe.speed", "1e400 is out of range"}},
-        BrokenCase{"PositionPastADouble", R"({"objects": [{"name": "T", "position": [0, -1E+400, 0]}]})",
+        BrokenCase{"PositionPastADouble",
+                   R"({"objects": [{"name": "T", "position": [0, -1E+400, 0]}]})",
                    {"T: position", "-1E+400 is out of range"}},
-        BrokenCase{"RotationPastAFloat", R"({"objects": [{"name": "T", "rotation": [1e39, 0, 0]}]})",
+        BrokenCase{"RotationPastAFloat",
+                   R"({"objects": [{"name": "T", "rotation": [1e39, 0, 0]}]})",
                    {"T: rotation", "1e+39 is out of range"}},
-        BrokenCase{"WholeNumberPastItsField", R"({"objects": [{"name": "T", "components": [{"Probe": {"count": 4294967296}}]}]})",
+        BrokenCase{"WholeNumberPastItsField",
+                   R"({"objects": [{"name": "T", "components": [{"Probe": {"count": 4294967296}}]}]})",
                    {"T: Probe.count", "from -2147483648 to 2147483647, found 4294967296"}},
-        BrokenCase{"WholeFieldGetsAHugeNumber", R"({"objects": [{"name": "T", "components": [{"Probe": {"count": 1e400}}]}]})",
+        BrokenCase{"WholeFieldGetsAHugeNumber",
+                   R"({"objects": [{"name": "T", "components": [{"Probe": {"count": 1e400}}]}]})",
                    {"T: Probe.count", "expected a whole number, found 1e400"}},
-        BrokenCase{"NestedPastTheReadersDepth", Objects(Nested(100000)), {"line 1", "nested deeper than 512 levels"}},
-        BrokenCase{"LongName", Objects(R"({"name": ")" + std::string(70000, 'n') + R"("})"),
+        BrokenCase{"NestedPastTheReadersDepth",
+                   Objects(Nested(100000)),
+                   {"line 1", "nested deeper than 512 levels"}},
+        BrokenCase{"LongName",
+                   Objects(R"({"name": ")" + std::string(70000, 'n') + R"("})"),
                    {"line 1", "a string of more than 65536 bytes"}},
         BrokenCase{"LongList", Wide(100001, "{}"), {"line 1", "a list of more than 100000 items"}},
-        BrokenCase{"TooManyObjectsThroughTemplates", Wide(101, R"({"template": "Props/Thousand"})"),
+        BrokenCase{"TooManyObjectsThroughTemplates",
+                   Wide(101, R"({"template": "Props/Thousand"})"),
                    {"W", "more than 100000 objects"}},
-        BrokenCase{"TooDeepThroughTemplates", Objects(Nested(60, R"(, "children": [{"template": "Props/Tall"}])")),
+        BrokenCase{"TooDeepThroughTemplates",
+                   Objects(Nested(60, R"(, "children": [{"template": "Props/Tall"}])")),
                    {"L/L/L", "deeper than 256 levels"}},
-        BrokenCase{"LargeFile", std::string(content::kMaxFileBytes, ' ') + R"({"objects": []})",
+        BrokenCase{"LargeFile",
+                   std::string(content::kMaxFileBytes, ' ') + R"({"objects": []})",
                    {"larger than the 8388608 bytes"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -307,7 +340,8 @@ TEST_F(ContentTest, TuningChangesTheTemplateForLaterCopies) {
     content::Tune("Props/Pad:Pad:Probe.speed=1e400");
     ADD_FAILURE() << "tuned";
   } catch (const ContentError& error) {
-    EXPECT_STREQ(error.what(), "Props/Pad:Pad: Probe.speed: 1e400 is out of range: a float lies within ±3.4e38");
+    EXPECT_STREQ(error.what(),
+                 "Props/Pad:Pad: Probe.speed: 1e400 is out of range: a float lies within ±3.4e38");
   }
   // A value is one value: it cannot set a second field beside its own.
   EXPECT_THROW(content::Tune(R"(Props/Pad:Pad:Probe.speed=1, "count": 5)"), ContentError);
@@ -316,11 +350,14 @@ TEST_F(ContentTest, TuningChangesTheTemplateForLaterCopies) {
 
 TEST_F(ContentTest, CheckAllRunsTheGamesChecksAndWantsTheDumpersForm) {
   Write("Props/Pad.json", kPad);
-  Write("Props/Loose.json", R"({"objects": [{"name": "Loose", "position": [0, 0, 0]}]})");  // a default spelt out
+  Write("Props/Loose.json",
+        R"({"objects": [{"name": "Loose", "position": [0, 0, 0]}]})");  // a default spelt out
   Write("scenes/Main.json", R"({"objects": [{"name": "Camera"}]})");
-  content::AddCheck([](const std::string& what, const ObjectStore& store, std::vector<std::string>& problems) {
-    if (what == "scene Main" && store.objects().size() < 2) problems.push_back("scene Main: wants two objects");
-  });
+  content::AddCheck(
+      [](const std::string& what, const ObjectStore& store, std::vector<std::string>& problems) {
+        if (what == "scene Main" && store.objects().size() < 2)
+          problems.push_back("scene Main: wants two objects");
+      });
   const std::vector<std::string> problems = content::CheckAll();
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("wants two objects"), std::string::npos);

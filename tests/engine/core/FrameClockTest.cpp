@@ -1,7 +1,7 @@
 // How one frame of real time turns into game time and fixed steps when frames are not 1/60 s.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "support/EngineFixture.h"
 

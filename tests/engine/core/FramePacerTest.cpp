@@ -1,11 +1,11 @@
 // Frame pacing on a fake wall clock: any display rate gives 60 game frames a second, catching up
 // a few at most and dropping the rest of a stall.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/FramePacer.h"
 #include "support/EngineFixture.h"
@@ -45,14 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
     Displays, PacedDisplay,
     ::testing::Values(Display{"Vsync60", {1.0 / 60}, 1, 1},
                       // Swaps that land a little early or late still run one frame each.
-                      Display{"Vsync60Jittering", {1.0 / 60 - 0.0005, 1.0 / 60 + 0.0005, 1.0 / 60 - 0.0003, 1.0 / 60 + 0.0003}, 1, 1},
+                      Display{"Vsync60Jittering",
+                              {1.0 / 60 - 0.0005, 1.0 / 60 + 0.0005, 1.0 / 60 - 0.0003, 1.0 / 60 + 0.0003},
+                              1,
+                              1},
                       // A display a little slower than 60 Hz: now and then a draw runs two frames.
-                      Display{"Display59_94", {1.0 / 59.94}, 2, 1},
-                      Display{"Vsync120", {1.0 / 120}, 1, 0},
-                      Display{"Vsync144", {1.0 / 144}, 1, 0},
-                      Display{"Unsynchronised500", {0.002}, 1, 0},
-                      Display{"Slow30", {1.0 / 30}, 2, 2},
-                      Display{"Slow20", {0.05}, 3, 3}),
+                      Display{"Display59_94", {1.0 / 59.94}, 2, 1}, Display{"Vsync120", {1.0 / 120}, 1, 0},
+                      Display{"Vsync144", {1.0 / 144}, 1, 0}, Display{"Unsynchronised500", {0.002}, 1, 0},
+                      Display{"Slow30", {1.0 / 30}, 2, 2}, Display{"Slow20", {0.05}, 3, 3}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FramePacer, AStallCatchesUpAFewFramesAndDropsTheRest) {

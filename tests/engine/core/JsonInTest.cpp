@@ -1,10 +1,10 @@
 // The reader's compact document: every value and key as written, nesting kept, errors located.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Content.h"
 #include "engine/core/JsonIn.h"
@@ -47,13 +47,36 @@ std::string Dumped(std::string_view text) { return nlohmann::ordered_json::parse
 
 TEST(JsonDocument, ReadsWhatTheFullParserReads) {
   const std::string texts[] = {
-      "0", "-0", "-0.0", "17", "-17", "18446744073709551615", "-9223372036854775808", "1.5e3", "2E-3",
-      "1e+2", "0.1", "123456.789012345678", "4.9e-324", "1.7976931348623157e308", "1e-400",
-      "99999999999999999999", "-99999999999999999999",  // past 64 bits: a float
-      R"("")", R"("plain")", R"("esc \" \\ \/ \b \f \n \r \t")", R"("\u00e9\u4e2d\uD83D\uDE00")",
-      "\"Grüße, 中文, 😀\"", "true", "false", "null", "[]", "{}", " \t\r\n[ 1 , [ ] , { } ]\n",
-      R"({"a": {"b": [1, {"c": null}]}, "a": 2})",  // a repeated key is kept as written
-      "\xEF\xBB\xBF{\"bom\": 1}",               // a byte order mark
+      "0",
+      "-0",
+      "-0.0",
+      "17",
+      "-17",
+      "18446744073709551615",
+      "-9223372036854775808",
+      "1.5e3",
+      "2E-3",
+      "1e+2",
+      "0.1",
+      "123456.789012345678",
+      "4.9e-324",
+      "1.7976931348623157e308",
+      "1e-400",
+      "99999999999999999999",
+      "-99999999999999999999",  // past 64 bits: a float
+      R"("")",
+      R"("plain")",
+      R"("esc \" \\ \/ \b \f \n \r \t")",
+      R"("\u00e9\u4e2d\uD83D\uDE00")",
+      "\"Grüße, 中文, 😀\"",
+      "true",
+      "false",
+      "null",
+      "[]",
+      "{}",
+      " \t\r\n[ 1 , [ ] , { } ]\n",
+      R"({"a": {"b": [1, {"c": null}]}, "a": 2})",    // a repeated key is kept as written
+      "\xEF\xBB\xBF{\"bom\": 1}",                     // a byte order mark
       std::string(512, '[') + std::string(512, ']'),  // as deep as a document may go
   };
   for (const std::string& text : texts) {
@@ -64,10 +87,35 @@ TEST(JsonDocument, ReadsWhatTheFullParserReads) {
 
 TEST(JsonDocument, InvalidTextFailsAtTheFullParsersOffset) {
   const std::string texts[] = {
-      "", "   ", "{", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{a: 1}", "01", "1.", ".5", "1e", "-", "+1",
-      "tru", "nul", "[true false]", "\"open", "\"bad \\x escape\"", "\"\\u12\"", "\"\\uDC00\"",
-      "\"\\uD800 alone\"", "\"tab\there\"", "\"\xC0\xAF overlong\"", "\"\xED\xA0\x80 surrogate\"",
-      "\"\xF4\x90\x80\x80 too high\"", "\"\xE2\x82 cut\"", "[1] 2", "{\"a\": [1,,2]}", "\xEF\xBB",
+      "",
+      "   ",
+      "{",
+      "[1,]",
+      "{\"a\":1,}",
+      "{\"a\" 1}",
+      "{a: 1}",
+      "01",
+      "1.",
+      ".5",
+      "1e",
+      "-",
+      "+1",
+      "tru",
+      "nul",
+      "[true false]",
+      "\"open",
+      "\"bad \\x escape\"",
+      "\"\\u12\"",
+      "\"\\uDC00\"",
+      "\"\\uD800 alone\"",
+      "\"tab\there\"",
+      "\"\xC0\xAF overlong\"",
+      "\"\xED\xA0\x80 surrogate\"",
+      "\"\xF4\x90\x80\x80 too high\"",
+      "\"\xE2\x82 cut\"",
+      "[1] 2",
+      "{\"a\": [1,,2]}",
+      "\xEF\xBB",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
@@ -112,7 +160,8 @@ TEST(JsonDocument, TextPastALimitIsRefusedWhereItPassesIt) {
       {"LongString", "[\"" + longString + "\"]", "a string of more than 65536 bytes", 2 + longString.size()},
       {"LongKey", "{\"" + longString + "\": 1}", "a string of more than 65536 bytes", 2 + longString.size()},
       {"LongList", manyItems, "a list of more than 100000 items", 1 + 2 * JsonDocument::kMaxItems},
-      {"BigObject", manyMembers, "an object of more than 100000 members", manyMembers.rfind(",\"k100000\"") + 1},
+      {"BigObject", manyMembers, "an object of more than 100000 members",
+       manyMembers.rfind(",\"k100000\"") + 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

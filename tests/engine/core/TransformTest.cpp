@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/norm.hpp>
 
@@ -12,15 +11,17 @@ namespace engine::testing {
 namespace {
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-3f) {
-  EXPECT_LT(glm::length(a - b), tolerance) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                           << b.y << ", " << b.z << ")";
+  EXPECT_LT(glm::length(a - b), tolerance)
+      << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 struct EulerCase {
   glm::vec3 in;
   glm::vec3 out;
 };
-void PrintTo(const EulerCase& c, std::ostream* os) { *os << "(" << c.in.x << ", " << c.in.y << ", " << c.in.z << ")"; }
+void PrintTo(const EulerCase& c, std::ostream* os) {
+  *os << "(" << c.in.x << ", " << c.in.y << ", " << c.in.z << ")";
+}
 
 class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
 
@@ -28,11 +29,11 @@ TEST_P(EulerRoundTrip, ReadsBackInZeroTo360) {
   ExpectNear(QuatToEuler(EulerToQuat(GetParam().in)), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
-                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
-                                           EulerCase{{-10, 0, 0}, {350, 0, 0}}, EulerCase{{0, 450, 0}, {0, 90, 0}},
-                                           EulerCase{{0, -90, 0}, {0, 270, 0}},
-                                           EulerCase{{30, 200, 350}, {30, 200, 350}}));
+INSTANTIATE_TEST_SUITE_P(
+    Angles, EulerRoundTrip,
+    ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
+                      EulerCase{{-10, 0, 0}, {350, 0, 0}}, EulerCase{{0, 450, 0}, {0, 90, 0}},
+                      EulerCase{{0, -90, 0}, {0, 270, 0}}, EulerCase{{30, 200, 350}, {30, 200, 350}}));
 
 TEST(Angles, YawTurnsForwardTowardsRightAndDeltaAngleFolds) {
   ExpectNear(EulerToQuat({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0});

@@ -1,10 +1,9 @@
-#include "engine/fx/Animator.h"
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/Transform.h"
+#include "engine/fx/Animator.h"
 #include "engine/fx/LeanPose.h"
 #include "support/EngineFixture.h"
 
@@ -64,9 +63,8 @@ TEST_F(AnimatorTest, PoseHooksRunAfterUpdateWithThisFramesValuesAndScaledTime) {
 TEST_F(AnimatorTest, AHookCannotChangeTheHookListWhileHooksRun) {
   Animator& animator = scene().CreateObject("Rider").AddComponent<Animator>();
   int added = -1;
-  const int self = animator.AddPoseHook([&](Animator& a, float) {
-    added = a.AddPoseHook([](Animator&, float) {});
-  });
+  const int self =
+      animator.AddPoseHook([&](Animator& a, float) { added = a.AddPoseHook([](Animator&, float) {}); });
   animator.ApplyPose(0.1f);
   EXPECT_EQ(added, 0) << "refused";
   animator.RemovePoseHook(self);

@@ -10,8 +10,8 @@
 namespace engine {
 namespace {
 
-using testing::RenderFixture;
 using testing::EngineFixture;
+using testing::RenderFixture;
 
 class ParticleSystemTest : public EngineFixture {
  protected:
@@ -109,15 +109,14 @@ TEST_P(ParticleBurstTest, FiresOncePerCycleWhenTheCycleTimePassesIt) {
   EXPECT_EQ(system.particleCount(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParticleBurstTest,
-    ::testing::Values(BurstCase{"AtZeroOnTheFirstFrame", 0.0f, 1.0f, true, 1, 5},
-                      BurstCase{"NotBeforeItsTime", 0.5f, 1.0f, true, 29, 0},
-                      BurstCase{"AtItsTime", 0.5f, 1.0f, true, 31, 5},
-                      BurstCase{"AgainEachLoop", 0.5f, 1.0f, true, 91, 10},
-                      BurstCase{"ThreeLoopsInOneSecond", 0.0f, 0.3f, true, 60, 20},
-                      BurstCase{"OnceWithoutLooping", 0.5f, 1.0f, false, 200, 5}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ParticleBurstTest,
+                         ::testing::Values(BurstCase{"AtZeroOnTheFirstFrame", 0.0f, 1.0f, true, 1, 5},
+                                           BurstCase{"NotBeforeItsTime", 0.5f, 1.0f, true, 29, 0},
+                                           BurstCase{"AtItsTime", 0.5f, 1.0f, true, 31, 5},
+                                           BurstCase{"AgainEachLoop", 0.5f, 1.0f, true, 91, 10},
+                                           BurstCase{"ThreeLoopsInOneSecond", 0.0f, 0.3f, true, 60, 20},
+                                           BurstCase{"OnceWithoutLooping", 0.5f, 1.0f, false, 200, 5}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ParticleSystemTest, NonLoopingSystemStopsEmittingAfterOneCycleAndEndsWhenItsParticlesDie) {
   ParticleSystem& system = AddSystem();
@@ -238,7 +237,8 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticlesAndFrozenTimeFreezesT
   }
   engine.RunFrames(20);
   ASSERT_EQ(a.particleCount(), b.particleCount());
-  for (size_t i = 0; i < a.particles().size(); ++i) EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
+  for (size_t i = 0; i < a.particles().size(); ++i)
+    EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
 
   engine.time().timeScale = 0;
   const glm::vec3 before = a.particles()[0].position;

@@ -1,4 +1,10 @@
-#include "engine/net/Http.h"
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,15 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-
+#include "engine/net/Http.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -102,7 +100,8 @@ class HttpTest : public ::testing::Test {
     server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
     });
-    server_.Get("/to-ok", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok?name=again"); });
+    server_.Get("/to-ok",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok?name=again"); });
     server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
     });
@@ -117,7 +116,9 @@ class HttpTest : public ::testing::Test {
     server_.stop();
     thread_.join();
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
 
   httplib::Server server_;
   std::thread thread_;
@@ -246,8 +247,9 @@ TEST_F(HttpTest, BodyCapRefusesLargerAnswers) {
 
 TEST_F(HttpTest, RefusedRequestsFailAtOnceWithoutTheNetwork) {
   std::vector<HttpRequest> refused;
-  for (const char* url : {"", "file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "127.0.0.1/ok",
-                          "//127.0.0.1/ok", "http://", "http://exa mple.com/", "http://127.0.0.1:99999/"})
+  for (const char* url :
+       {"", "file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "127.0.0.1/ok",
+        "//127.0.0.1/ok", "http://", "http://exa mple.com/", "http://127.0.0.1:99999/"})
     refused.push_back(Request(url));
   refused.push_back(Request(Url("/ok"), "DELETE"));
   refused.push_back(Request(Url("/ok")));
@@ -310,8 +312,8 @@ TEST(HttpsTest, UntrustedCertificateIsRefused) {
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, name);
     ASSERT_GT(X509_sign(cert, key, EVP_sha256()), 0);
     FILE* certFile = std::fopen(certPath.c_str(), "w");

@@ -1,11 +1,11 @@
 // The step's touching pairs against the last step's: one enter per pair of colliders however many
 // manifolds they touch through, exits for triggers only.
-#include "ContactPairs.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "ContactPairs.h"
 
 namespace engine::testing {
 namespace {

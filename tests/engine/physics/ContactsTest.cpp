@@ -104,11 +104,16 @@ TEST_F(ContactsTest, ColliderDisabledByACallbackHearsNothingMoreInThatStep) {
   // Three triggers overlap the flyer from the first step; its first callback switches its collider off.
   for (const char* name : {"a", "b", "c"}) CreateTrigger(name, {0, 0, 0}, glm::vec3(2));
   GameObject& flyer = CreateFlyer("flyer", {0, 0, 0}, 0);
-  flyer.GetComponent<Probe>()->onContact = [](Probe& self, Collider&) { self.GetComponent<BoxCollider>()->SetEnabled(false); };
+  flyer.GetComponent<Probe>()->onContact = [](Probe& self, Collider&) {
+    self.GetComponent<BoxCollider>()->SetEnabled(false);
+  };
   Step(3);
-  const auto first = std::find_if(log.begin(), log.end(), [](const std::string& line) { return line.starts_with("flyer"); });
+  const auto first =
+      std::find_if(log.begin(), log.end(), [](const std::string& line) { return line.starts_with("flyer"); });
   ASSERT_NE(first, log.end());
-  EXPECT_EQ(std::count_if(first + 1, log.end(), [](const std::string& line) { return line.find("flyer") != std::string::npos; }), 0)
+  EXPECT_EQ(std::count_if(first + 1, log.end(),
+                          [](const std::string& line) { return line.find("flyer") != std::string::npos; }),
+            0)
       << ::testing::PrintToString(log);
 }
 
@@ -157,7 +162,8 @@ TEST_F(ContactsTest, TriggerOnAChildOfABodyReportsToTheBodysObjectToo) {
   Step();
   EXPECT_EQ(sensor.GetComponent<BoxCollider>()->attachedRigidbody(), &BodyOf(racer));
   Step(29);
-  EXPECT_THAT(log, UnorderedElementsAre("racer enter gate", "gate enter racer", "racer enter gate", "gate enter sensor"));
+  EXPECT_THAT(log, UnorderedElementsAre("racer enter gate", "gate enter racer", "racer enter gate",
+                                        "gate enter sensor"));
 }
 
 // The order of one step's callbacks: exits first, then enters, each in the order the colliders of

@@ -59,13 +59,14 @@ TEST_P(LayerMatrix, ATriggerReportsABodyOnlyWhenTheirLayersMeet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layers, LayerMatrix,
-    ::testing::Values(LayerCase{"Defaults", 0, kAllLayers, 0, kAllLayers, true},
-                      LayerCase{"FirstMaskLacksTheSecondsLayer", 0, kAllLayers & ~LayerBit(3), 3, kAllLayers, false},
-                      LayerCase{"SecondMaskLacksTheFirstsLayer", 2, kAllLayers, 3, LayerBit(0) | LayerBit(3), false},
-                      LayerCase{"BothOnlyMeetTheirOwnLayer", 5, LayerBit(5), 5, LayerBit(5), true},
-                      LayerCase{"OwnLayerOnlyAgainstAnother", 5, LayerBit(5), 6, LayerBit(6), false},
-                      LayerCase{"TopLayer", 31, LayerBit(31), 31, kAllLayers, true},
-                      LayerCase{"EmptyMask", 0, kAllLayers, 0, kNoLayers, false}));
+    ::testing::Values(
+        LayerCase{"Defaults", 0, kAllLayers, 0, kAllLayers, true},
+        LayerCase{"FirstMaskLacksTheSecondsLayer", 0, kAllLayers & ~LayerBit(3), 3, kAllLayers, false},
+        LayerCase{"SecondMaskLacksTheFirstsLayer", 2, kAllLayers, 3, LayerBit(0) | LayerBit(3), false},
+        LayerCase{"BothOnlyMeetTheirOwnLayer", 5, LayerBit(5), 5, LayerBit(5), true},
+        LayerCase{"OwnLayerOnlyAgainstAnother", 5, LayerBit(5), 6, LayerBit(6), false},
+        LayerCase{"TopLayer", 31, LayerBit(31), 31, kAllLayers, true},
+        LayerCase{"EmptyMask", 0, kAllLayers, 0, kNoLayers, false}));
 
 using LayersTest = PhysicsFixture;
 

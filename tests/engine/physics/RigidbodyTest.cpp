@@ -117,7 +117,8 @@ TEST_F(RigidbodyTest, CharacterJointHoldsAChainTogetherAndSurvivesLosingABody) {
   GameObject* previous = &top;
   std::vector<GameObject*> links;
   for (int i = 1; i <= 3; ++i) {
-    GameObject& link = CreateBox("link" + std::to_string(i), {0, 10 - i * 0.5f, 0}, Body::Dynamic, glm::vec3(0.4f));
+    GameObject& link =
+        CreateBox("link" + std::to_string(i), {0, 10 - i * 0.5f, 0}, Body::Dynamic, glm::vec3(0.4f));
     link.AddComponent<CharacterJoint>([&](CharacterJoint& joint) {
       joint.connectedBody = previous->GetComponent<Rigidbody>();
       joint.anchor = {0, 0.25f, 0};

@@ -49,8 +49,9 @@ GameObject& Box(Scene& scene, const std::string& name, const glm::vec3& at, cons
 void BuildYard(Scene& scene, float steer) {
   Box(scene, "floor", {0, -0.5f, 0}, {60, 1, 60});
   for (int i = 0; i < 12; ++i) {
-    GameObject& crate = Box(scene, "crate", {Random::Range(-1.5f, 1.5f), 0.6f + 1.1f * i, Random::Range(-0.5f, 0.5f)},
-                            glm::vec3(1));
+    GameObject& crate =
+        Box(scene, "crate", {Random::Range(-1.5f, 1.5f), 0.6f + 1.1f * i, Random::Range(-0.5f, 0.5f)},
+            glm::vec3(1));
     crate.AddComponent<Rigidbody>();
     crate.AddComponent<Kicked>();
   }
@@ -88,7 +89,8 @@ Hashes PlayYard(uint64_t seed, float steer) {
 void Churn() {
   Engine engine;
   engine.scenes().Register("Scrap", [](Scene& scene) {
-    for (int i = 0; i < 40; ++i) Box(scene, "scrap", {0, float(i), 0}, glm::vec3(1)).AddComponent<Rigidbody>();
+    for (int i = 0; i < 40; ++i)
+      Box(scene, "scrap", {0, float(i), 0}, glm::vec3(1)).AddComponent<Rigidbody>();
   });
   engine.scenes().Load("Scrap");
   engine.scenes().ApplyPendingLoad();

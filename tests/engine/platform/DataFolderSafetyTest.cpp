@@ -12,10 +12,10 @@
 #include <fstream>
 #include <functional>
 
-#include "support/TempDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
+#include "support/TempDataFolder.h"
 
 namespace engine {
 namespace {

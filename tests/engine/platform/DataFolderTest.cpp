@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "FailingWrites.h"
-#include "support/TempDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Options.h"
+#include "support/TempDataFolder.h"
 
 namespace engine {
 namespace {
@@ -38,8 +37,10 @@ TEST_F(DataFolderTest, OptionAndDetectedFoldersAreCreatedOnFirstUse) {
   ::setenv("XDG_DATA_HOME", (folder() + "xdg").c_str(), 1);
   DataFolder::SetPath("");
   const std::string detected = DataFolder::Path();
-  if (previous) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
+  if (previous)
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(detected.rfind(folder() + "xdg/", 0), 0u) << detected;
   EXPECT_NE(detected.find("thrustercup"), std::string::npos) << detected;
   EXPECT_EQ(detected.back(), '/');

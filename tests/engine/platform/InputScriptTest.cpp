@@ -1,19 +1,20 @@
-#include <fstream>
-
 #include <gtest/gtest.h>
 
-#include "support/TempDataFolder.h"
+#include <fstream>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/Options.h"
+#include "support/TempDataFolder.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* kTapAndKey = R"(# a tap at frame 3, a drag release at 5, X pressed at 4 and released at 6
+constexpr const char* kTapAndKey =
+    R"(# a tap at frame 3, a drag release at 5, X pressed at 4 and released at 6
 {"frame":3,"pointer":"down","x":270,"y":700}
 {"frame":3,"pointer":"up"}
 

@@ -21,7 +21,9 @@ struct PointerSnapshot {
   bool operator==(const PointerSnapshot&) const = default;
 };
 
-PointerSnapshot Pointer() { return {Input::GetMouseButtonDown(), Input::GetMouseButton(), Input::GetMouseButtonUp()}; }
+PointerSnapshot Pointer() {
+  return {Input::GetMouseButtonDown(), Input::GetMouseButton(), Input::GetMouseButtonUp()};
+}
 
 TEST_F(InputTest, PressAndReleaseInOneFrameAreBothSeen) {
   Input::PushPointerDown({10, 20});

@@ -57,8 +57,8 @@ struct IntCase {
 
 TEST(RandomTest, IntegerRangeExcludesMax) {
   const IntCase cases[] = {
-      {0, 1, {0}},          {0, 3, {0, 1, 2}}, {-5, -2, {-5, -4, -3}},
-      {5, 5, {5}},          {5, 2, {5}},       {INT_MAX - 1, INT_MAX, {INT_MAX - 1}},
+      {0, 1, {0}}, {0, 3, {0, 1, 2}}, {-5, -2, {-5, -4, -3}},
+      {5, 5, {5}}, {5, 2, {5}},       {INT_MAX - 1, INT_MAX, {INT_MAX - 1}},
   };
   Random::InitState(1);
   for (const IntCase& c : cases) {
@@ -76,7 +76,8 @@ TEST(RandomTest, FloatRangeStaysWithinBothEnds) {
   struct FloatCase {
     float min, max, lo, hi;
   };
-  const FloatCase cases[] = {{0, 1, 0, 1}, {-3, -1, -3, -1}, {1, 0, 0, 1}, {2, 2, 2, 2}, {-1e30f, 1e30f, -1e30f, 1e30f}};
+  const FloatCase cases[] = {
+      {0, 1, 0, 1}, {-3, -1, -3, -1}, {1, 0, 0, 1}, {2, 2, 2, 2}, {-1e30f, 1e30f, -1e30f, 1e30f}};
   Random::InitState(3);
   for (const FloatCase& c : cases) {
     double sum = 0;
@@ -86,7 +87,8 @@ TEST(RandomTest, FloatRangeStaysWithinBothEnds) {
       ASSERT_LE(v, c.hi);
       sum += v;
     }
-    EXPECT_NEAR(sum / 4000, (double(c.lo) + c.hi) / 2, (double(c.hi) - c.lo) * 0.05) << c.min << ".." << c.max;
+    EXPECT_NEAR(sum / 4000, (double(c.lo) + c.hi) / 2, (double(c.hi) - c.lo) * 0.05)
+        << c.min << ".." << c.max;
   }
   for (int i = 0; i < 4000; ++i) {
     const float v = Random::value();

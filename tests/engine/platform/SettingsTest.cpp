@@ -1,20 +1,19 @@
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include "FailingWrites.h"
-#include "support/TempDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
+#include "support/TempDataFolder.h"
 
 extern char** environ;
 
@@ -37,7 +36,8 @@ TEST_F(SettingsTest, ValuesRoundTripThroughTheFile) {
   Settings::SetInt("level", 7);
   Settings::SetInt("haptic_enabled", 0);
   Settings::SetInt("negative", -2147483647 - 1);
-  EXPECT_EQ(FileContents(), (nlohmann::json{{"haptic_enabled", 0}, {"level", 7}, {"negative", -2147483647 - 1}}));
+  EXPECT_EQ(FileContents(),
+            (nlohmann::json{{"haptic_enabled", 0}, {"level", 7}, {"negative", -2147483647 - 1}}));
 
   Settings::Reload();
   EXPECT_EQ(Settings::GetInt("level"), 7);
@@ -114,7 +114,8 @@ TEST_P(SettingsBadFileTest, ReadsAsDefaultsWithOneLineAndTheNextSaveReplacesIt) 
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsBadFileTest,
                          ::testing::Values(BadFile{"Empty", ""}, BadFile{"Truncated", "{\"level\": 4"},
-                                           BadFile{"Garbage", "\x01\xff not json"}, BadFile{"Array", "[1, 2]"},
+                                           BadFile{"Garbage", "\x01\xff not json"},
+                                           BadFile{"Array", "[1, 2]"},
                                            BadFile{"NotAnInteger", "{\"level\": \"four\"}"},
                                            BadFile{"TooBig", "{\"level\": 9999999999}"}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });

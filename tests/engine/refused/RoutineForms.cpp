@@ -16,7 +16,7 @@ struct Lap : Behaviour<Lap> {
   }
 
   Routine Race() {
-    co_await Show("lap 1");  // a member coroutine
+    co_await Show("lap 1");                                // a member coroutine
     co_await [](Lap& self, std::string text) -> Routine {  // no captures: what it needs is a parameter
       co_await NextFrame();
       self.shown = text;

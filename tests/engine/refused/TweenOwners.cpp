@@ -12,7 +12,8 @@ struct Fader : Behaviour<Fader> {
   void Start() override {
     Tweens::DelayedCall(*this, 0.5f, [this] { ++shown; });
     Tweens::DelayedCall(SceneOwned, 0.5f, [] {});
-    Tweens::Float(*this, [this] { return alpha; }, [this](float a) { alpha = a; }, 0, 1);
+    Tweens::Float(
+        *this, [this] { return alpha; }, [this](float a) { alpha = a; }, 0, 1);
     Tweens::Sequence(*this).AppendInterval(1).AppendCallback([this] { ++shown; });
 #if REFUSED == 1
     Tweens::DelayedCall(0.5f, [this] { ++shown; });

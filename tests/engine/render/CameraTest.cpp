@@ -1,6 +1,5 @@
 // Projection maths of the camera and the choice of the main camera.
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Math.h"
@@ -33,12 +32,10 @@ TEST_F(CameraTest, WorldToScreenPointUsesTheVerticalFieldOfView) {
   camera.fieldOfView = 90.0f;
   // 100×200 view, 90° vertical: at 10 units in front the picture is 20 high and 10 wide.
   const ScreenCase cases[] = {
-      {{0, 1, 0}, {50, 100, 10}},
-      {{0, 11, 0}, {50, 0, 10}},    // top edge
-      {{0, -9, 0}, {50, 200, 10}},  // bottom edge
-      {{5, 1, 0}, {100, 100, 10}},  // right edge
-      {{-2.5f, 6, 0}, {25, 50, 10}},
-      {{0, 1, -15}, {50, 100, -5}},  // behind: negative distance
+      {{0, 1, 0}, {50, 100, 10}},    {{0, 11, 0}, {50, 0, 10}},     // top edge
+      {{0, -9, 0}, {50, 200, 10}},                                  // bottom edge
+      {{5, 1, 0}, {100, 100, 10}},                                  // right edge
+      {{-2.5f, 6, 0}, {25, 50, 10}}, {{0, 1, -15}, {50, 100, -5}},  // behind: negative distance
   };
   for (const ScreenCase& c : cases) {
     const glm::vec3 screen = camera.WorldToScreenPoint(c.world);

@@ -23,7 +23,8 @@ TEST_P(PrimitiveTest, FitsTheUnitCubeWithOutwardCounterClockwiseFaces) {
   ASSERT_EQ(mesh->indices().size() % 3, 0u);
   EXPECT_EQ(Mesh::Primitive(GetParam()), mesh) << "primitives are cached";
   // The capsule is half as thick as it is tall (radius 0.25); the others fill the cube.
-  const glm::vec3 half = GetParam() == PrimitiveType::Capsule ? glm::vec3(0.25f, 0.5f, 0.25f) : glm::vec3(0.5f);
+  const glm::vec3 half =
+      GetParam() == PrimitiveType::Capsule ? glm::vec3(0.25f, 0.5f, 0.25f) : glm::vec3(0.5f);
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_NEAR(mesh->bounds().min[axis], -half[axis], 1e-5f);
     EXPECT_NEAR(mesh->bounds().max[axis], half[axis], 1e-5f);
@@ -46,7 +47,8 @@ TEST_P(PrimitiveTest, FitsTheUnitCubeWithOutwardCounterClockwiseFaces) {
 
 INSTANTIATE_TEST_SUITE_P(All, PrimitiveTest,
                          ::testing::Values(PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Cone,
-                                           PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Wedge));
+                                           PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                           PrimitiveType::Wedge));
 
 TEST(Mesh, IdsAreUniqueAndBoundsFollowTheVertices) {
   const Mesh a({{{-1, 0, 2}, {0, 1, 0}}, {{3, 1, -2}, {0, 1, 0}}, {{0, 5, 0}, {0, 1, 0}}}, {0, 1, 2});

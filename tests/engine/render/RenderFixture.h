@@ -1,11 +1,10 @@
 // The engine fixture drawing into a small offscreen target, for pixel tests.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -36,7 +35,8 @@ class RenderFixture : public EngineFixture {
     object.transform().SetPosition(position);
     return object.AddComponent<Camera>([&](Camera& c) { c.fieldOfView = fieldOfView; });
   }
-  MeshRenderer& AddBox(const glm::vec3& position, const glm::vec4& color, const glm::vec3& scale = glm::vec3(1)) {
+  MeshRenderer& AddBox(const glm::vec3& position, const glm::vec4& color,
+                       const glm::vec3& scale = glm::vec3(1)) {
     GameObject& object = MakeObject("Box");
     object.transform().SetPosition(position);
     object.transform().SetLocalScale(scale);

@@ -1,8 +1,8 @@
 // The pass registry: order, removal (also from inside a pass) and the graphics flag.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/render/RenderPasses.h"
 

@@ -26,7 +26,8 @@ TEST_F(ScreenshotTest, SkyIsAGradientFromZenithToHorizon) {
   EXPECT_NEAR(middle.b, sky.skyHorizonColor.b, 0.08f);
   EXPECT_LT(top.r, middle.r - 0.2f);
   // Monotonic down the upper half: the zenith colour fades into the horizon colour.
-  for (int y = 8; y < kHeight / 2; y += 8) EXPECT_GE(At(kWidth / 2, y).r + 0.01f, At(kWidth / 2, y - 8).r) << y;
+  for (int y = 8; y < kHeight / 2; y += 8)
+    EXPECT_GE(At(kWidth / 2, y).r + 0.01f, At(kWidth / 2, y - 8).r) << y;
 }
 
 TEST_F(ScreenshotTest, RedBoxInFrontOfTheCameraFillsTheCentre) {
@@ -91,7 +92,10 @@ TEST_F(ScreenshotTest, BlobShadowDarkensTheFloorUnderADynamicObject) {
   const glm::vec4 bare = At(kWidth / 2, kHeight / 2);
   GameObject& hovering = scene().CreateObject("Hover");
   hovering.transform().SetPosition({0, 1.5f, 0});
-  hovering.AddComponent<BlobShadow>([](BlobShadow& b) { b.radius = 1.0f; b.opacity = 0.8f; });
+  hovering.AddComponent<BlobShadow>([](BlobShadow& b) {
+    b.radius = 1.0f;
+    b.opacity = 0.8f;
+  });
   Frame();
   EXPECT_EQ(RenderSystem::LastStats().blobShadows, 1);
   EXPECT_LT(At(kWidth / 2, kHeight / 2).r, bare.r - 0.2f);
@@ -121,9 +125,7 @@ TEST_F(ScreenshotTest, OverlayRectDrawsAfterPassesAtItsOpacity) {
 TEST(ScreenshotRun, WritesAPngOfTheLastFrame) {
   if (!OffscreenTarget::IsAvailable()) GTEST_SKIP() << "no EGL display on this machine";
   Engine engine;
-  engine.scenes().Register("Shot", [](Scene& scene) {
-    scene.CreateObject("Camera").AddComponent<Camera>();
-  });
+  engine.scenes().Register("Shot", [](Scene& scene) { scene.CreateObject("Camera").AddComponent<Camera>(); });
   engine.scenes().Load("Shot");
   engine.scenes().ApplyPendingLoad();
   const auto path = std::filesystem::temp_directory_path() / "thrustercup_render_test.png";

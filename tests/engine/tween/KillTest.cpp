@@ -32,10 +32,13 @@ TEST_F(Killing, ByTargetTakesItsSequencesToo) {
   Transform& other = MakeObject("other").transform();
   bool completed = false;
   Tweens::Move(racer.transform(), {0, 0, 5}, 1.0f).OnComplete([&] { completed = true; });
-  Tweens::Sequence(SceneOwned).Append(Tweens::MoveX(other, 1.0f, 1.0f)).Append(Tweens::Scale(racer.transform(), 2.0f, 1.0f));
+  Tweens::Sequence(SceneOwned)
+      .Append(Tweens::MoveX(other, 1.0f, 1.0f))
+      .Append(Tweens::Scale(racer.transform(), 2.0f, 1.0f));
   const Tween untouched = Tweens::MoveX(other, 3.0f, 1.0f);
   float fov = 60;
-  Tweens::Float(racer, [&] { return fov; }, [&](float v) { fov = v; }, 30.0f, 1.0f);
+  Tweens::Float(
+      racer, [&] { return fov; }, [&](float v) { fov = v; }, 30.0f, 1.0f);
   Seconds(0.25);
   EXPECT_EQ(Tweens::Kill(racer), 3);  // the game object overload also finds its transform's tweens
   Seconds(1);
@@ -83,9 +86,10 @@ TEST_F(Killing, DestroyedTargetStopsSilently) {
   GameObject& gate = MakeObject("gate");
   bool completed = false;
   Tweens::MoveY(wall.transform(), 3.0f, 1.0f).OnComplete([&] { completed = true; });
-  Tweens::Sequence(SceneOwned).Append(Tweens::MoveY(gate.transform(), 1.0f, 1.0f)).SetLoops(kLoopForever).OnComplete([&] {
-    completed = true;
-  });
+  Tweens::Sequence(SceneOwned)
+      .Append(Tweens::MoveY(gate.transform(), 1.0f, 1.0f))
+      .SetLoops(kLoopForever)
+      .OnComplete([&] { completed = true; });
   Tweens::Path(wall.transform(), {{0, 0, 1}, {0, 0, 2}}, 1.0f).OnWaypoint([&](int) {});
   Seconds(0.25);
   Destroy(wall);
@@ -99,12 +103,13 @@ TEST_F(Killing, DestroyedTargetOfAFloatTween) {
   GameObject& owner = MakeObject("label");
   auto alpha = std::make_shared<float>(1.0f);
   int writes = 0;
-  Tweens::Float(owner, [alpha] { return *alpha; },
-                [alpha, &writes](float v) {
-                  *alpha = v;
-                  ++writes;
-                },
-                0.0f, 1.0f);
+  Tweens::Float(
+      owner, [alpha] { return *alpha; },
+      [alpha, &writes](float v) {
+        *alpha = v;
+        ++writes;
+      },
+      0.0f, 1.0f);
   Frames(3);
   Destroy(owner);
   Frames(1);  // the destroy lands at the end of this frame

@@ -22,7 +22,8 @@ enum class Ending { DestroyOwner, LoadScene };
 struct Made {
   const char* name;
   Ending ending;
-  // Makes the tween owned by the owner (or by the scene, merely touching the owner); each call counts in `fired`.
+  // Makes the tween owned by the owner (or by the scene, merely touching the owner); each call counts in
+  // `fired`.
   std::function<void(Owner&, std::shared_ptr<int> fired)> make;
 };
 void PrintTo(const Made& c, std::ostream* os) { *os << c.name; }
@@ -62,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                       Made{"Float", Ending::DestroyOwner,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             Tweens::Float(o, [&o] { return o.alpha; },
-                                          [&o, fired](float v) { o.alpha = v, ++*fired; }, 0.0f, 1.0f);
+                             Tweens::Float(
+                                 o, [&o] { return o.alpha; }, [&o, fired](float v) { o.alpha = v, ++*fired; },
+                                 0.0f, 1.0f);
                            }},
                       Made{"SceneOwnedDelayedCall", Ending::LoadScene,
                            [](Owner& o, std::shared_ptr<int> fired) {
@@ -71,17 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                       Made{"SceneOwnedRealTimeDelayedCall", Ending::LoadScene,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             Tweens::DelayedCall(SceneOwned, 0.5f, [&o, fired] { ++o.calls, ++*fired; }).SetRealTime();
+                             Tweens::DelayedCall(SceneOwned, 0.5f, [&o, fired] {
+                               ++o.calls, ++*fired;
+                             }).SetRealTime();
                            }},
                       Made{"SceneOwnedFloat", Ending::LoadScene,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             Tweens::Float(SceneOwned, [&o] { return o.alpha; },
-                                           [&o, fired](float v) { o.alpha = v, ++*fired; }, 0.0f, 1.0f);
+                             Tweens::Float(
+                                 SceneOwned, [&o] { return o.alpha; },
+                                 [&o, fired](float v) { o.alpha = v, ++*fired; }, 0.0f, 1.0f);
                            }},
                       Made{"SceneOwnedSequence", Ending::LoadScene,
                            [](Owner& o, std::shared_ptr<int> fired) {
-                             Tweens::Sequence(SceneOwned).AppendInterval(0.5f).AppendCallback(
-                                 [&o, fired] { ++o.calls, ++*fired; });
+                             Tweens::Sequence(SceneOwned).AppendInterval(0.5f).AppendCallback([&o, fired] {
+                               ++o.calls, ++*fired;
+                             });
                            }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
@@ -93,10 +99,12 @@ TEST_F(TweenOwnership, ASurvivorKeepsItsTweensAcrossALoad) {
   Owner& owner = hud.AddComponent<Owner>();
   bool called = false;
   Tweens::DelayedCall(owner, 0.5f, [&] { called = true; });
-  Tweens::Float(owner, [&] { return owner.alpha; }, [&](float v) { owner.alpha = v; }, 0.0f, 1.0f)
+  Tweens::Float(
+      owner, [&] { return owner.alpha; }, [&](float v) { owner.alpha = v; }, 0.0f, 1.0f)
       .SetEase(Ease::Linear);
   Tweens::MoveX(hud.transform(), 2.0f, 1.0f).SetEase(Ease::Linear);
-  Tweens::Sequence(SceneOwned).Append(Tweens::Scale(hud.transform(), 2.0f, 1.0f));  // a sequence of a survivor
+  Tweens::Sequence(SceneOwned)
+      .Append(Tweens::Scale(hud.transform(), 2.0f, 1.0f));  // a sequence of a survivor
   Seconds(0.25);
   engine.scenes().Load("Next");
   Frames(1);
@@ -116,7 +124,8 @@ TEST_F(TweenOwnership, ComponentCallsGoOnWhileInactiveAndAreKilledByTheirCompone
   Tweens::DelayedCall(owner, 0.5f, [&] { ++owner.calls; });
   Tweens::DelayedCall(owner, 0.5f, [&] { ++owner.calls; }).SetRealTime();
   Tweens::DelayedCall(other, 0.5f, [&] { ++other.calls; });
-  const Tween fade = Tweens::Float(other, [&] { return other.alpha; }, [&](float v) { other.alpha = v; }, 0, 1);
+  const Tween fade = Tweens::Float(
+      other, [&] { return other.alpha; }, [&](float v) { other.alpha = v; }, 0, 1);
   owner.gameObject().SetActive(false);
   Time::SetTimeScale(0);
   Seconds(0.5);

@@ -32,7 +32,9 @@ TEST_F(Sequences, RestartLoopsReplayEveryLegFromTheFirstStart) {
 
 TEST_F(Sequences, IntervalsAndCallbacksRunInTimelineOrder) {
   Transform& t = MakeObject().transform();
-  auto note = [&](const char* what) { log.push_back(std::string(what) + "@" + std::to_string(Time::frameCount())); };
+  auto note = [&](const char* what) {
+    log.push_back(std::string(what) + "@" + std::to_string(Time::frameCount()));
+  };
   Tweens::Sequence(SceneOwned)
       .AppendCallback([&] { note("first"); })
       .AppendInterval(0.5f)

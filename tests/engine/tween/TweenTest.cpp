@@ -123,12 +123,13 @@ TEST_F(TweenKinds, DirectEulerRotationGoesBeyond360) {
 TEST_F(TweenKinds, FloatThroughGetterAndSetter) {
   float fieldOfView = 60.0f;
   std::vector<float> seen;
-  Tweens::Float(SceneOwned, [&] { return fieldOfView; },
-                [&](float v) {
-                  fieldOfView = v;
-                  seen.push_back(v);
-                },
-                40.0f, 1.0f)
+  Tweens::Float(
+      SceneOwned, [&] { return fieldOfView; },
+      [&](float v) {
+        fieldOfView = v;
+        seen.push_back(v);
+      },
+      40.0f, 1.0f)
       .SetEase(Ease::InOutSine);
   Seconds(0.5);
   EXPECT_NEAR(fieldOfView, 50.0f, kNear);

@@ -44,8 +44,8 @@ class EventSystemTest : public UiFixture {
 
 TEST_F(EventSystemTest, TopmostTargetIsTheLastDrawn) {
   GameObject& back = Panel("back", {0, 0}, {400, 400});
-  GameObject& front = Panel("front", {0, 0}, {200, 200});          // later sibling: drawn over back
-  GameObject& child = Panel("child", {0, 0}, {100, 100}, &back);   // child of back, under front
+  GameObject& front = Panel("front", {0, 0}, {200, 200});         // later sibling: drawn over back
+  GameObject& child = Panel("child", {0, 0}, {100, 100}, &back);  // child of back, under front
   EventSystem& events = EventSystem::Get();
   const glm::vec2 centre = CentreOf(back);
 
@@ -68,7 +68,9 @@ TEST_F(EventSystemTest, ElementsThatAreNotTargetsLetThePointerThrough) {
       [](GameObject& o) { o.GetComponent<Image>()->SetEnabled(false); },
       [](GameObject& o) { o.SetActive(false); },
       [](GameObject& o) { o.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.blocksRaycasts = false; }); },
-      [](GameObject& o) { o.GetComponent<RectTransform>()->sizeDelta = {0, 0}; },
+      [](GameObject& o) {
+        o.GetComponent<RectTransform>()->sizeDelta = {0, 0};
+      },
   };
   for (size_t i = 0; i < passThrough.size(); ++i) {
     GameObject& front = Panel("front" + std::to_string(i), {0, 0}, {200, 200});
@@ -94,7 +96,9 @@ TEST_F(EventSystemTest, ClickReachesOnlyAnEnabledInteractableButton) {
       {"component disabled", [](Button& b) { b.SetEnabled(false); }, false},
       {"not interactable", [](Button& b) { b.interactable = false; }, false},
       {"group not interactable",
-       [](Button& b) { b.gameObject().AddComponent<CanvasGroup>([](CanvasGroup& g) { g.interactable = false; }); },
+       [](Button& b) {
+         b.gameObject().AddComponent<CanvasGroup>([](CanvasGroup& g) { g.interactable = false; });
+       },
        false},
       {"parent group not interactable",
        [](Button& b) {
@@ -176,7 +180,8 @@ TEST_F(EventSystemTest, ClickNeedsTheReleaseOverThePressedButton) {
     Input::PushPointerUp(release);
     Frames(1);
     std::erase_if(log, [](const std::string& s) { return s.ends_with(":Update"); });
-    EXPECT_EQ(log, c.clicked ? std::vector<std::string>{"pressed:Click"} : std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(log, c.clicked ? std::vector<std::string>{"pressed:Click"} : std::vector<std::string>{})
+        << c.name;
   }
 }
 
@@ -191,10 +196,14 @@ TEST_F(EventSystemTest, HitRectanglesHoldTheirNearEdgesButNotTheirFarEdges) {
   GameObject& panel = Panel("panel", {0, 0}, {200, 200});
   ASSERT_EQ(panel.GetComponent<RectTransform>()->ScreenRect().min, glm::vec2(220, 430));
   const std::vector<EdgeCase> cases = {
-      {"left edge", {220, 480}, true},         {"top edge", {270, 430}, true},
-      {"top-left corner", {220, 430}, true},   {"just inside the right edge", {319.75f, 480}, true},
-      {"right edge", {320, 480}, false},       {"bottom edge", {270, 530}, false},
-      {"bottom-right corner", {320, 530}, false}, {"just left of the left edge", {219.75f, 480}, false},
+      {"left edge", {220, 480}, true},
+      {"top edge", {270, 430}, true},
+      {"top-left corner", {220, 430}, true},
+      {"just inside the right edge", {319.75f, 480}, true},
+      {"right edge", {320, 480}, false},
+      {"bottom edge", {270, 530}, false},
+      {"bottom-right corner", {320, 530}, false},
+      {"just left of the left edge", {219.75f, 480}, false},
   };
   for (const EdgeCase& c : cases)
     EXPECT_EQ(EventSystem::Get().Raycast(c.at), c.inside ? &panel : nullptr) << c.name;
@@ -218,15 +227,16 @@ TEST_F(EventSystemTest, DragAndUpGoToThePressedObjectWherever) {
   Frames(1);
   Input::PushPointerMove(start + glm::vec2(30, -10));
   Frames(1);
-  Frames(1);  // held still: no drag
+  Frames(1);                       // held still: no drag
   Input::PushPointerMove({1, 1});  // far outside the pad
   Frames(1);
   Input::PushPointerUp({1, 1});
   Frames(1);
   std::erase_if(log, [](const std::string& s) { return s.ends_with(":Update"); });
   const int dx = 1 - int(start.x + 30), dy = 1 - int(start.y - 10);
-  EXPECT_EQ(log, (std::vector<std::string>{"pad:Down", "pad:Drag 30,-10",
-                                           "pad:Drag " + std::to_string(dx) + "," + std::to_string(dy), "pad:Up"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"pad:Down", "pad:Drag 30,-10",
+                                     "pad:Drag " + std::to_string(dx) + "," + std::to_string(dy), "pad:Up"}));
 }
 
 TEST_F(EventSystemTest, PressOnAnImageGoesToTheNearestAncestorWithBehaviour) {

@@ -1,9 +1,9 @@
 // The interface font: found through fontconfig, covers the game's scripts, and its glyphs land in
 // the shared atlas; UTF-8 decoding of what the game writes.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/UiAtlas.h"
@@ -70,10 +70,13 @@ TEST(FontTest, DecodeUtf8) {
       {"\xD0\x9A\xD1\x83\xD0\xB1\xD0\xBE\xD0\xBA", U"Кубок"},
       {"it\xE2\x80\x99s", U"it\u2019s"},
       {"\xF0\x9F\x9A\x80", U"\U0001F680"},
-      {"a\xE2\x80", U"a\uFFFD\uFFFD"},         // truncated at the end
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong '/'
-      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate
-      {"\xFF" "b", U"\uFFFD" "b"},
+      {"a\xE2\x80", U"a\uFFFD\uFFFD"},          // truncated at the end
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"\xFF"
+       "b",
+       U"\uFFFD"
+       "b"},
   };
   for (const Utf8Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.bytes;
 }

@@ -30,7 +30,7 @@ TEST_F(LayoutTest, CanvasScaleFollowsTheReferenceResolution) {
   const std::vector<ScaleCase> cases = {
       {1080, 1920, Mode::Expand, 0, 1},
       {540, 960, Mode::Expand, 0, 0.5f},
-      {720, 1600, Mode::Expand, 0, 2.0f / 3},  // a tall phone: the width decides
+      {720, 1600, Mode::Expand, 0, 2.0f / 3},      // a tall phone: the width decides
       {800, 700, Mode::Expand, 0, 700.0f / 1920},  // a landscape window: the height decides
       {1920, 1080, Mode::MatchWidthOrHeight, 1, 0.5625f},
       {1920, 1080, Mode::MatchWidthOrHeight, 0, 1.7777778f},
@@ -83,7 +83,7 @@ TEST_F(LayoutTest, StretchedChildFollowsItsParentWithInsets) {
   GameObject& child = Element("child", {0, 0}, {0, 0}, &parent);
   auto& rt = *child.GetComponent<RectTransform>();
   rt.anchorMin = {0, 0};
-  rt.anchorMax = {1, 0.5f};  // lower half
+  rt.anchorMax = {1, 0.5f};   // lower half
   rt.sizeDelta = {-40, -20};  // 20 in from the sides, 10 from top and bottom
   // Parent spans x 340..940, y 760..1160 (window, y down); its lower half is y 960..1160.
   ExpectRect(rt.ScreenRect(), {360, 970}, {560, 180}, "stretched child");
@@ -186,7 +186,8 @@ TEST_F(LayoutTest, SafeAreaKeepsItsPointsClearAtEveryScale) {
     EXPECT_NEAR(rect.size.y, c.height, 1e-2f) << c.what;
     EXPECT_NEAR(rect.size.x, float(c.window.x), 1e-2f) << c.what;
     const UiRect below = button.GetComponent<RectTransform>()->ScreenRect();
-    EXPECT_NEAR(below.min.y + below.size.y, c.top + c.height, 1e-2f) << c.what << ": a bottom-anchored button";
+    EXPECT_NEAR(below.min.y + below.size.y, c.top + c.height, 1e-2f)
+        << c.what << ": a bottom-anchored button";
   }
 }
 

@@ -90,15 +90,17 @@ TEST_F(RenderTest, RawImageShowsItsTextureInDrawingOrderAndFollowsItsChanges) {
   // 4×2 pixels: green on the left half, magenta on the right.
   std::vector<uint8_t> rgba;
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) rgba.insert(rgba.end(), x < 2 ? std::initializer_list<uint8_t>{0, 255, 0, 255}
-                                                             : std::initializer_list<uint8_t>{255, 0, 255, 255});
+    for (int x = 0; x < 4; ++x)
+      rgba.insert(rgba.end(), x < 2 ? std::initializer_list<uint8_t>{0, 255, 0, 255}
+                                    : std::initializer_list<uint8_t>{255, 0, 255, 255});
   ASSERT_TRUE(texture->Set(4, 2, rgba));
   picture.AddComponent<RawImage>([&](RawImage& image) { image.texture = texture; });
   GameObject& over = Panel("over", {0, 0}, {40, 40});
   over.GetComponent<Image>()->color = {0, 0, 1, 1};
   Render();
   const UiRect r = picture.GetComponent<RectTransform>()->ScreenRect();
-  const glm::ivec2 left = Px(r.min + r.size * glm::vec2(0.15f, 0.5f)), right = Px(r.min + r.size * glm::vec2(0.85f, 0.5f));
+  const glm::ivec2 left = Px(r.min + r.size * glm::vec2(0.15f, 0.5f)),
+                   right = Px(r.min + r.size * glm::vec2(0.85f, 0.5f));
   EXPECT_TRUE(Near(left, {0, 1, 0})) << Describe(left);
   EXPECT_TRUE(Near(right, {1, 0, 1})) << Describe(right);
   EXPECT_TRUE(Near(Px(r.center()), {0, 0, 1})) << Describe(Px(r.center()));
@@ -186,9 +188,12 @@ TEST_F(RenderTest, RadialQuarterFillFromTheTopCoversTheTopRightQuadrant) {
   const UiRect r = ring.GetComponent<RectTransform>()->ScreenRect();
   const glm::vec2 c = r.center(), q = r.size * 0.25f;
   const glm::vec3 orange{1, 0.5f, 0}, back{kBackground};
-  EXPECT_TRUE(Near(Px(c + glm::vec2(q.x, -q.y)), orange, 4)) << "top right " << Describe(Px(c + glm::vec2(q.x, -q.y)));
-  EXPECT_TRUE(Near(Px(c + glm::vec2(-q.x, -q.y)), back)) << "top left " << Describe(Px(c + glm::vec2(-q.x, -q.y)));
-  EXPECT_TRUE(Near(Px(c + glm::vec2(q.x, q.y)), back)) << "bottom right " << Describe(Px(c + glm::vec2(q.x, q.y)));
+  EXPECT_TRUE(Near(Px(c + glm::vec2(q.x, -q.y)), orange, 4))
+      << "top right " << Describe(Px(c + glm::vec2(q.x, -q.y)));
+  EXPECT_TRUE(Near(Px(c + glm::vec2(-q.x, -q.y)), back))
+      << "top left " << Describe(Px(c + glm::vec2(-q.x, -q.y)));
+  EXPECT_TRUE(Near(Px(c + glm::vec2(q.x, q.y)), back))
+      << "bottom right " << Describe(Px(c + glm::vec2(q.x, q.y)));
   EXPECT_TRUE(Near(Px(c + glm::vec2(-q.x, q.y)), back)) << "bottom left";
 }
 
@@ -217,7 +222,9 @@ TEST_F(RenderTest, AContextTakingOverFromALostOneDrawsTheSameInterface) {
   });
   auto texture = std::make_shared<UiTexture>();
   ASSERT_TRUE(texture->Set(2, 1, {0, 255, 0, 255, 255, 0, 255, 255}));
-  Element("picture", {0, 0}, {400, 200}).AddComponent<RawImage>([&](RawImage& image) { image.texture = texture; });
+  Element("picture", {0, 0}, {400, 200}).AddComponent<RawImage>([&](RawImage& image) {
+    image.texture = texture;
+  });
   Render();
   ASSERT_TRUE(Near(Px(panel.GetComponent<RectTransform>()->ScreenRect().center()), {1, 0, 0}));
   const std::vector<uint8_t> first = pixels;

@@ -37,8 +37,9 @@ class WidgetMeshTest : public UiFixture {
   }
   static glm::vec4 Bounds(const UiMesh& mesh) {  // min x, min y, max x, max y
     glm::vec4 b{1e9f, 1e9f, -1e9f, -1e9f};
-    for (const UiVertex& v : mesh.vertices) b = {std::min(b.x, v.position.x), std::min(b.y, v.position.y),
-                                                 std::max(b.z, v.position.x), std::max(b.w, v.position.y)};
+    for (const UiVertex& v : mesh.vertices)
+      b = {std::min(b.x, v.position.x), std::min(b.y, v.position.y), std::max(b.z, v.position.x),
+           std::max(b.w, v.position.y)};
     return b;
   }
 };
@@ -65,9 +66,9 @@ TEST_F(WidgetMeshTest, FillCoversItsShareFromItsOrigin) {
   using M = Image::FillMethod;
   using O = Image::FillOrigin;
   const std::vector<FillCase> cases = {
-      {M::Horizontal, O::Left, true, 0.25f, {-1, 0}},  {M::Horizontal, O::Right, true, 0.4f, {1, 0}},
-      {M::Vertical, O::Bottom, true, 0.5f, {0, 1}},    {M::Radial360, O::Top, true, 0.25f, {1, -1}},
-      {M::Radial360, O::Top, false, 0.25f, {-1, -1}},  {M::Radial360, O::Bottom, true, 0.5f, {-1, 0}},
+      {M::Horizontal, O::Left, true, 0.25f, {-1, 0}},   {M::Horizontal, O::Right, true, 0.4f, {1, 0}},
+      {M::Vertical, O::Bottom, true, 0.5f, {0, 1}},     {M::Radial360, O::Top, true, 0.25f, {1, -1}},
+      {M::Radial360, O::Top, false, 0.25f, {-1, -1}},   {M::Radial360, O::Bottom, true, 0.5f, {-1, 0}},
       {M::Radial360, O::Right, false, 0.125f, {1, -1}}, {M::Radial360, O::Top, true, 0.75f, {0, 0}},
       {M::Radial360, O::Left, true, 1.0f, {0, 0}},      {M::Horizontal, O::Left, true, 0.0f, {0, 0}},
   };
@@ -80,8 +81,8 @@ TEST_F(WidgetMeshTest, FillCoversItsShareFromItsOrigin) {
     image.fillClockwise = c.clockwise;
     image.fillAmount = c.amount;
     const UiMesh mesh = MeshOf(image);
-    const std::string what = "method " + std::to_string(int(c.method)) + " origin " + std::to_string(int(c.origin)) +
-                             " amount " + std::to_string(c.amount);
+    const std::string what = "method " + std::to_string(int(c.method)) + " origin " +
+                             std::to_string(int(c.origin)) + " amount " + std::to_string(c.amount);
     // Radial sweeps at multiples of 45° cut the square into exact shares.
     EXPECT_NEAR(mesh.Area(), 400 * 400 * c.amount, 1.0f) << what;
     if (c.amount > 0 && c.amount < 1 && c.centroidSide != glm::vec2(0)) {

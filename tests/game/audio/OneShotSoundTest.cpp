@@ -19,7 +19,8 @@ namespace {
 class OneShots : public engine::testing::EngineFixture {
  protected:
   OneShots() {
-    engine::StartAudio({.headless = true, .wavPath = {}, .output = engine::AudioOutputChoice::Loopback}, engine);
+    engine::StartAudio({.headless = true, .wavPath = {}, .output = engine::AudioOutputChoice::Loopback},
+                       engine);
     RegisterGameAudio();
     engine::trace::StartCapture();
   }
@@ -47,9 +48,8 @@ TEST_F(OneShots, PlaysTheClipThroughTheGroupGivenAndTracesBoth) {
 TEST_F(OneShots, WithoutAGroupKeepsTheTemplatesAndWithoutASourcePlaysNothing) {
   const auto mixer = engine::Assets::Find<engine::AudioMixer>("Main");
   engine::GameObject& made = MakeObject("OneShot");
-  auto& source = made.AddComponent<engine::AudioSource>([&](engine::AudioSource& s) {
-    s.outputAudioMixerGroup = mixer->master();
-  });
+  auto& source = made.AddComponent<engine::AudioSource>(
+      [&](engine::AudioSource& s) { s.outputAudioMixerGroup = mixer->master(); });
   OneShotSound::Play(made, Clip("click"), nullptr, "Master");
   EXPECT_EQ(source.outputAudioMixerGroup, mixer->master());
   OneShotSound::Play(MakeObject("Silent"), Clip("click"), nullptr, "Master");

@@ -1,15 +1,15 @@
 // The real executable, headless, against a loopback configuration server and collector: what a QA
 // run sees in the trace and in the data folder.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include "boot/BootSettings.h"
 #include "boot/EmbeddedResources.h"
@@ -22,9 +22,9 @@ using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 // The record's keys in sending order.
-const std::vector<std::string> kRecordKeys = {"app_key",     "idfa",        "device_id", "device_os", "device_name",
-                                              "app_version", "segment",     "event",     "param1",    "param2",
-                                              "extra",       "level",       "scurrency", "hcurrency"};
+const std::vector<std::string> kRecordKeys = {
+    "app_key", "idfa",   "device_id", "device_os", "device_name", "app_version", "segment",
+    "event",   "param1", "param2",    "extra",     "level",       "scurrency",   "hcurrency"};
 
 std::vector<Json> ReadJsonLines(const std::string& path) {
   std::vector<Json> lines;
@@ -58,7 +58,9 @@ class AppRunTest : public ::testing::Test {
 
   std::string TracePath() const { return (folder_ / "trace.jsonl").string(); }
   std::string DataFile(const std::string& name) const { return (folder_ / "data" / name).string(); }
-  std::string ConfigName() const { return "zarvek_" + boot::BootSettings::AppKeyAndroid() + "_" + boot::BootSettings::AppVersion(); }
+  std::string ConfigName() const {
+    return "zarvek_" + boot::BootSettings::AppKeyAndroid() + "_" + boot::BootSettings::AppVersion();
+  }
 
   std::vector<Json> Trace(const std::string& event) const {
     std::vector<Json> found;
@@ -84,7 +86,9 @@ class AppRunTest : public ::testing::Test {
     server_.stop();
     thread_.join();
   }
-  std::string Base(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Base(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
 
   tests::TempFolder folder_{"apprun"};
   tests::GameRun lastRun_;
@@ -175,8 +179,8 @@ TEST_F(AppRunTest, NetworkAnswerWinsIsCachedAndTheNextLaunchWithoutServerTakesTh
     std::lock_guard lock(mutex_);
     ASSERT_EQ(queries.size(), 1u);
     const std::string id = Trace("analytics").front()["device_id"];
-    EXPECT_EQ(queries[0], boot::BootSettings::AppKeyAndroid() + "?device_id=" + id + "&version=" +
-                              boot::BootSettings::AppVersion());
+    EXPECT_EQ(queries[0], boot::BootSettings::AppKeyAndroid() + "?device_id=" + id +
+                              "&version=" + boot::BootSettings::AppVersion());
   }
   std::ifstream cacheFile(DataFile(ConfigName()));
   const std::string cached((std::istreambuf_iterator<char>(cacheFile)), std::istreambuf_iterator<char>());

@@ -25,7 +25,8 @@ TEST(EmbeddedConfigTest, ShipsThePlacementsGroupsAndConsentTextsInTwoLanguages) 
   ASSERT_TRUE(text) << name;
   const auto config = sdk::RemoteConfig::Parse(*text);
   ASSERT_TRUE(config);
-  for (const char* place : {"ad_interstitial_stage_completed", "ad_interstitial_stage_failed", "ad_rewarded_retry_round"}) {
+  for (const char* place :
+       {"ad_interstitial_stage_completed", "ad_interstitial_stage_failed", "ad_rewarded_retry_round"}) {
     const sdk::RemoteConfigAdsPlace* found = config->FindPlace(place);
     ASSERT_NE(found, nullptr) << place;
     EXPECT_NE(config->FindGroup(found->group), nullptr) << place;
@@ -78,7 +79,6 @@ TEST(AdvertisementHoldTest, EndsInAnyOrderWithTheGamesTimeScaleBack) {
   }
 }
 
-
 struct ClampCase {
   const char* name;
   const char* gameSettings;
@@ -98,12 +98,14 @@ TEST_P(ConfigAccessTest, DelaysAreClampedToZeroToHundredSeconds) {
   EXPECT_EQ(boot::ZarvekConfigAccess::GetAndroidRatePopupCloseDelay(), GetParam().rateDelay);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConfigAccessTest,
-                         ::testing::Values(ClampCase{"OutOfRange", R"({"level_retry_no_thanks_delay":250,"rate_us_android_delay":-5})", 100, 0},
-                                           ClampCase{"Absent", R"({})", 3, 3},
-                                           ClampCase{"Limits", R"({"level_retry_no_thanks_delay":0,"rate_us_android_delay":100})", 0, 100},
-                                           ClampCase{"WrongType", R"({"level_retry_no_thanks_delay":"7"})", 3, 3}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigAccessTest,
+    ::testing::Values(
+        ClampCase{"OutOfRange", R"({"level_retry_no_thanks_delay":250,"rate_us_android_delay":-5})", 100, 0},
+        ClampCase{"Absent", R"({})", 3, 3},
+        ClampCase{"Limits", R"({"level_retry_no_thanks_delay":0,"rate_us_android_delay":100})", 0, 100},
+        ClampCase{"WrongType", R"({"level_retry_no_thanks_delay":"7"})", 3, 3}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "camera/CameraContent.h"
 #include "camera/BotFade.h"
+#include "camera/CameraContent.h"
 #include "camera/CameraFollow.h"
 #include "core/Heard.h"
 #include "engine/core/Math.h"
 #include "engine/core/Screen.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "racer/BodyMover.h"
 #include "racer/RaceFixture.h"
 
@@ -405,7 +405,8 @@ TEST_F(CameraInRace, ABotInTheWayOfThePlayersRacerFadesAndComesBack) {
   engine::GameObject& aside = *Bots()[1];
   const auto opacity = [](engine::GameObject& racer) {
     const engine::GameObject* rider = Mover(racer).rocket.Get();
-    const auto drawn = rider ? rider->GetComponentsInChildren<engine::MeshRenderer>() : std::vector<engine::MeshRenderer*>{};
+    const auto drawn =
+        rider ? rider->GetComponentsInChildren<engine::MeshRenderer>() : std::vector<engine::MeshRenderer*>{};
     return drawn.empty() ? -1.0f : drawn.front()->drawColor().a;
   };
   for (int frame = 0; frame < 30; ++frame) {

@@ -44,7 +44,8 @@ TEST_P(ShippedContent, LoadsAndDumpsBackToItsSource) {
   } catch (const engine::ContentError& error) {
     FAIL() << error.what();
   }
-  const std::string path = file.scene ? engine::content::SceneFile(file.name) : engine::content::TemplateFile(file.name);
+  const std::string path =
+      file.scene ? engine::content::SceneFile(file.name) : engine::content::TemplateFile(file.name);
   EXPECT_TRUE(engine::content::SameContent(engine::content::Dump(*store), engine::content::ParseFile(path)))
       << path << " is not in the dumper's form: run thrustercup --format-content";
 }

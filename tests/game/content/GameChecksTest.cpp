@@ -1,11 +1,11 @@
 // The game's limits on its content, each broken in a copy of the shipped files: --check-content
 // names the file and what is wrong.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "GameContent.h"
 #include "engine/core/Content.h"
@@ -21,7 +21,7 @@ using engine::Json;
 
 struct Breakage {
   const char* name;
-  const char* file;  // relative to the content folder
+  const char* file;                    // relative to the content folder
   std::function<void(Json&)> breakIt;  // nullptr: delete the file
   const char* problem;
 };
@@ -51,9 +51,7 @@ class BrokenGameContent : public ::testing::TestWithParam<Breakage> {
     engine::content::SetRoot(root_.path().string());
     RegisterGameContent();
   }
-  ~BrokenGameContent() override {
-    engine::content::SetRoot("");
-  }
+  ~BrokenGameContent() override { engine::content::SetRoot(""); }
   tests::TempFolder root_{"game-checks"};
 };
 
@@ -104,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Json& j) { Component(j["objects"][0], "GrinderWall")["speed"] = 0; },
                                "has GrinderWall.speed 0"},
                       Breakage{"ConfettiShortOfThreePairs", "Props/FinishConfetti.json",
-                               [](Json& j) { Component(j["objects"][0], "FinishConfetti")["particle_objects"].erase(5); },
+                               [](Json& j) {
+                                 Component(j["objects"][0], "FinishConfetti")["particle_objects"].erase(5);
+                               },
                                "has 5 items; its three pairs need 6"}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, BrokenGameContent,
     ::testing::Values(
         Breakage{"ColourNamesShortOfTheSlots", "scenes/Main.json",
-                 [](Json& j) { Component(SceneObject(j, "LevelGenerator"), "LevelGenerator")["botColorNames"].erase(4); },
+                 [](Json& j) {
+                   Component(SceneObject(j, "LevelGenerator"), "LevelGenerator")["botColorNames"].erase(4);
+                 },
                  "scene Main: LevelGenerator.botColors and botColorNames need 5 entries"},
         Breakage{"NoFinish", "Levels/World1/World1_Level3.json",
                  [](Json& j) { Child(j["objects"][0], "Finish").erase("tag"); },
@@ -164,10 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Json& j) { Component(j["objects"][0], "PlayerControls").erase("enabled"); },
                  "its PlayerControls disabled until the race starts"},
         Breakage{"MissingTrack", "Levels/World1/World1_Level14.json", nullptr,
-                 "Levels/TrackCatalogue.json: TrackCatalogue: TrackCatalogue.tracks: no template at \"Levels/World1/World1_Level14\""},
-        Breakage{"NoCatalogue", "Levels/TrackCatalogue.json", nullptr, "scene Main: no track catalogue at \"Levels/TrackCatalogue\""},
+                 "Levels/TrackCatalogue.json: TrackCatalogue: TrackCatalogue.tracks: no template at "
+                 "\"Levels/World1/World1_Level14\""},
+        Breakage{"NoCatalogue", "Levels/TrackCatalogue.json", nullptr,
+                 "scene Main: no track catalogue at \"Levels/TrackCatalogue\""},
         Breakage{"ACatalogueLevelOfThreeStages", "Levels/TrackCatalogue.json",
-                 [](Json& j) { Component(j["objects"][0], "TrackCatalogue")["fixedLevels"][2]["tracks"].erase(0); },
+                 [](Json& j) {
+                   Component(j["objects"][0], "TrackCatalogue")["fixedLevels"][2]["tracks"].erase(0);
+                 },
                  "template Levels/TrackCatalogue: TrackCatalogue.fixedLevels[2]: has 3 tracks for 4 stages"},
         // A grinder that could not wait between walls would release one every frame.
         Breakage{"GrinderWithoutInterval", "Hazards/Grinder.json",
@@ -185,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "GrinderWall.speed 0"},
         Breakage{"ConfettiShortOfThreePairs", "Props/FinishConfetti.json",
                  [](Json& j) { Component(j["objects"][0], "FinishConfetti")["particle_objects"].erase(5); },
-                 "template Props/FinishConfetti: FinishConfetti: FinishConfetti.particle_objects: has 5 items; its "
+                 "template Props/FinishConfetti: FinishConfetti: FinishConfetti.particle_objects: has 5 "
+                 "items; its "
                  "three pairs need 6"}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -50,14 +50,16 @@ class CoreFixture : public GameFixture {
     for (size_t i = 0; i < kColors.size(); ++i) {
       engine::GameObject& bot = *engine.scene().Find("Bot" + std::to_string(i));
       controller().unfinishedList.emplace_back(&bot);
-      if (firstStage) roster().botList.push_back({bot.GetComponent<Player>()->playerName, kColors[i], false, int(i)});
+      if (firstStage)
+        roster().botList.push_back({bot.GetComponent<Player>()->playerName, kColors[i], false, int(i)});
     }
     controller().unfinishedList.emplace_back(engine.scene().Find("Player"));
   }
   /// Runs frames until the fade of a scene change has loaded the next "Main" and uncovered it.
   void FadeToNextStage() {
     const size_t loads = Count("scene_loaded");
-    for (int i = 0; i < 300 && (Count("scene_loaded") == loads || Var::IsChangingScene()); ++i) engine.RunFrames(1);
+    for (int i = 0; i < 300 && (Count("scene_loaded") == loads || Var::IsChangingScene()); ++i)
+      engine.RunFrames(1);
   }
 
   std::vector<engine::GameObject*> Racers() {

@@ -1,11 +1,11 @@
 // The referee's rules: standings with ties, elimination by colour, the race start's announcements,
 // moving on to the next stage or level, the roster across reloads, the scene fade and the saved
 // level.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <map>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "CoreFixture.h"
 #include "Heard.h"
@@ -31,11 +31,13 @@ TEST_F(RaceRules, StandingsPutFinishersFirstThenTheFurthestWithTiesInListOrder) 
   PlaceAt(*racers[5], 50);
   controller().AddToFinished(*racers[3]);  // finished, although behind everyone now
   const auto standings = controller().GetPlayersByPosition();
-  const std::vector<engine::GameObject*> expected = {racers[3], racers[4], racers[1], racers[0], racers[2], racers[5]};
+  const std::vector<engine::GameObject*> expected = {racers[3], racers[4], racers[1],
+                                                     racers[0], racers[2], racers[5]};
   EXPECT_EQ(standings, expected);
   EXPECT_EQ(controller().GetFirstPlayer(), racers[3]);
   EXPECT_EQ(controller().GetLastPlayer(), racers[5]);
-  for (engine::GameObject* racer : {racers[0], racers[1], racers[2], racers[4], racers[5]}) controller().AddToFinished(*racer);
+  for (engine::GameObject* racer : {racers[0], racers[1], racers[2], racers[4], racers[5]})
+    controller().AddToFinished(*racer);
   EXPECT_EQ(controller().GetLastPlayer(), racers[5]);  // all finished: the last to cross
   EXPECT_TRUE(controller().unfinishedList.empty());
   EXPECT_EQ(controller().finishedList.size(), 6u);
@@ -50,8 +52,9 @@ TEST_F(RaceRules, TheRaceStartAnnouncesItselfThenReleasesTheRacersStillRacingInO
   ear.Hear<RaceStarting>("RaceStarting");
   ear.Hear<RacerReleased>("RacerReleased", [](const RacerReleased& e) { return &e.racer; });
   controller().StartRace();
-  const std::vector<std::string> expected = {"RaceStarting",         "RacerReleased Bot0", "RacerReleased Bot1",
-                                             "RacerReleased Bot3",   "RacerReleased Bot4", "RacerReleased Player"};
+  const std::vector<std::string> expected = {"RaceStarting",       "RacerReleased Bot0",
+                                             "RacerReleased Bot1", "RacerReleased Bot3",
+                                             "RacerReleased Bot4", "RacerReleased Player"};
   EXPECT_EQ(ear.heard, expected);
   const auto started = engine::trace::CapturedEvents("race_started");
   ASSERT_EQ(started.size(), 1u);
@@ -63,11 +66,12 @@ TEST_F(RaceRules, NextStageEliminatesWhoeverIsLastAtThePress) {
   auto racers = Racers();
   for (size_t i = 0; i < racers.size(); ++i) PlaceAt(*racers[i], 100.0f + float(i));
   controller().AddToFinished(*racers[5]);  // the player finished first
-  PlaceAt(*racers[1], 20);                  // last now, though it was not when the player finished
+  PlaceAt(*racers[1], 20);                 // last now, though it was not when the player finished
   const std::string color = racers[1]->GetComponent<Player>()->color;
   controller().NextStage();
   EXPECT_EQ(roster().currentStage, 1);
-  for (const auto& entry : roster().botList) EXPECT_EQ(entry.isTerminated, entry.botColor == color) << entry.botColor;
+  for (const auto& entry : roster().botList)
+    EXPECT_EQ(entry.isTerminated, entry.botColor == color) << entry.botColor;
   EXPECT_EQ(engine::trace::CapturedEvents("eliminated").size(), 1u);
   EXPECT_EQ(engine::Settings::GetInt("level", -1), 0);
   EXPECT_TRUE(controller().unfinishedList.empty());
@@ -135,7 +139,8 @@ TEST_F(RaceRules, TheRosterOutlivesReloadsAndItsCopiesNeverTakePart) {
   engine.RunFrames(1);
   EXPECT_EQ(GlobalParams::globalParams(), first);
   int rosters = 0;
-  for (const auto& object : engine.scene().objects()) rosters += object->GetComponent<GlobalParams>() != nullptr;
+  for (const auto& object : engine.scene().objects())
+    rosters += object->GetComponent<GlobalParams>() != nullptr;
   EXPECT_EQ(rosters, 1);
 }
 
@@ -192,7 +197,8 @@ TEST(BotNamePool, HoldsDistinctNicknamesWithTheLettersTheStandingsMustDraw) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         char32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
-        for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(name[i + size_t(k)]) & 0x3F);
+        for (int k = 1; k < length; ++k)
+          code = (code << 6) | (static_cast<unsigned char>(name[i + size_t(k)]) & 0x3F);
         out.push_back(code);
         i += size_t(length);
       }

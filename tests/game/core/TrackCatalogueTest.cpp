@@ -1,9 +1,9 @@
 // Which tracks make up a level, as the shipped catalogue lists them: the fixed lists, the pools of
 // composed levels, and the catalogue's own limits.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "CoreFixture.h"
 #include "core/TrackCatalogue.h"
@@ -21,7 +21,8 @@ class FixedLevels : public CoreFixture, public ::testing::WithParamInterface<Fix
 
 TEST_P(FixedLevels, AlwaysGiveTheSameFourTracksInStageOrder) {
   std::vector<std::string> expected;
-  for (int track : GetParam().tracks) expected.push_back("Levels/World1/World1_Level" + std::to_string(track));
+  for (int track : GetParam().tracks)
+    expected.push_back("Levels/World1/World1_Level" + std::to_string(track));
   for (uint64_t seed = 1; seed <= 3; ++seed) {
     engine::Random::InitState(seed);
     EXPECT_EQ(TrackCatalogue::LevelTrackPaths(GetParam().level), expected);
@@ -55,8 +56,9 @@ TEST_P(ComposedLevels, DrawEachStageFromItsPoolWithEveryTrackLikely) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ComposedLevels, ::testing::Values(3, 4, 57, -1),
-                         [](const auto& param) { return param.param < 0 ? std::string("Negative") : "Level" + std::to_string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Catalogue, ComposedLevels, ::testing::Values(3, 4, 57, -1), [](const auto& param) {
+  return param.param < 0 ? std::string("Negative") : "Level" + std::to_string(param.param);
+});
 
 struct CatalogueFault {
   const char* name;
@@ -79,13 +81,17 @@ TEST_P(BrokenCatalogue, IsNamedInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenCatalogue,
-    ::testing::Values(
-        CatalogueFault{"AShortFixedLevel", [](TrackCatalogue& c) { c.fixedLevels[1].tracks.pop_back(); },
-                       "fixedLevels[1]: has 3 tracks for 4 stages"},
-        CatalogueFault{"AnEmptyPool", [](TrackCatalogue& c) { c.stagePools[2].tracks.clear(); }, "stagePools[2]: is empty"},
-        CatalogueFault{"ATrackOfNoList",
-                       [](TrackCatalogue& c) { c.stagePools[0].tracks.push_back(engine::TemplateRef("Levels/Test/Straight")); },
-                       "stagePools[0]: \"Levels/Test/Straight\" is not one of its tracks"}),
+    ::testing::Values(CatalogueFault{"AShortFixedLevel",
+                                     [](TrackCatalogue& c) { c.fixedLevels[1].tracks.pop_back(); },
+                                     "fixedLevels[1]: has 3 tracks for 4 stages"},
+                      CatalogueFault{"AnEmptyPool", [](TrackCatalogue& c) { c.stagePools[2].tracks.clear(); },
+                                     "stagePools[2]: is empty"},
+                      CatalogueFault{"ATrackOfNoList",
+                                     [](TrackCatalogue& c) {
+                                       c.stagePools[0].tracks.push_back(
+                                           engine::TemplateRef("Levels/Test/Straight"));
+                                     },
+                                     "stagePools[0]: \"Levels/Test/Straight\" is not one of its tracks"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

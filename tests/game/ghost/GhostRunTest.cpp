@@ -15,7 +15,11 @@ namespace game {
 namespace {
 
 GhostRun Sample(size_t frames) {
-  GhostRun run{.track = "Levels/World1/World1_Level3", .digest = "00ff00ff00ff00ff", .game = "0.1.0", .time = 31.25, .frames = {}};
+  GhostRun run{.track = "Levels/World1/World1_Level3",
+               .digest = "00ff00ff00ff00ff",
+               .game = "0.1.0",
+               .time = 31.25,
+               .frames = {}};
   for (size_t i = 0; i < frames; ++i)
     run.frames.push_back({{0.1f * float(i), 1.0f / 3.0f, 1e-7f + float(i) * 7.3f}, -12.5f + float(i)});
   return run;
@@ -46,14 +50,14 @@ TEST(GhostRun, DamagedTextIsRefused) {
   };
   GhostRun nan = Sample(2);
   nan.frames[1].position.y = std::numeric_limits<float>::quiet_NaN();
-  for (const std::string& text : {good.substr(0, good.size() / 2),          // torn
-                                  std::string("not a ghost"),               // not JSON
-                                  replaced("\"frames\":4", "\"frames\":5"),  // count and path disagree
-                                  replaced("\"frames\":4", "\"frames\":0"),  // no frames
-                                  replaced("\"time\":31.25", "\"time\":-1"),
-                                  replaced("\"format\":1", "\"format\":2"),
-                                  replaced("\"path\":\"", "\"path\":\"*"),   // not base64
-                                  nan.ToText()}) {
+  for (const std::string& text :
+       {good.substr(0, good.size() / 2),           // torn
+        std::string("not a ghost"),                // not JSON
+        replaced("\"frames\":4", "\"frames\":5"),  // count and path disagree
+        replaced("\"frames\":4", "\"frames\":0"),  // no frames
+        replaced("\"time\":31.25", "\"time\":-1"), replaced("\"format\":1", "\"format\":2"),
+        replaced("\"path\":\"", "\"path\":\"*"),  // not base64
+        nan.ToText()}) {
     std::string problem;
     EXPECT_FALSE(GhostRun::FromText(text, problem)) << text.substr(0, 80);
     EXPECT_FALSE(problem.empty());

@@ -8,9 +8,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/MeshRenderer.h"
 #include "ghost/BestRunGhost.h"
 #include "ghost/GhostContent.h"
 #include "ghost/GhostFile.h"
@@ -56,7 +56,8 @@ TEST_F(GhostTest, TheFirstFinishIsSavedAndTheNextRaceRidesItExactly) {
   ASSERT_TRUE(stored);
   EXPECT_EQ(saved[0]["frames"], stored->frames.size());
   EXPECT_EQ(saved[0]["time"], stored->time);
-  EXPECT_GT(stored->frames.back().position.z, stored->frames.front().position.z + 20) << "the run goes down the road";
+  EXPECT_GT(stored->frames.back().position.z, stored->frames.front().position.z + 20)
+      << "the run goes down the road";
   EXPECT_EQ(Count("ghost_shown"), 0u) << "nothing stored before the first run";
 
   std::vector<GhostFrame> shown;
@@ -86,7 +87,8 @@ TEST_F(GhostTest, TheFirstFinishIsSavedAndTheNextRaceRidesItExactly) {
   EXPECT_EQ(rider->GetComponentInChildren<engine::Rigidbody>(true), nullptr);
   EXPECT_EQ(rider->GetComponentInChildren<engine::BoxCollider>(true), nullptr);
   for (const auto& racer : controller().finishedList) EXPECT_NE(racer.Get(), rider);
-  EXPECT_EQ(controller().finishedList.size() + controller().unfinishedList.size(), 6u) << "the player and five bots";
+  EXPECT_EQ(controller().finishedList.size() + controller().unfinishedList.size(), 6u)
+      << "the player and five bots";
   const auto* part = rider->GetComponentInChildren<engine::MeshRenderer>();
   ASSERT_NE(part, nullptr);
   EXPECT_LT(part->drawColor().a, 1.0f) << "translucent, so drawn after the opaque scene";

@@ -94,9 +94,12 @@ TEST_F(GraphicsTierTest, TheChoiceComesFromTheOptionThenTheSettingAndAFixedTierS
                         Case{"fast", 1, GraphicsChoice::Low}}) {
     engine::Options::Clear();
     if (c.option) engine::Options::Set("graphics", c.option);
-    if (c.stored >= 0) engine::Settings::SetInt(GraphicsSettings::kKey, c.stored);
-    else engine::Settings::DeleteKey(GraphicsSettings::kKey);
-    EXPECT_EQ(GraphicsSettings::Current(), c.choice) << (c.option ? c.option : "no option") << " " << c.stored;
+    if (c.stored >= 0)
+      engine::Settings::SetInt(GraphicsSettings::kKey, c.stored);
+    else
+      engine::Settings::DeleteKey(GraphicsSettings::kKey);
+    EXPECT_EQ(GraphicsSettings::Current(), c.choice)
+        << (c.option ? c.option : "no option") << " " << c.stored;
     EXPECT_EQ(GraphicsSettings::CheckOption(), !c.option || GraphicsSettings::Parse(c.option).has_value());
   }
 

@@ -13,7 +13,8 @@ TEST_F(ForcedTrack, IsNamedByNumberByNameOrByPath) {
   EXPECT_EQ(TrackCatalogue::FindTrack("7"), "Levels/World1/World1_Level7");
   EXPECT_EQ(TrackCatalogue::FindTrack("World1_Level12"), "Levels/World1/World1_Level12");
   EXPECT_EQ(TrackCatalogue::FindTrack("Levels/World1/World1_Level3"), "Levels/World1/World1_Level3");
-  for (const char* none : {"0", "15", "World1_Level15", "", "99999999999"}) EXPECT_EQ(TrackCatalogue::FindTrack(none), "") << none;
+  for (const char* none : {"0", "15", "World1_Level15", "", "99999999999"})
+    EXPECT_EQ(TrackCatalogue::FindTrack(none), "") << none;
 }
 
 TEST_F(ForcedTrack, RacesOneTrackInEveryStageOfEveryLevel) {

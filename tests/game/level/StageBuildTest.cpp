@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "StageFixture.h"
-#include "core/TrackCatalogue.h"
 #include "core/Player.h"
+#include "core/TrackCatalogue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"

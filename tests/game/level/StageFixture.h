@@ -43,7 +43,9 @@ class StageFixture : public GameFixture {
   /// uncovered it again.
   void FadeToNextStage() {
     const size_t loads = engine::trace::CapturedEvents("scene_loaded").size();
-    for (int i = 0; i < 300 && (engine::trace::CapturedEvents("scene_loaded").size() == loads || Var::IsChangingScene()); ++i)
+    for (int i = 0;
+         i < 300 && (engine::trace::CapturedEvents("scene_loaded").size() == loads || Var::IsChangingScene());
+         ++i)
       engine.RunFrames(1);
   }
 

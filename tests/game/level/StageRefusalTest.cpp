@@ -42,8 +42,9 @@ TEST_P(RefusedStage, IsNotBuiltAndSaysWhy) {
   engine::BeginLogCapture();
   LoadStage();
   const std::string log = engine::EndLogCapture();
-  EXPECT_NE(log.find(std::string("the stage is refused: template Levels/Test/Straight: ") + GetParam().problem),
-            std::string::npos)
+  EXPECT_NE(
+      log.find(std::string("the stage is refused: template Levels/Test/Straight: ") + GetParam().problem),
+      std::string::npos)
       << log;
   const auto refused = engine::trace::CapturedEvents("stage_refused");
   ASSERT_EQ(refused.size(), 1u);
@@ -58,11 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TrackFault{"NoFinish", [](engine::GameObject& track) { Tagged(track, "Finish")->tag = "Untagged"; },
                    "no active object tagged \"Finish\""},
-        TrackFault{"NoPaths", [](engine::GameObject& track) { track.GetComponent<LevelPaths>()->levelPaths.clear(); },
+        TrackFault{"NoPaths",
+                   [](engine::GameObject& track) { track.GetComponent<LevelPaths>()->levelPaths.clear(); },
                    "a track needs at least 3 recorded bot paths (LevelPaths has 0)"},
-        TrackFault{"AOnePointPath",
-                   [](engine::GameObject& track) { track.GetComponent<LevelPaths>()->levelPaths[1].path.resize(1); },
-                   "bot path 1 has fewer than 2 points"},
+        TrackFault{
+            "AOnePointPath",
+            [](engine::GameObject& track) { track.GetComponent<LevelPaths>()->levelPaths[1].path.resize(1); },
+            "bot path 1 has fewer than 2 points"},
         TrackFault{"TwoRacersOnOneSpot",
                    [](engine::GameObject& track) {
                      Level& level = *track.GetComponent<Level>();

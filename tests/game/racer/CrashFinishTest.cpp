@@ -154,7 +154,8 @@ TEST_F(CrashFinish, ACrashAndItsRespawnAreAnnouncedInTheirOrder) {
   EXPECT_EQ(thrown, Mover(player).ragdollClone());
   RunSeconds(Mover(player).respawnTime + 0.7f);
   EXPECT_EQ(spot, Mover(player).RespawnPosition());
-  const std::vector<std::string> expected = {"RacerCrashed Racer", "RespawnStarted Racer", "RacerRespawned Racer"};
+  const std::vector<std::string> expected = {"RacerCrashed Racer", "RespawnStarted Racer",
+                                             "RacerRespawned Racer"};
   EXPECT_EQ(ear.heard, expected);
 }
 

@@ -125,7 +125,9 @@ class RaceFixture : public GameFixture {
       r.sizeDelta = {300, 300};
     });
     joystick_ = &stick.AddComponent<FloatingJoystick>([&](FloatingJoystick& j) { j.background = &rect; });
-    scene.CreateObject("StageSetUp").AddComponent<StageSetUp>([this](StageSetUp& s) { s.build = [this] { PlaceRacers(); }; });
+    scene.CreateObject("StageSetUp").AddComponent<StageSetUp>([this](StageSetUp& s) {
+      s.build = [this] { PlaceRacers(); };
+    });
     if (extend) extend(scene);
   }
 
@@ -137,7 +139,8 @@ class RaceFixture : public GameFixture {
     if (auto* line = Finish().GetComponent<engine::MeshRenderer>()) line->SetEnabled(true);
     const Level& level = *track->GetComponent<Level>();
     if (addBots)
-      for (size_t slot = 0; slot < level.botSpawnPoints.size(); ++slot) Spawn(*level.botSpawnPoints[slot], int(slot));
+      for (size_t slot = 0; slot < level.botSpawnPoints.size(); ++slot)
+        Spawn(*level.botSpawnPoints[slot], int(slot));
     player_ = &Spawn(*level.playerSpawnPoint, -1);
   }
 
@@ -145,7 +148,8 @@ class RaceFixture : public GameFixture {
   engine::GameObject& Spawn(engine::GameObject& spot, int slot) {
     const bool bot = slot >= 0;
     const glm::vec3 position = spot.transform().position() + (bot ? glm::vec3(0) : glm::vec3(0, 0, -3));
-    engine::GameObject& racer = engine::Instantiate(*engine::LoadTemplate("Racers/Racer"), position, spot.transform().rotation());
+    engine::GameObject& racer =
+        engine::Instantiate(*engine::LoadTemplate("Racers/Racer"), position, spot.transform().rotation());
     Mover(racer).spawnPoint = &spot;
     PlayerControls& controls = Controls(racer);
     controls.joystick = joystick_;

@@ -36,7 +36,8 @@ class TrackFixture : public engine::testing::EngineFixture {
       box.SetSize({1.1f, 1, 2.6f});
       box.SetCenter({0, 0.5f, 0});
     });
-    body.AddComponent<engine::Rigidbody>([](engine::Rigidbody& rigidbody) { rigidbody.SetUseGravity(false); });
+    body.AddComponent<engine::Rigidbody>(
+        [](engine::Rigidbody& rigidbody) { rigidbody.SetUseGravity(false); });
     return body;
   }
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "GameSettingsConfig.h"
-#include "level/StageFixture.h"
 #include "core/Player.h"
 #include "engine/core/Content.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "level/StageFixture.h"
 #include "racer/BodyMover.h"
 #include "racer/FloatingJoystick.h"
 #include "racer/PlayerControls.h"

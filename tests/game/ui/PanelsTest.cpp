@@ -63,7 +63,8 @@ TEST_F(Panels, TheVolumeStepsByTenWithinItsRangeAndIsStoredAndHeard) {
   EXPECT_EQ(TextOf("Settings/Panel/Sound/Value"), "70%");
   int lit = 0;
   for (int step = 1; step <= 10; ++step) {
-    const auto* segment = Find("Settings/Panel/Sound/Steps/Step" + std::to_string(step)).GetComponent<engine::Image>();
+    const auto* segment =
+        Find("Settings/Panel/Sound/Steps/Step" + std::to_string(step)).GetComponent<engine::Image>();
     lit += segment->color == Settings().onColor;
   }
   EXPECT_EQ(lit, 7);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "ui/GameSettings.h"
 #include "core/BotNames.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/GameSettings.h"
 #include "ui/PlayerTable.h"
 #include "ui/RowPrototype.h"
 
@@ -132,7 +132,8 @@ TEST_F(Standings, EveryNameOfThePoolFitsItsSpace) {
     for (size_t i = 0; i < 6; ++i) {
       const engine::Text& text = *Row(Live(), i).playerNameText;
       const float width = text.GetComponent<engine::RectTransform>()->rect().size.x;
-      EXPECT_LE(text.PreferredSize().x, width + 0.5f) << '"' << name << "\" in row " << i << ": " << text.text;
+      EXPECT_LE(text.PreferredSize().x, width + 0.5f)
+          << '"' << name << "\" in row " << i << ": " << text.text;
     }
   }
   GameSettings::SetColorBlindStandings(false);

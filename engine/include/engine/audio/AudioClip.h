@@ -1,12 +1,13 @@
 // Sound data in memory: interleaved PCM samples, mono or stereo, 16-bit or float, at a sample rate.
 #pragma once
 
-#include "engine/core/Assets.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Assets.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 // A tree of mixer groups rooted at "Master", and named float parameters exposed onto group settings.
 #pragma once
 
-#include "engine/core/Assets.h"
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/core/Assets.h"
 
 namespace engine {
 

@@ -1,9 +1,10 @@
 // One bus of an audio mixer: a volume and a pitch that apply to every source routed into it.
 #pragma once
 
-#include "engine/core/Assets.h"
 #include <memory>
 #include <string>
+
+#include "engine/core/Assets.h"
 
 namespace engine {
 

@@ -25,8 +25,8 @@ struct AudioOptions {
   std::string wavPath;
   AudioOutputChoice output = AudioOutputChoice::Auto;
 
-  /// From the command line: `--headless` or `--screenshot`, `--audio-out FILE.wav`, `--audio auto|none|loopback|device`.
-  /// An unknown `--audio` value is logged and read as auto.
+  /// From the command line: `--headless` or `--screenshot`, `--audio-out FILE.wav`, `--audio
+  /// auto|none|loopback|device`. An unknown `--audio` value is logged and read as auto.
   static AudioOptions FromCommandLine();
 };
 

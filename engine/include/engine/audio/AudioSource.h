@@ -1,9 +1,8 @@
 // A component that plays clips from its object's position, routed through a mixer group.
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"

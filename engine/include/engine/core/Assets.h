@@ -16,7 +16,9 @@ template <typename T>
 struct AssetTraits;
 
 template <typename T>
-concept AssetKind = requires { AssetTraits<T>::kKind; };
+concept AssetKind = requires {
+  AssetTraits<T>::kKind;
+};
 
 /// Main thread only; the names live for the program's run (engines come and go in tests).
 class Assets {
@@ -56,7 +58,8 @@ class Assets {
   static std::shared_ptr<const void> FindErased(std::type_index type, const std::string& name);
   static std::string NameOfErased(std::type_index type, const void* asset);
   static std::vector<std::string> NamesErased(std::type_index type);
-  static void SetProviderErased(std::type_index type, Provider provider, std::function<std::vector<std::string>()> names);
+  static void SetProviderErased(std::type_index type, Provider provider,
+                                std::function<std::vector<std::string>()> names);
 };
 
 }  // namespace engine

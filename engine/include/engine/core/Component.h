@@ -3,11 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <typeinfo>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -28,7 +27,7 @@ class Fields;
 /// top-left corner.
 struct PointerEventData {
   glm::vec2 position{0};
-  glm::vec2 delta{0};         ///< motion since the last event of this press
+  glm::vec2 delta{0};  ///< motion since the last event of this press
   glm::vec2 pressPosition{0};
   int pointerId = 0;
 };

@@ -40,7 +40,8 @@ class ComponentRegistry {
   static std::string NameOf(const char* mangled);
 
  private:
-  static void Add(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> make);
+  static void Add(const std::string& name, std::type_index type,
+                  std::function<std::unique_ptr<Component>()> make);
 };
 
 }  // namespace engine

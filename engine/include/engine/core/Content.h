@@ -99,7 +99,8 @@ bool SameContent(const Json& a, const Json& b);
 /// A check of the game's own limits on what a loaded scene or template holds (colour lists long
 /// enough, required components). `what` is "scene Main" or "template Levels/World1/World1_Level1";
 /// every problem found is one line.
-using Check = std::function<void(const std::string& what, const ObjectStore& store, std::vector<std::string>& problems)>;
+using Check = std::function<void(const std::string& what, const ObjectStore& store,
+                                 std::vector<std::string>& problems)>;
 void AddCheck(Check check);
 
 /// Loads every scene and template of the content folder with the current engine, runs the checks,

@@ -2,13 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
@@ -20,13 +19,13 @@ class Engine;
 
 /// Points of the frame where engine modules plug in, in frame order.
 enum class FramePhase {
-  Input,         ///< 1. collect this frame's input events
-  PhysicsStep,   ///< 2. after every FixedUpdate pass: step the world, deliver contacts
-  AfterUpdate,   ///< 3. after Update: UI pointer dispatch
-  Animation,     ///< 4. after routines: tweens and delayed calls
-  Render,        ///< 6. after LateUpdate: 3D view and UI; then every OnOverlay runs
-  Present,       ///< 6. after OnOverlay: draw the overlay shapes, show or capture the frame
-  EndOfFrame,    ///< 7. after destroys and scene loads: audio rendering
+  Input,        ///< 1. collect this frame's input events
+  PhysicsStep,  ///< 2. after every FixedUpdate pass: step the world, deliver contacts
+  AfterUpdate,  ///< 3. after Update: UI pointer dispatch
+  Animation,    ///< 4. after routines: tweens and delayed calls
+  Render,       ///< 6. after LateUpdate: 3D view and UI; then every OnOverlay runs
+  Present,      ///< 6. after OnOverlay: draw the overlay shapes, show or capture the frame
+  EndOfFrame,   ///< 7. after destroys and scene loads: audio rendering
 };
 
 /// A module's engine-wide state (tweens, input, audio). Made on first use with the engine.

@@ -69,7 +69,8 @@ T ReadReal(const JsonIn& j, FieldReader& r) {
   const double value = j.number();
   // For a float: the doubles that round to a finite float, FLT_MAX's own shortest text
   // ("3.4028235e+38", a little above it) included.
-  constexpr double kLimit = std::is_same_v<T, float> ? 3.4028235677973366e38 : std::numeric_limits<double>::infinity();
+  constexpr double kLimit =
+      std::is_same_v<T, float> ? 3.4028235677973366e38 : std::numeric_limits<double>::infinity();
   if (!(std::fabs(value) < kLimit))
     r.Fail(j.dump() + " is out of range: " + (std::is_same_v<T, float> ? "a float" : "a double") +
            " lies within " + (std::is_same_v<T, float> ? "±3.4e38" : "±1.8e308"));
@@ -92,8 +93,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static void Read(const JsonIn& j, T& v, FieldReader& r) {
     if (!j.is_number_integer()) r.Fail("expected a whole number, found " + j.dump());
     const bool negative = !j.is_number_unsigned() && j.integer() < 0;
-    const bool fits = negative ? std::is_signed_v<T> && j.integer() >= static_cast<long long>(std::numeric_limits<T>::min())
-                               : j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max());
+    const bool fits =
+        negative
+            ? std::is_signed_v<T> && j.integer() >= static_cast<long long>(std::numeric_limits<T>::min())
+            : j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max());
     if (!fits)
       r.Fail("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
              std::to_string(std::numeric_limits<T>::max()) + ", found " + j.dump());
@@ -104,8 +107,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static Json Write(T v, FieldWriter&) {
-    if constexpr (std::is_same_v<T, float>) return FloatJson(v);
-    else return DoubleJson(double(v));
+    if constexpr (std::is_same_v<T, float>)
+      return FloatJson(v);
+    else
+      return DoubleJson(double(v));
   }
   static void Read(const JsonIn& j, T& v, FieldReader& r) { v = ReadReal<T>(j, r); }
 };
@@ -128,7 +133,8 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     return out;
   }
   static void Read(const JsonIn& j, V& v, FieldReader& r) {
-    if (!j.is_array() || j.size() != size_t(N)) r.Fail("expected " + std::to_string(N) + " numbers, found " + j.dump());
+    if (!j.is_array() || j.size() != size_t(N))
+      r.Fail("expected " + std::to_string(N) + " numbers, found " + j.dump());
     for (int i = 0; i < N; ++i) {
       if (!j[size_t(i)].is_number()) r.Fail("expected " + std::to_string(N) + " numbers, found " + j.dump());
       v[i] = ReadReal<float>(j[size_t(i)], r);
@@ -167,7 +173,8 @@ struct FieldCodec<Ref<T>> {
   static void Read(const JsonIn& j, Ref<T>& ref, FieldReader& r) {
     ref = nullptr;
     if (j.is_null()) return;
-    if (!j.is_string()) r.Fail("expected an object reference (\"Path/To/Object\" or \"#id\"), found " + j.dump());
+    if (!j.is_string())
+      r.Fail("expected an object reference (\"Path/To/Object\" or \"#id\"), found " + j.dump());
     Ref<T>* field = &ref;
     if constexpr (std::is_same_v<T, GameObject>) {
       r.ResolveLater(std::string(j.string()), "an object", [field](GameObject& object) {
@@ -192,7 +199,7 @@ struct FieldCodec<TemplateRef> {
 
 /// Named assets held by shared pointer: clips, meshes, materials, mixers and their groups.
 template <typename T>
-  requires AssetKind<std::remove_const_t<T>>
+requires AssetKind<std::remove_const_t<T>>
 struct FieldCodec<std::shared_ptr<T>> {
   using Asset = std::remove_const_t<T>;
   static Json Write(const std::shared_ptr<T>& asset, FieldWriter&) {
@@ -203,15 +210,17 @@ struct FieldCodec<std::shared_ptr<T>> {
   static void Read(const JsonIn& j, std::shared_ptr<T>& asset, FieldReader& r) {
     asset = nullptr;
     if (j.is_null()) return;
-    if (!j.is_string()) r.Fail("expected the name of a " + std::string(AssetTraits<Asset>::kKind) + ", found " + j.dump());
+    if (!j.is_string())
+      r.Fail("expected the name of a " + std::string(AssetTraits<Asset>::kKind) + ", found " + j.dump());
     asset = Assets::Find<Asset>(std::string(j.string()));
-    if (!asset) r.Fail("no " + std::string(AssetTraits<Asset>::kKind) + " named \"" + std::string(j.string()) + "\"");
+    if (!asset)
+      r.Fail("no " + std::string(AssetTraits<Asset>::kKind) + " named \"" + std::string(j.string()) + "\"");
   }
 };
 
 /// Named assets that live for the program's run and are held by plain pointer (sprites).
 template <typename T>
-  requires AssetKind<std::remove_const_t<T>>
+requires AssetKind<std::remove_const_t<T>>
 struct FieldCodec<T*> {
   using Asset = std::remove_const_t<T>;
   static Json Write(T* asset, FieldWriter&) {
@@ -222,9 +231,11 @@ struct FieldCodec<T*> {
   static void Read(const JsonIn& j, T*& asset, FieldReader& r) {
     asset = nullptr;
     if (j.is_null()) return;
-    if (!j.is_string()) r.Fail("expected the name of a " + std::string(AssetTraits<Asset>::kKind) + ", found " + j.dump());
+    if (!j.is_string())
+      r.Fail("expected the name of a " + std::string(AssetTraits<Asset>::kKind) + ", found " + j.dump());
     asset = Assets::Find<Asset>(std::string(j.string())).get();
-    if (!asset) r.Fail("no " + std::string(AssetTraits<Asset>::kKind) + " named \"" + std::string(j.string()) + "\"");
+    if (!asset)
+      r.Fail("no " + std::string(AssetTraits<Asset>::kKind) + " named \"" + std::string(j.string()) + "\"");
   }
 };
 

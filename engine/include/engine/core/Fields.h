@@ -15,16 +15,15 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <initializer_list>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonIn.h"
 #include "engine/core/Object.h"
@@ -52,7 +51,9 @@ class TemplateRef {
   /// The template's root object, or nullptr when the path names no template (logged once).
   GameObject* Get() const;
   explicit operator bool() const { return Get() != nullptr; }
-  friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.path_ == b.path_ && a.direct_ == b.direct_; }
+  friend bool operator==(const TemplateRef& a, const TemplateRef& b) {
+    return a.path_ == b.path_ && a.direct_ == b.direct_;
+  }
 
  private:
   std::string path_;
@@ -85,8 +86,12 @@ class Fields {
     access.name = name;
     access.value = &value;
     access.type = &typeid(T);
-    access.write = [](const void* v, FieldWriter& w) { return FieldCodec<T>::Write(*static_cast<const T*>(v), w); };
-    access.read = [](const JsonIn& j, void* v, FieldReader& r) { FieldCodec<T>::Read(j, *static_cast<T*>(v), r); };
+    access.write = [](const void* v, FieldWriter& w) {
+      return FieldCodec<T>::Write(*static_cast<const T*>(v), w);
+    };
+    access.read = [](const JsonIn& j, void* v, FieldReader& r) {
+      FieldCodec<T>::Read(j, *static_cast<T*>(v), r);
+    };
     Field(access);
     return *this;
   }
@@ -112,7 +117,9 @@ class Fields {
 
 /// Records a type with `void Describe(Fields&)` (a path record, a particle burst) as a field.
 template <typename T>
-concept DescribedRecord = requires(T& record, Fields& fields) { record.Describe(fields); } &&
-                          !std::is_base_of_v<Component, T>;
+concept DescribedRecord = requires(T& record, Fields& fields) {
+  record.Describe(fields);
+}
+&&!std::is_base_of_v<Component, T>;
 
 }  // namespace engine

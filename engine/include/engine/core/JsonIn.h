@@ -4,13 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -28,7 +27,8 @@ class JsonIn {
   bool is_null() const { return kind_ == Kind::Null; }
   bool is_boolean() const { return kind_ == Kind::Boolean; }
   bool is_number() const {
-    return kind_ == Kind::Integer || kind_ == Kind::Unsigned || kind_ == Kind::Float || kind_ == Kind::OutOfRange;
+    return kind_ == Kind::Integer || kind_ == Kind::Unsigned || kind_ == Kind::Float ||
+           kind_ == Kind::OutOfRange;
   }
   bool is_number_integer() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned; }
   bool is_number_unsigned() const { return kind_ == Kind::Unsigned; }
@@ -46,11 +46,16 @@ class JsonIn {
   /// Arithmetic types and std::string, as nlohmann's get does.
   template <typename T>
   T get() const {
-    if constexpr (std::is_same_v<T, bool>) return boolean();
-    else if constexpr (std::is_same_v<T, std::string>) return std::string(string());
-    else if constexpr (std::is_floating_point_v<T>) return static_cast<T>(number());
-    else if constexpr (std::is_unsigned_v<T>) return static_cast<T>(kind_ == Kind::Unsigned ? value_.whole : integer());
-    else return static_cast<T>(integer());
+    if constexpr (std::is_same_v<T, bool>)
+      return boolean();
+    else if constexpr (std::is_same_v<T, std::string>)
+      return std::string(string());
+    else if constexpr (std::is_floating_point_v<T>)
+      return static_cast<T>(number());
+    else if constexpr (std::is_unsigned_v<T>)
+      return static_cast<T>(kind_ == Kind::Unsigned ? value_.whole : integer());
+    else
+      return static_cast<T>(integer());
   }
 
   /// Items of an array or members of an object; 0 for other values.
@@ -78,8 +83,8 @@ class JsonIn {
 
   const JsonDocument* document_ = nullptr;
   Kind kind_ = Kind::Null;
-  uint32_t count_ = 0;       // items or members
-  uint32_t keyOffset_ = 0;   // this value's key in its object, in the document's text
+  uint32_t count_ = 0;      // items or members
+  uint32_t keyOffset_ = 0;  // this value's key in its object, in the document's text
   uint32_t keyLength_ = 0;
   union {
     bool boolean;
@@ -109,9 +114,9 @@ class JsonDocument {
  public:
   /// Limits far above what any content needs, so that no file can exhaust the stack or the memory
   /// of whatever walks the document later: every later stage may recurse kMaxDepth deep.
-  static constexpr int kMaxDepth = 512;           ///< arrays and objects inside each other
+  static constexpr int kMaxDepth = 512;                ///< arrays and objects inside each other
   static constexpr size_t kMaxStringBytes = 64 << 10;  ///< one string or key, in bytes
-  static constexpr size_t kMaxItems = 100000;     ///< items of one array or members of one object
+  static constexpr size_t kMaxItems = 100000;          ///< items of one array or members of one object
 
   JsonDocument() = default;
   JsonDocument(JsonDocument&&) noexcept;

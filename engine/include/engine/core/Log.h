@@ -26,7 +26,8 @@ template <typename T>
 void AppendTo(std::string& out, const T& value) {
   if constexpr (std::is_same_v<T, bool>) {
     out += value ? '1' : '0';
-  } else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>) {
+  } else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
+                       std::is_same_v<T, unsigned char>) {
     out += char(value);
   } else if constexpr (std::is_integral_v<T>) {
     out += std::to_string(value);
@@ -53,10 +54,16 @@ std::string Concat(const Args&... args) {
 }
 
 template <typename... Args>
-void LogInfo(const Args&... args) { LogLine(LogLevel::Info, Concat(args...)); }
+void LogInfo(const Args&... args) {
+  LogLine(LogLevel::Info, Concat(args...));
+}
 template <typename... Args>
-void LogWarning(const Args&... args) { LogLine(LogLevel::Warning, Concat(args...)); }
+void LogWarning(const Args&... args) {
+  LogLine(LogLevel::Warning, Concat(args...));
+}
 template <typename... Args>
-void LogError(const Args&... args) { LogLine(LogLevel::Error, Concat(args...)); }
+void LogError(const Args&... args) {
+  LogLine(LogLevel::Error, Concat(args...));
+}
 
 }  // namespace engine

@@ -2,9 +2,8 @@
 // after the UI, in the order recorded. Recorded shapes live for one frame.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 

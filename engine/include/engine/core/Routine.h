@@ -50,10 +50,11 @@ class Routine {
     // a call operator takes an object that is itself callable with the remaining arguments.
     template <typename Self, typename... Args>
     explicit promise_type(Self&, Args&...) {
-      static_assert(std::is_empty_v<std::remove_cvref_t<Self>> || !std::is_invocable_r_v<Routine, Self&, Args&...>,
-                    "a routine cannot be a lambda with captures (or another callable with state): the lambda dies "
-                    "before the routine that reads its captures. Give it no captures and pass what it needs as "
-                    "parameters, which the routine keeps: [](Self& self, int lap) -> Routine {...}(*this, lap)");
+      static_assert(
+          std::is_empty_v<std::remove_cvref_t<Self>> || !std::is_invocable_r_v<Routine, Self&, Args&...>,
+          "a routine cannot be a lambda with captures (or another callable with state): the lambda dies "
+          "before the routine that reads its captures. Give it no captures and pass what it needs as "
+          "parameters, which the routine keeps: [](Self& self, int lap) -> Routine {...}(*this, lap)");
     }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -1,11 +1,10 @@
 // The run trace: JSON Lines, one event a line, for QA, balancing, bug reports and end-to-end tests.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine::trace {
 

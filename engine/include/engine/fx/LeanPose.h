@@ -2,10 +2,9 @@
 // "Speeding", through the pose hook of the Animator on this object or above it.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fresh.h"
@@ -25,11 +24,11 @@ class LeanPose final : public Behaviour<LeanPose> {
 
   std::string leanParameter = "Leaning";    ///< in [-1, 1]: -1 full lean left, +1 full lean right
   std::string speedParameter = "Speeding";  ///< in [0, 1]: 0 calm, 1 full shake
-  float maxLeanAngle = 25.0f;    ///< degrees of roll about the forward axis at a lean of ±1
-  float leanResponse = 8.0f;     ///< per second: how fast the lean follows the parameter
-  float shakeDistance = 0.03f;   ///< world units of jitter at full speed
-  float shakeAngle = 1.5f;       ///< degrees of jitter at full speed
-  float shakeFrequency = 14.0f;  ///< Hz, roughly
+  float maxLeanAngle = 25.0f;               ///< degrees of roll about the forward axis at a lean of ±1
+  float leanResponse = 8.0f;                ///< per second: how fast the lean follows the parameter
+  float shakeDistance = 0.03f;              ///< world units of jitter at full speed
+  float shakeAngle = 1.5f;                  ///< degrees of jitter at full speed
+  float shakeFrequency = 14.0f;             ///< Hz, roughly
 
   /// The lean now, degrees (positive rolls right).
   float currentLean() const { return live_.lean; }

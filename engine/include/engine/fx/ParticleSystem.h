@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fresh.h"
@@ -42,11 +41,11 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   ~ParticleSystem() override;
 
   // Main settings.
-  float duration = 5.0f;       ///< seconds of one emission cycle; bursts are timed within it
-  bool looping = true;         ///< repeat the cycle; otherwise stop emitting after one cycle
-  bool playOnAwake = true;     ///< start playing when first enabled
-  bool worldSpace = true;      ///< particles stay where they were born when the object moves
-  int maxParticles = 1000;     ///< emission beyond this many living particles is dropped
+  float duration = 5.0f;    ///< seconds of one emission cycle; bursts are timed within it
+  bool looping = true;      ///< repeat the cycle; otherwise stop emitting after one cycle
+  bool playOnAwake = true;  ///< start playing when first enabled
+  bool worldSpace = true;   ///< particles stay where they were born when the object moves
+  int maxParticles = 1000;  ///< emission beyond this many living particles is dropped
   /// The seed of this system's random numbers. 0: stream number n of the game's seed, n counting
   /// the systems as they first wake, so copies differ and a replay shows the same effects.
   uint32_t randomSeed = 0;
@@ -64,12 +63,12 @@ class ParticleSystem final : public Behaviour<ParticleSystem> {
   float shapeRadius = 0.0f;        ///< world units; births spread over a disc of this radius
 
   // Over life: values at birth blend linearly into values at death.
-  float startSize = 0.3f;          ///< world units across
+  float startSize = 0.3f;  ///< world units across
   float endSize = 0.3f;
-  glm::vec4 startColor{1.0f};      ///< straight RGBA
+  glm::vec4 startColor{1.0f};  ///< straight RGBA
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  float gravityModifier = 0.0f;    ///< multiple of 9.81 m/s² downwards; 0 for none
-  float drag = 0.0f;               ///< fraction of the velocity lost per second, [0, 1)
+  float gravityModifier = 0.0f;  ///< multiple of 9.81 m/s² downwards; 0 for none
+  float drag = 0.0f;             ///< fraction of the velocity lost per second, [0, 1)
   BillboardBlend blend = BillboardBlend::Alpha;
 
   /// Starts emitting (restarting the cycle if it had stopped); with `withChildren`, also every

@@ -34,7 +34,7 @@ struct HttpResponse {
   bool transportOk = false;  ///< false: no answer (refused, time-out, bad address, too large)
   long status = 0;           ///< HTTP status when transportOk
   std::string body;
-  std::string error;         ///< why, when !transportOk
+  std::string error;  ///< why, when !transportOk
   bool IsSuccess() const { return transportOk && status >= 200 && status < 300; }
 };
 

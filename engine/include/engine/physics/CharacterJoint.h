@@ -1,9 +1,8 @@
 // A ball-and-socket joint with swing and twist limits, for ragdoll limbs.
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

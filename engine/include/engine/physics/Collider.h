@@ -2,9 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -82,9 +81,9 @@ class Collider : public Component {
 /// What OnCollisionEnter receives: the other side of the contact. Pointers are valid only during
 /// the call.
 struct Collision {
-  Collider* collider = nullptr;    ///< the other collider
+  Collider* collider = nullptr;      ///< the other collider
   GameObject* gameObject = nullptr;  ///< the other collider's object
-  Rigidbody* rigidbody = nullptr;  ///< the other collider's body, nullptr when it is static
+  Rigidbody* rigidbody = nullptr;    ///< the other collider's body, nullptr when it is static
   /// This side's velocity minus the other's, in m/s, as they were before the step that made the
   /// contact (a dynamic body has already bounced by the time the callback runs).
   glm::vec3 relativeVelocity{0};

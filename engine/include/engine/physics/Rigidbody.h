@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "engine/core/Component.h"
 
@@ -103,7 +102,7 @@ class Rigidbody final : public Behaviour<Rigidbody> {
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   float drag_ = 0;
   float angularDrag_ = 0.05f;
-  glm::vec3 velocity_{0};         // kept while not in a world
+  glm::vec3 velocity_{0};  // kept while not in a world
   glm::vec3 angularVelocity_{0};
   uint64_t serial_;  // creation order: the order bodies join the solver and are hashed in
   PhysicsWorld* world_ = nullptr;

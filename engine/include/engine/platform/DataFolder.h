@@ -18,8 +18,9 @@ class DataFolder {
   /// ~/.local/share/thrustercup with the home from $HOME or, without it, the password database.
   /// Empty (with an error line naming --data-dir) when there is no home at all, and empty (with one
   /// error line) when the folder cannot be made, a regular file in its place for one: files never
-  /// land in whatever the current directory happens to be. Said once; SetPath tries again. Folders it creates are 0700 whatever the umask.
-  /// On first use of a folder, temporaries that interrupted writes of dead processes left are removed.
+  /// land in whatever the current directory happens to be. Said once; SetPath tries again. Folders it creates
+  /// are 0700 whatever the umask. On first use of a folder, temporaries that interrupted writes of dead
+  /// processes left are removed.
   static const std::string& Path();
   /// Overrides the folder (tests, --data-dir). An empty path goes back to the detection above.
   static void SetPath(const std::string& path);

@@ -2,10 +2,9 @@
 // Events are fed by the window, by input scripts or by tests, and collected at the start of a frame.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -13,9 +13,9 @@ namespace engine {
 
 struct AutoTierRules {
   double budgetMs = 1000.0 / 60.0;  ///< a frame at 60 frames a second
-  double windowSeconds = 2.0;       ///< the 90th percentile is taken over the frames of this many last seconds
-  double minWindowSeconds = 1.0;    ///< seconds of frames needed before the percentile counts
-  double overSeconds = 2.0;         ///< a percentile over budget this long steps down one tier
+  double windowSeconds = 2.0;     ///< the 90th percentile is taken over the frames of this many last seconds
+  double minWindowSeconds = 1.0;  ///< seconds of frames needed before the percentile counts
+  double overSeconds = 2.0;       ///< a percentile over budget this long steps down one tier
   /// Between races: a race whose frames' 90th percentile stayed under this share of the budget, with
   /// no step down, steps up one tier (never above the tier it started at).
   double stepUpShare = 0.5;

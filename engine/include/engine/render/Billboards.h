@@ -1,17 +1,16 @@
 // Camera-facing soft discs in world space (particles, sparks, smoke), drawn from inside a pass.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 
 /// One camera-facing quad: a round spot that fades out towards its edge.
 struct Billboard {
-  glm::vec3 position{0};   ///< centre, world units
-  float size = 1.0f;       ///< width and height, world units
-  glm::vec4 color{1.0f};   ///< straight RGBA; alpha scales the whole spot
+  glm::vec3 position{0};  ///< centre, world units
+  float size = 1.0f;      ///< width and height, world units
+  glm::vec4 color{1.0f};  ///< straight RGBA; alpha scales the whole spot
 };
 
 enum class BillboardBlend {

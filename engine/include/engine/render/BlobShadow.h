@@ -15,9 +15,9 @@ class BlobShadow final : public Behaviour<BlobShadow> {
   void Describe(Fields& f) override;
   ~BlobShadow() override;
 
-  float radius = 0;          ///< world units; 0 takes half the larger horizontal extent of the object
-  float opacity = 0.45f;     ///< darkness at the centre when the object touches the ground, [0, 1]
-  float maxDistance = 12.0f; ///< world units above the ground at which the disc has faded out
+  float radius = 0;           ///< world units; 0 takes half the larger horizontal extent of the object
+  float opacity = 0.45f;      ///< darkness at the centre when the object touches the ground, [0, 1]
+  float maxDistance = 12.0f;  ///< world units above the ground at which the disc has faded out
 
   /// Every enabled blob shadow on an active object.
   static const std::vector<BlobShadow*>& Active();

@@ -1,9 +1,8 @@
 // The camera component: where the 3D view is seen from, its vertical field of view and clip planes.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -1,13 +1,13 @@
 // Surface properties of a mesh: named colours, of which "_Color" tints the lit surface.
 #pragma once
 
-#include "engine/core/Assets.h"
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include "engine/core/Assets.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 // Triangle meshes for the forward renderer, and the procedural primitives the game builds with.
 #pragma once
 
-#include "engine/core/Assets.h"
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include "engine/core/Assets.h"
 
 namespace engine {
 
@@ -34,8 +34,8 @@ class Mesh {
 
   /// The cached primitive of that type. Every primitive fits the unit cube centred on the origin:
   /// box 1×1×1; cylinder and cone radius 0.5 along y (cone apex at +0.5); sphere radius 0.5;
-  /// capsule radius 0.25 and height 1 along y (so it is thinner than the cube); wedge a ramp rising along +z from the bottom face
-  /// (y = -0.5 at z = -0.5) to the top edge (y = +0.5 at z = +0.5).
+  /// capsule radius 0.25 and height 1 along y (so it is thinner than the cube); wedge a ramp rising along +z
+  /// from the bottom face (y = -0.5 at z = -0.5) to the top edge (y = +0.5 at z = +0.5).
   static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
 
   /// Builders for other tessellations. `segments` is the number of sides around the y axis (≥ 3).

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -37,8 +36,9 @@ class QuadBatch {
 
   /// A quad at `position` (top-left, pixels) of `size` pixels, tinted by `color` (straight RGBA)
   /// times the texture sampled between `uvMin` and `uvMax`. A null texture fills with the colour alone.
-  void Add(const glm::vec2& position, const glm::vec2& size, const glm::vec4& color, const Texture* texture = nullptr,
-           const glm::vec2& uvMin = {0, 0}, const glm::vec2& uvMax = {1, 1});
+  void Add(const glm::vec2& position, const glm::vec2& size, const glm::vec4& color,
+           const Texture* texture = nullptr, const glm::vec2& uvMin = {0, 0},
+           const glm::vec2& uvMax = {1, 1});
   /// `count` vertices, three a triangle, sampling the GL texture `glTexture` (which must stay alive
   /// until Flush).
   void AddTriangles(const QuadVertex* vertices, size_t count, unsigned glTexture, QuadSampling sampling);

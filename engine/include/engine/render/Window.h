@@ -10,16 +10,16 @@ class Engine;
 
 /// What one draw of the window did, for frame-time logs.
 struct WindowDraw {
-  long long frames = 0;   ///< game frames run so far, this draw's included
-  int framesRun = 0;      ///< game frames this draw ran (more than 1 when catching up)
-  double ms = 0;          ///< wall milliseconds since the previous draw
-  double workMs = 0;      ///< of those, the milliseconds spent running and drawing (not waiting)
+  long long frames = 0;       ///< game frames run so far, this draw's included
+  int framesRun = 0;          ///< game frames this draw ran (more than 1 when catching up)
+  double ms = 0;              ///< wall milliseconds since the previous draw
+  double workMs = 0;          ///< of those, the milliseconds spent running and drawing (not waiting)
   double droppedSeconds = 0;  ///< wall time dropped so far by the pacer (stalls beyond its catch-up)
 };
 
 struct WindowOptions {
   std::string title = "thrustercup";
-  int width = 540;   ///< window size in screen units (the drawable may be larger on high-DPI screens)
+  int width = 540;  ///< window size in screen units (the drawable may be larger on high-DPI screens)
   int height = 960;
   bool vsync = true;
   long long maxFrames = 0;  ///< stop after this many game frames (0: run until closed)

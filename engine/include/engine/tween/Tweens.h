@@ -3,10 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <type_traits>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
@@ -71,8 +70,8 @@ class Tweens {
 
   /// Any float: `getter` gives the start value when the tween starts, `setter` receives every new
   /// value; both stop with `owner`.
-  static Tween Float(TweenOwner owner, std::function<float()> getter, std::function<void(float)> setter, float to,
-                     float duration);
+  static Tween Float(TweenOwner owner, std::function<float()> getter, std::function<void(float)> setter,
+                     float to, float duration);
 
   /// World position to `end` in `jumps` hops of `jumpHeight` above the straight line.
   static Tween Jump(Transform& target, const glm::vec3& end, float jumpHeight, int jumps, float duration);
@@ -95,15 +94,17 @@ class Tweens {
   // reads freed memory.
   template <typename... Any>
   static Tween DelayedCall(float, Any&&...) {
-    static_assert(sizeof...(Any) < 0, "a delayed call needs its owner: Tweens::DelayedCall(*this, seconds, callback), "
-                                      "or Tweens::DelayedCall(SceneOwned, ...) for one that belongs to no object");
+    static_assert(sizeof...(Any) < 0,
+                  "a delayed call needs its owner: Tweens::DelayedCall(*this, seconds, callback), "
+                  "or Tweens::DelayedCall(SceneOwned, ...) for one that belongs to no object");
     return {};
   }
   template <typename Getter, typename... Any>
-    requires std::is_invocable_r_v<float, Getter>
+  requires std::is_invocable_r_v<float, Getter>
   static Tween Float(Getter&&, Any&&...) {
-    static_assert(sizeof(Getter) < 0, "a float tween needs its owner: Tweens::Float(*this, getter, setter, to, "
-                                      "duration), or Tweens::Float(SceneOwned, ...)");
+    static_assert(sizeof(Getter) < 0,
+                  "a float tween needs its owner: Tweens::Float(*this, getter, setter, to, "
+                  "duration), or Tweens::Float(SceneOwned, ...)");
     return {};
   }
   static Tween Sequence() = delete;  // a sequence needs its owner: Tweens::Sequence(*this)

@@ -2,9 +2,8 @@
 // tree's objects in drawing order.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"

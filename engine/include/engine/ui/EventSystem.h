@@ -2,11 +2,10 @@
 // pointer down, drag and up; turns press-and-release over a button or toggle into a click.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"

@@ -3,25 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
 struct Glyph {
   glm::vec2 uvMin{0}, uvMax{0};  ///< atlas texture coordinates, uvMin top-left
   glm::ivec2 size{0};            ///< bitmap pixels
-  glm::ivec2 bearing{0};         ///< left edge and top edge relative to the pen on the baseline, pixels (y up)
-  float advance = 0;             ///< pen advance, pixels
-  bool inAtlas = false;          ///< false for empty glyphs (space) and when the atlas is full
+  glm::ivec2 bearing{0};  ///< left edge and top edge relative to the pen on the baseline, pixels (y up)
+  float advance = 0;      ///< pen advance, pixels
+  bool inAtlas = false;   ///< false for empty glyphs (space) and when the atlas is full
 };
 
 struct FontMetrics {
-  float ascender = 0;   ///< pixels above the baseline
-  float descender = 0;  ///< pixels below the baseline (positive)
-  float lineHeight = 0; ///< baseline to baseline, pixels
+  float ascender = 0;    ///< pixels above the baseline
+  float descender = 0;   ///< pixels below the baseline (positive)
+  float lineHeight = 0;  ///< baseline to baseline, pixels
 };
 
 /// Loaded with FreeType from the file fontconfig gives for "DejaVu Sans". Without a font file every

@@ -1,9 +1,8 @@
 // Base of the drawable interface widgets: colour, opacity and whether the pointer hits them.
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/core/Component.h"
 

@@ -19,8 +19,8 @@ class Image final : public GraphicOf<Image> {
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   FillOrigin fillOrigin = FillOrigin::Left;
-  bool fillClockwise = true;  ///< Radial360 only
-  float fillAmount = 1;       ///< 0..1, used when type is Filled
+  bool fillClockwise = true;    ///< Radial360 only
+  float fillAmount = 1;         ///< 0..1, used when type is Filled
   bool preserveAspect = false;  ///< Simple and Filled: fit the sprite's aspect inside the rectangle
 
   void Build(UiMesh& mesh, const UiFrame& frame, int windowHeight, const glm::vec4& color) const override;

@@ -2,9 +2,8 @@
 // and size in canvas units, and the window-pixel rectangle that follows from them.
 #pragma once
 
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/core/Component.h"
 
@@ -14,7 +13,7 @@ class GameObject;
 
 /// An axis-aligned rectangle. In canvas units y points up; in window pixels y points down.
 struct UiRect {
-  glm::vec2 min{0};   ///< bottom-left in canvas units, top-left in window pixels
+  glm::vec2 min{0};  ///< bottom-left in canvas units, top-left in window pixels
   glm::vec2 size{0};
   glm::vec2 max() const { return min + size; }
   glm::vec2 center() const { return min + size * 0.5f; }
@@ -28,9 +27,9 @@ struct UiRect {
 /// Where an interface object sits in the window: local canvas units map to window pixels as
 /// `origin + scale * local` with y up from the bottom of the window (see ToWindow for y down).
 struct UiFrame {
-  glm::vec2 origin{0};  ///< window pixels, y up, of the object's pivot
-  glm::vec2 scale{1};   ///< window pixels per canvas unit along each axis (canvas scale × local scales)
-  UiRect rect;          ///< the object's rectangle in its own canvas units, relative to its pivot
+  glm::vec2 origin{0};    ///< window pixels, y up, of the object's pivot
+  glm::vec2 scale{1};     ///< window pixels per canvas unit along each axis (canvas scale × local scales)
+  UiRect rect;            ///< the object's rectangle in its own canvas units, relative to its pivot
   float canvasScale = 1;  ///< the root canvas's scale factor alone
   /// The rectangle in window pixels from the top-left corner, as pointer positions are given.
   UiRect ToWindow(int windowHeight) const;
@@ -47,7 +46,7 @@ class RectTransform final : public Behaviour<RectTransform> {
   void Describe(Fields& f) override;
   glm::vec2 anchorMin{0.5f};  ///< in the parent's rectangle, (0, 0) bottom-left, (1, 1) top-right
   glm::vec2 anchorMax{0.5f};
-  glm::vec2 pivot{0.5f};      ///< in this rectangle, the point that anchoredPosition places and scale keeps
+  glm::vec2 pivot{0.5f};  ///< in this rectangle, the point that anchoredPosition places and scale keeps
   glm::vec2 anchoredPosition{0};  ///< pivot's offset from its anchor reference point, canvas units
   glm::vec2 sizeDelta{100, 100};  ///< size minus the anchors' span; with equal anchors, the size itself
 

@@ -2,9 +2,8 @@
 // the normal, pressed and disabled looks on a target graphic.
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fresh.h"

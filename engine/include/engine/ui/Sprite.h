@@ -1,10 +1,10 @@
 // A named region of the interface atlas, optionally with nine-slice borders.
 #pragma once
 
-#include "engine/core/Assets.h"
+#include <glm/glm.hpp>
 #include <string>
 
-#include <glm/glm.hpp>
+#include "engine/core/Assets.h"
 
 namespace engine {
 

@@ -9,20 +9,26 @@
 namespace engine {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class Text final : public GraphicOf<Text> {
  public:
   void Describe(Fields& f) override;
-  std::string text;                ///< UTF-8; '\n' breaks lines
-  float fontSize = 48;             ///< canvas units (reference pixels) per em
-  bool bold = false;               ///< the font's bold face (Font::Bold)
+  std::string text;     ///< UTF-8; '\n' breaks lines
+  float fontSize = 48;  ///< canvas units (reference pixels) per em
+  bool bold = false;    ///< the font's bold face (Font::Bold)
   TextAnchor alignment = TextAnchor::MiddleCenter;
-  bool wrap = true;                ///< break lines at spaces to fit the rectangle's width
-  float lineSpacing = 1;           ///< multiplies the font's line height
+  bool wrap = true;       ///< break lines at spaces to fit the rectangle's width
+  float lineSpacing = 1;  ///< multiplies the font's line height
   /// A drop shadow drawn under the glyphs (straight RGBA; alpha 0, the default, draws none). It
   /// fades with the text's own opacity.
   glm::vec4 shadowColor{0, 0, 0, 0};

@@ -1,9 +1,8 @@
 // The layout pass of the interface: safe areas, content size fitters, then row and column groups.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -26,7 +25,8 @@ class UiLayout final : public EngineService {
   /// interface in code to read its places at once.
   static void Rebuild(Scene& scene);
 
-  /// Called by SafeArea, ContentSizeFitter and LayoutGroup from OnEnable and OnDisable, on the current engine.
+  /// Called by SafeArea, ContentSizeFitter and LayoutGroup from OnEnable and OnDisable, on the current
+  /// engine.
   static void Enrol(Component& member);
   static void Leave(Component& member);
 

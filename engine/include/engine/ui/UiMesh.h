@@ -2,9 +2,8 @@
 // batch per canvas (split only where a widget samples a texture of its own).
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render/QuadBatch.h"
 

@@ -8,9 +8,8 @@
 //   SliderWidget(list, "Volume", {.size = {820, 60}}, 0.8f);
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/ui/RectOffset.h"
 #include "engine/ui/Text.h"

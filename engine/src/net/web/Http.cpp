@@ -10,9 +10,8 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace engine {
 
@@ -122,10 +121,14 @@ std::string Refusal(const HttpRequest& request) {
     if ((name + value).find_first_of("\r\n") != std::string::npos || name.find(':') != std::string::npos)
       return "malformed header: " + name;
   switch (thrustercup_http_refusal(request.url.c_str())) {
-    case 0: return "";
-    case 1: return "scheme not allowed";
-    case 2: return "url without a host";
-    default: return "malformed url";
+    case 0:
+      return "";
+    case 1:
+      return "scheme not allowed";
+    case 2:
+      return "url without a host";
+    default:
+      return "malformed url";
   }
 }
 
@@ -151,10 +154,12 @@ void StartNext() {
   nlohmann::json headers = nlohmann::json::object();
   for (const auto& [name, value] : job.request.headers) headers[name] = value;
   // The browser gives no separate connect phase to time: the whole exchange has the larger budget.
-  const double seconds = std::max({job.request.totalTimeoutSeconds, job.request.connectTimeoutSeconds, 0.001});
-  thrustercup_http_start(double(job.id), job.request.url.c_str(), job.request.method.c_str(), job.request.body.data(),
-                         int(job.request.body.size()), headers.dump().c_str(), seconds * 1000.0,
-                         double(job.request.maxBodyBytes), job.request.followRedirects ? 1 : 0);
+  const double seconds =
+      std::max({job.request.totalTimeoutSeconds, job.request.connectTimeoutSeconds, 0.001});
+  thrustercup_http_start(double(job.id), job.request.url.c_str(), job.request.method.c_str(),
+                         job.request.body.data(), int(job.request.body.size()), headers.dump().c_str(),
+                         seconds * 1000.0, double(job.request.maxBodyBytes),
+                         job.request.followRedirects ? 1 : 0);
 }
 
 }  // namespace
@@ -185,7 +190,8 @@ std::optional<HttpResponse> Http::Poll(uint64_t id) {
 void Http::Cancel(uint64_t id) {
   State& state = TheState();
   if (state.done.erase(id) != 0) return;
-  const auto queued = std::find_if(state.queue.begin(), state.queue.end(), [&](const Job& job) { return job.id == id; });
+  const auto queued =
+      std::find_if(state.queue.begin(), state.queue.end(), [&](const Job& job) { return job.id == id; });
   if (queued != state.queue.end()) {
     state.queue.erase(queued);
     return;
@@ -209,8 +215,8 @@ void Http::Shutdown() {
 }  // namespace engine
 
 // Called by the browser's half when an exchange ends; takes ownership of both buffers.
-extern "C" EMSCRIPTEN_KEEPALIVE void thrustercup_http_done(double id, int ok, int status, char* body, int length,
-                                                           char* error) {
+extern "C" EMSCRIPTEN_KEEPALIVE void thrustercup_http_done(double id, int ok, int status, char* body,
+                                                           int length, char* error) {
   using namespace engine;
   State& state = TheState();
   const uint64_t requestId = uint64_t(id);

@@ -33,9 +33,12 @@ class BrowserPlatformServices final : public PlatformServices {
  public:
   PlatformKind kind() const override {
     switch (thrustercup_platform_from_agent()) {
-      case 1: return PlatformKind::Android;
-      case 2: return PlatformKind::Ios;
-      default: return PlatformKind::Desktop;
+      case 1:
+        return PlatformKind::Android;
+      case 2:
+        return PlatformKind::Ios;
+      default:
+        return PlatformKind::Desktop;
     }
   }
   bool OpenUrl(const std::string& url) override { return thrustercup_open_link(url.c_str()) != 0; }
@@ -43,6 +46,8 @@ class BrowserPlatformServices final : public PlatformServices {
 
 }  // namespace
 
-std::unique_ptr<PlatformServices> Platform::MakeSystemServices() { return std::make_unique<BrowserPlatformServices>(); }
+std::unique_ptr<PlatformServices> Platform::MakeSystemServices() {
+  return std::make_unique<BrowserPlatformServices>();
+}
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "render/RenderContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
@@ -22,6 +21,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "render/RenderContext.h"
 
 // clang-format off
 EM_JS(int, thrustercup_has_webgl2, (), {
@@ -120,7 +120,8 @@ class CanvasContext final : public RenderContext {
     emscripten_get_element_css_size(kCanvas, &width, &height);
     const float ratio = float(std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio));
     const int w = std::max(1, int(std::lround(width))), h = std::max(1, int(std::lround(height)));
-    const int pw = std::max(1, int(std::lround(width * ratio))), ph = std::max(1, int(std::lround(height * ratio)));
+    const int pw = std::max(1, int(std::lround(width * ratio))),
+              ph = std::max(1, int(std::lround(height * ratio)));
     if (w == cssWidth && h == cssHeight && pw == pixelWidth && ph == pixelHeight) return;
     cssWidth = w;
     cssHeight = h;
@@ -174,8 +175,9 @@ void OnAnimationFrame(void* arg) {
     return;
   }
   driver.view->FitToPage();
-  const long long left =
-      driver.options.maxFrames > 0 ? std::max(0LL, driver.options.maxFrames - driver.pacer.frames()) : FramePacer::kNoLimit;
+  const long long left = driver.options.maxFrames > 0
+                             ? std::max(0LL, driver.options.maxFrames - driver.pacer.frames())
+                             : FramePacer::kNoLimit;
   const double workStart = emscripten_get_now();
   const int ran = driver.pacer.RunDueFrames(driver.engine, wallMs / 1000.0, left);
   if (ran > 0 && driver.options.finishEachDraw) glFinish();
@@ -195,7 +197,8 @@ void OnAnimationFrame(void* arg) {
     draw.droppedSeconds = driver.pacer.droppedSeconds();
     driver.options.onDraw(draw);
   }
-  if (driver.engine.quitRequested() || (driver.options.maxFrames > 0 && driver.pacer.frames() >= driver.options.maxFrames))
+  if (driver.engine.quitRequested() ||
+      (driver.options.maxFrames > 0 && driver.pacer.frames() >= driver.options.maxFrames))
     Stop(driver);
 }
 
@@ -238,7 +241,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 int RunWindowed(Engine& engine, const WindowOptions& options) {
   if (!thrustercup_has_webgl2()) {
     LogError("window: this browser has no WebGL2");
-    thrustercup_page_message("This browser cannot show the game: it needs WebGL2 (any current browser has it).");
+    thrustercup_page_message(
+        "This browser cannot show the game: it needs WebGL2 (any current browser has it).");
     return 1;
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -253,8 +257,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   auto* driver = new Driver{engine, options, std::make_unique<CanvasContext>(), FramePacer{}};
   CanvasContext& view = *driver->view;
-  view.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
-                                 options.height, SDL_WINDOW_OPENGL);
+  view.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 options.width, options.height, SDL_WINDOW_OPENGL);
   if (view.window) view.context = SDL_GL_CreateContext(view.window);
   if (!view.window || !view.context) {
     LogError("window: no WebGL2 context: ", SDL_GetError());
@@ -267,8 +271,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
   view.FitToPage();
   view.Open();
   engine.Service<RenderSystem>();
-  LogInfo("window: canvas ", view.cssWidth, "x", view.cssHeight, " CSS pixels at ", view.pixelRatio, " pixels each on ",
-          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  LogInfo("window: canvas ", view.cssWidth, "x", view.cssHeight, " CSS pixels at ", view.pixelRatio,
+          " pixels each on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   emscripten_set_webglcontextlost_callback(kCanvas, driver, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, driver, EM_FALSE, OnContextRestored);
   driver->lastMs = emscripten_get_now() - 1000.0 / 60.0;  // the first callback runs one frame

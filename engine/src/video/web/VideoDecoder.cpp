@@ -136,10 +136,14 @@ VideoDecoder::~VideoDecoder() {
 VideoDecoder::State VideoDecoder::state() const {
   if (!impl_->id) return State::Failed;
   switch (thrustercup_video_state(impl_->id)) {
-    case 0: return State::Opening;
-    case 1: return State::Decoding;
-    case 2: return State::Ended;
-    default: return State::Failed;
+    case 0:
+      return State::Opening;
+    case 1:
+      return State::Decoding;
+    case 2:
+      return State::Ended;
+    default:
+      return State::Failed;
   }
 }
 
@@ -153,7 +157,9 @@ std::string VideoDecoder::error() const {
 
 int VideoDecoder::width() const { return impl_->id ? thrustercup_video_size(impl_->id, 0) : 0; }
 int VideoDecoder::height() const { return impl_->id ? thrustercup_video_size(impl_->id, 1) : 0; }
-double VideoDecoder::duration() const { return impl_->id ? thrustercup_video_size(impl_->id, 2) / 1000.0 : 0; }
+double VideoDecoder::duration() const {
+  return impl_->id ? thrustercup_video_size(impl_->id, 2) / 1000.0 : 0;
+}
 
 bool VideoDecoder::TakeDue(double /*time*/, VideoFrame& out) {
   const int w = width(), h = height();

@@ -18,12 +18,12 @@ struct TestNetworkSettings {
   double initDelay = 0.5;
   double loadDelay = 2;
   bool noFill = false;
-  int loadFailures = 0;  ///< the first this-many loads fail
+  int loadFailures = 0;    ///< the first this-many loads fail
   double expireAfter = 0;  ///< a loaded advertisement expires after this long; 0: never
   ConsentApplicability consentApplies = ConsentApplicability::No;
   double consentDelay = 1;
   ConsentStatus consentStatus = ConsentStatus::Unknown;
-  double showTime = 5;  ///< the rewarded countdown
+  double showTime = 5;    ///< the rewarded countdown
   bool noReward = false;  ///< closing by itself comes before the countdown is over
   /// A shown advertisement closes by itself after showTime. Runs with nobody in front of the
   /// screen need it; a window waits for the person.

@@ -40,9 +40,12 @@ std::string Fact(int which) {
 
 std::string DesktopDevice::OperatingSystem() {
   switch (engine::Platform::kind()) {
-    case engine::PlatformKind::Android: return "Android";
-    case engine::PlatformKind::Ios: return "iOS";
-    case engine::PlatformKind::Desktop: break;
+    case engine::PlatformKind::Android:
+      return "Android";
+    case engine::PlatformKind::Ios:
+      return "iOS";
+    case engine::PlatformKind::Desktop:
+      break;
   }
   const std::string system = Fact(0);
   return system.empty() ? "Web" : "Web " + system;
