@@ -169,9 +169,18 @@ class Phone:
         return self.run("return window.thrusterInterfaceRect ? window.thrusterInterfaceRect(arguments[0]) : null", path)
 
     def tap_object(self, path, timeout=10):
-        """Taps the interface object `path` names ("Sound/Down") once a tap would press it."""
-        rect = self.wait_for(lambda: (r := self.interface_rect(path)) and r["pressable"] and r, timeout,
-                             f"{path} to be shown")
+        """Taps the interface object `path` names ("Sound/Down") once a tap would press it and it
+        stands still: a panel that pops in grows past its size and back, and a tap aimed at a
+        button on the way lands beside it."""
+        last = {}
+
+        def settled():
+            rect = self.interface_rect(path)
+            still = rect and rect["pressable"] and rect == last.get("rect")
+            last["rect"] = rect
+            return still and rect
+
+        rect = self.wait_for(settled, timeout, f"{path} to be shown and still")
         self.tap(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
 
     # The WebGL context as a browser takes it away (a GPU reset) and gives it back.
