@@ -169,19 +169,23 @@ class Phone:
         return self.run("return window.thrusterInterfaceRect ? window.thrusterInterfaceRect(arguments[0]) : null", path)
 
     def tap_object(self, path, timeout=10):
-        """Taps the interface object `path` names ("Sound/Down") once a tap would press it and it
-        stands still: a panel that pops in grows past its size and back, and a tap aimed at a
-        button on the way lands beside it."""
+        """Taps the interface object `path` names ("Sound/Down") once a tap would press it and its
+        centre stands still: a panel that pops in grows past its size and back, moving its buttons,
+        and a tap aimed at one on the way lands beside it (a button that pulses in place keeps its
+        centre)."""
         last = {}
+
+        def centre(rect):
+            return rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2
 
         def settled():
             rect = self.interface_rect(path)
-            still = rect and rect["pressable"] and rect == last.get("rect")
-            last["rect"] = rect
-            return still and rect
+            here = centre(rect) if rect and rect["pressable"] else None
+            before, last["at"] = last.get("at"), here
+            still = here and before and abs(here[0] - before[0]) < 0.5 and abs(here[1] - before[1]) < 0.5
+            return here if still else None
 
-        rect = self.wait_for(settled, timeout, f"{path} to be shown and still")
-        self.tap(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
+        self.tap(*self.wait_for(settled, timeout, f"{path} to be shown and still"))
 
     # The WebGL context as a browser takes it away (a GPU reset) and gives it back.
     def lose_context(self, restore_after_ms=None):
