@@ -2,24 +2,21 @@
 """scripts/ads-report: its counts on a fixture of trace and log lines, and a real headless run whose
 trace and ad log give the same table."""
 
-import importlib.machinery
-import importlib.util
 import json
 import os
+import runpy
 import subprocess
 import sys
 import tempfile
+import types
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRIPT = os.path.join(ROOT, "scripts", "ads-report")
 
 
 def load_script():
-    loader = importlib.machinery.SourceFileLoader("ads_report", SCRIPT)
-    spec = importlib.util.spec_from_loader("ads_report", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
+    """The script's functions, run as a module of its own (its command line does not run)."""
+    return types.SimpleNamespace(**runpy.run_path(SCRIPT, run_name="ads_report"))
 
 
 def decision(placement, kind, shown, reason, ev=True):

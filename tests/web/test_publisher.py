@@ -44,7 +44,7 @@ class PublisherTest(PageTest):
         self.assertNoConsoleErrors()
 
     def test_a_creative_the_browser_cannot_decode_is_one_line_each_and_the_game_plays_on(self):
-        # The server's creatives are MPEG-4 Part 2 video with AAC sound: a valid MP4 that Chromium
+        # The server's creatives are MPEG-4 Visual video with AAC sound: a valid MP4 that Chromium
         # opens, for its sound alone, since it has no decoder for the pictures.
         self.start_publisher("--lines", "2", "--creative-seconds", "1")
         query = dict(self.options, trace="1")

@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -58,20 +57,6 @@ class WindowContext final : public RenderContext {
   }
   void Open() { Attach(); }
 };
-
-}  // namespace
-
-bool ParseWindowSize(const std::string& text, int& width, int& height) {
-  int w = 0, h = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
-  width = w;
-  height = h;
-  return true;
-}
-
-namespace {
 
 // SDL's video with a display to show a window on; false, logged, without one.
 bool StartVideo() {

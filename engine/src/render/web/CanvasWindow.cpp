@@ -228,16 +228,6 @@ EM_BOOL OnContextRestored(int, const void*, void* arg) {
 
 }  // namespace
 
-bool ParseWindowSize(const std::string& text, int& width, int& height) {
-  int w = 0, h = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
-  width = w;
-  height = h;
-  return true;
-}
-
 int RunWindowed(Engine& engine, const WindowOptions& options) {
   if (!thrustercup_has_webgl2()) {
     LogError("window: this browser has no WebGL2");

@@ -25,7 +25,7 @@ EM_JS(int, thrustercup_video_open, (const unsigned char* bytes, int length, int 
   element.playsInline = true;
   element.preload = "auto";
   element.addEventListener("loadedmetadata", () => {
-    // A file whose pictures the browser has no decoder for (MPEG-4 Part 2 in Chromium) still opens,
+    // A file whose pictures the browser has no decoder for (MPEG-4 Visual in Chromium) still opens,
     // for its sound alone: without a picture it is as undecodable as one the browser refuses.
     if (!element.videoWidth || !element.videoHeight) {
       video.state = 3;
